@@ -1,0 +1,21 @@
+# Set-up on a fresh machine: configure, build, stage, then demo or test.
+BUILD ?= build
+
+.PHONY: all build demo check clean
+
+all: build
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja
+
+build: $(BUILD)/build.ninja
+	cmake --build $(BUILD)
+
+demo: build
+	cd $(BUILD) && env -u LIBRARY_PATH ./stage/bin/tulvo ../examples/hello.f90 -o hello && ./hello
+
+check: build
+	ctest --test-dir $(BUILD) --output-on-failure
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,4 @@
+program hello
+  implicit none
+  print '(a)', 'Hello from tulvo'
+end program hello

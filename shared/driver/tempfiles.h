@@ -1,0 +1,4 @@
+// Temporary files and the removal list emptied at exit.
+#pragma once
+
+void remove_files();

@@ -1,0 +1,31 @@
+# Shared lit configuration of the driver and end-to-end suites.
+import os
+import shutil
+
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tulvo_lit_format import StagedDriverTest  # noqa: E402
+
+
+config.name = "tulvo-" + os.path.basename(config.test_source_root)
+config.test_format = StagedDriverTest(execute_external=False)
+config.suffixes = [".test", ".f", ".f90", ".F", ".F90", ".s"]
+config.excludes = ["Inputs"]
+
+# A cleared environment: nothing of the developer's machine leaks into a run.
+config.environment = {
+    "PATH": os.pathsep.join([os.path.join(config.tulvo_stage, "bin"),
+                             "/usr/local/bin", "/usr/bin", "/bin",
+                             os.path.dirname(config.filecheck)]),
+    "LANG": "C",
+    "HOME": config.test_exec_root,
+}
+
+config.substitutions.append(("%tulvo", os.path.join(config.tulvo_stage, "bin", "tulvo")))
+config.substitutions.append(("%stage", config.tulvo_stage))
+config.substitutions.append(("%testtools", os.path.join(os.path.dirname(config.test_exec_root), "tools")))
+config.substitutions.append(("%inputs", os.path.join(config.test_source_root, "Inputs")))
+
+if shutil.which("gfortran"):
+    config.available_features.add("gfortran")
