@@ -1,0 +1,285 @@
+// Stand-in for the compiler proper (brenn, and its static-verification
+// build svbrenn). It reads the driver's words, compiles the file named by
+// the last word with gfortran into the object and/or assembly file that the
+// output words name, and answers the multi-file optimisation runs by writing
+// the control files the driver reads back.
+//
+// Exit status: 0 success, 1 the source was rejected (gfortran printed why),
+// 2 any other failure.
+
+#include "toolkit.hpp"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+using standin::Words;
+
+namespace {
+
+constexpr int rejected = 1;
+constexpr int failed = 2;
+
+enum class Form { by_suffix, fixed, free };
+
+// Everything a run needs from its words.
+struct Job {
+  std::string source;   // the last word: the file to compile
+  std::string object;   // where the object goes, or empty
+  std::string assembly; // where the assembly goes, or empty
+  Form form = Form::by_suffix;
+  std::string fixed_line_length;
+  bool syntax_only = false;
+  Words options; // gfortran options taken from the words
+  Words inputs;  // every word that is not an option
+
+  // Multi-file optimisation and static verification.
+  std::string ipo_object_list;
+  std::string ipo_new_link_list;
+  std::string ipo_source_list;
+  std::string ipo_short_data_info;
+  std::string ipo_link_script;
+  bool ipo_group_run = false;
+  std::string sv_source_list;
+  bool sv_partition_run = false;
+};
+
+// Words that carry a file name after their prefix.
+struct ValueWord {
+  std::string_view prefix;
+  std::string Job::*field;
+};
+constexpr std::array value_words{
+    ValueWord{"-mGLOB_obj_output_file=", &Job::object},
+    ValueWord{"-mGLOB_as_output_file=", &Job::assembly},
+    ValueWord{"-mIPOPT_object_files=", &Job::ipo_object_list},
+    ValueWord{"-mIPOPT_cmdline_link_new=", &Job::ipo_new_link_list},
+    ValueWord{"-mIPOPT_source_files_list=", &Job::ipo_source_list},
+    ValueWord{"-mIPOPT_short_data_info=", &Job::ipo_short_data_info},
+    ValueWord{"-mIPOPT_link_script_file=", &Job::ipo_link_script},
+    ValueWord{"-mSV_source_files_list=", &Job::sv_source_list},
+};
+
+// Front-end words with a direct gfortran counterpart.
+struct PlainWord {
+  std::string_view word;
+  std::string_view gfortran;
+};
+constexpr std::array plain_words{
+    PlainWord{"-O0", "-O0"},  PlainWord{"-O1", "-O1"},
+    PlainWord{"-O2", "-O2"},  PlainWord{"-O3", "-O3"},
+    PlainWord{"-g2", "-g"},   PlainWord{"-g1", "-g1"},
+    PlainWord{"-omp", "-fopenmp"},
+    PlainWord{"-mGLOB_position_independent_code", "-fPIC"},
+};
+
+constexpr std::array fixed_suffixes{"f", "for", "ftn", "i", "cardo",
+                                    "F", "FOR", "FTN", "CARDO"};
+
+bool is_fixed_form_name(std::string_view path) {
+  const auto suffix = standin::suffix_of(path);
+  for (std::string_view fixed : fixed_suffixes)
+    if (suffix == fixed)
+      return true;
+  return false;
+}
+
+bool take_value_word(Job &job, const std::string &word) {
+  for (const auto &vw : value_words)
+    if (auto value = standin::value_after(word, vw.prefix)) {
+      job.*vw.field = *value;
+      return true;
+    }
+  return false;
+}
+
+bool take_plain_word(Job &job, const std::string &word) {
+  for (const auto &pw : plain_words)
+    if (word == pw.word) {
+      job.options.emplace_back(pw.gfortran);
+      return true;
+    }
+  return false;
+}
+
+// The front-end and run words; `i` moves past a value given as its own word.
+void take_option_word(Job &job, const Words &words, size_t &i) {
+  const std::string &word = words[i];
+  if (take_value_word(job, word) || take_plain_word(job, word))
+    return;
+  if (word == "-I" || word == "-D" || word == "-U") {
+    if (i + 1 < words.size())
+      job.options.push_back(word + words[++i]);
+  } else if (standin::starts_with(word, "-I") || standin::starts_with(word, "-D") ||
+             standin::starts_with(word, "-U")) {
+    job.options.push_back(word);
+  } else if (word == "-fixed" || word == "-free") {
+    job.form = word == "-fixed" ? Form::fixed : Form::free;
+  } else if (auto columns = standin::value_after(word, "-extend_source ")) {
+    job.fixed_line_length = *columns;
+  } else if (auto dir = standin::value_after(word, "-module ")) {
+    job.options.push_back("-J" + *dir);
+  } else if (word == "-syntax_only") {
+    job.syntax_only = true;
+  } else if (standin::starts_with(word, "-mIPOPT_this_file_name=")) {
+    job.ipo_group_run = true;
+  } else if (word == "-mSV_processing_parts") {
+    job.sv_partition_run = true;
+  }
+}
+
+Job read_job(const Words &words) {
+  Job job;
+  bool last_is_input = false;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string &word = words[i];
+    last_is_input = !word.empty() && word[0] != '-';
+    if (last_is_input)
+      job.inputs.push_back(word);
+    else if (!word.empty())
+      take_option_word(job, words, i);
+  }
+  if (last_is_input)
+    job.source = job.inputs.back();
+  return job;
+}
+
+class Compiler {
+public:
+  explicit Compiler(std::string_view tool) : tool_(tool) {}
+
+  int run(const Job &job) const {
+    if (!job.ipo_object_list.empty())
+      return whole_program_run(job);
+    if (job.ipo_group_run || job.sv_partition_run)
+      return empty_outputs(job);
+    if (job.source.empty()) {
+      standin::report(tool_, "no file to compile");
+      return failed;
+    }
+    const int status = compile(job);
+    if (status == 0 && !job.sv_source_list.empty())
+      return record_sv_source(job);
+    return status;
+  }
+
+private:
+  Words gfortran_command(const Job &job) const {
+    const bool fixed = job.form == Form::fixed ||
+                       (job.form == Form::by_suffix && is_fixed_form_name(job.source));
+    Words cmd{"gfortran", "-x", "f95", fixed ? "-ffixed-form" : "-ffree-form",
+              "-Wno-missing-include-dirs"};
+    if (fixed && !job.fixed_line_length.empty())
+      cmd.push_back("-ffixed-line-length-" + job.fixed_line_length);
+    cmd.insert(cmd.end(), job.options.begin(), job.options.end());
+    return cmd;
+  }
+
+  // Maps how a child ended onto the compiler proper's exit status.
+  int status_of(const standin::RunResult &result, std::string_view what) const {
+    if (result.ok())
+      return 0;
+    if (result.end == standin::RunResult::End::exited && result.code == 1)
+      return rejected;
+    if (result.end == standin::RunResult::End::signalled)
+      standin::report(tool_, std::string(what) + " was killed by signal " +
+                                 std::to_string(result.code));
+    else if (result.end == standin::RunResult::End::exited)
+      standin::report(tool_, std::string(what) + " failed with status " +
+                                 std::to_string(result.code));
+    return failed;
+  }
+
+  int run_tool(Words cmd) const {
+    const std::string what = cmd.front();
+    return status_of(standin::run(tool_, cmd), what);
+  }
+
+  int compile(const Job &job) const {
+    Words cmd = gfortran_command(job);
+    if (job.syntax_only || (job.object.empty() && job.assembly.empty())) {
+      cmd.insert(cmd.end(), {"-fsyntax-only", job.source});
+      return run_tool(cmd);
+    }
+    if (job.assembly.empty()) {
+      cmd.insert(cmd.end(), {"-c", job.source, "-o", job.object});
+      return run_tool(cmd);
+    }
+    cmd.insert(cmd.end(), {"-S", job.source, "-o", job.assembly});
+    if (const int status = run_tool(cmd); status != 0 || job.object.empty())
+      return status;
+    // The object is assembled from the very assembly the user sees.
+    return run_tool({"gfortran", "-c", "-x", "assembler", job.assembly, "-o", job.object});
+  }
+
+  int record_sv_source(const Job &job) const {
+    return standin::write_file(tool_, job.sv_source_list, job.source + "\n") ? 0 : failed;
+  }
+
+  // An object or assembly file that defines nothing.
+  int write_empty_object(const std::string &object) const {
+    return run_tool({"gfortran", "-c", "-x", "f95", "-ffree-form", "/dev/null", "-o", object});
+  }
+
+  int write_empty_assembly(const std::string &assembly) const {
+    static constexpr std::string_view text =
+        "# Multi-file optimisation leaves the code in the objects.\n"
+        "\t.section\t.note.GNU-stack,\"\",@progbits\n";
+    return standin::write_file(tool_, assembly, text) ? 0 : failed;
+  }
+
+  int empty_outputs(const Job &job) const {
+    if (!job.object.empty())
+      if (const int status = write_empty_object(job.object); status != 0)
+        return status;
+    if (!job.assembly.empty())
+      return write_empty_assembly(job.assembly);
+    return 0;
+  }
+
+  // The whole-program run keeps the objects as they are: the object list
+  // hands them back to the link, one group follows whose object is empty,
+  // and the run's own object joins every input into one relocatable file.
+  int whole_program_run(const Job &job) const {
+    std::string object_lines;
+    for (const auto &input : job.inputs)
+      object_lines += input + "\n";
+    const std::string group_lines = job.inputs.empty() ? "\n" : object_lines;
+    const std::array<std::pair<const std::string *, std::string_view>, 5> files{{
+        {&job.ipo_object_list, object_lines},
+        {&job.ipo_new_link_list, ""},
+        {&job.ipo_source_list, group_lines},
+        {&job.ipo_short_data_info, "0"},
+        {&job.ipo_link_script, ""},
+    }};
+    for (const auto &[path, text] : files)
+      if (!path->empty() && !standin::write_file(tool_, *path, text))
+        return failed;
+    if (job.object.empty())
+      return job.assembly.empty() ? 0 : write_empty_assembly(job.assembly);
+    if (job.inputs.empty())
+      return write_empty_object(job.object);
+    Words cmd{"ld", "-r", "-o", job.object};
+    cmd.insert(cmd.end(), job.inputs.begin(), job.inputs.end());
+    return run_tool(cmd);
+  }
+
+  std::string tool_;
+};
+
+std::string_view tool_name(const char *argv0) {
+  std::string_view name = argv0 ? argv0 : "brenn";
+  if (const auto slash = name.rfind('/'); slash != std::string_view::npos)
+    name.remove_prefix(slash + 1);
+  return name;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  const std::string_view tool = tool_name(argv[0]);
+  const auto words = standin::read_words(tool, argc, argv);
+  if (!words)
+    return failed;
+  return Compiler(tool).run(read_job(*words));
+}

@@ -1,0 +1,53 @@
+// Small services shared by the stand-in tools: reading the words of a run,
+// running a child program, and a few file and text helpers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace standin {
+
+using Words = std::vector<std::string>;
+
+// The words a tool was given: the lines of the argument file when the only
+// argument is "@file", otherwise the arguments themselves. Empty lines carry
+// no word. Reports on standard error and returns nothing when the file
+// cannot be read.
+std::optional<Words> read_words(std::string_view tool, int argc, char **argv);
+
+// How a child program ended.
+struct RunResult {
+  enum class End { exited, signalled, not_started };
+  End end = End::not_started;
+  int code = 0; // exit code, or signal number
+
+  bool ok() const { return end == End::exited && code == 0; }
+};
+
+// Runs argv[0] (searched on PATH when it holds no slash) with the given
+// arguments, no shell involved, and waits for it. A program that cannot be
+// started is reported here and gives `not_started`.
+RunResult run(std::string_view tool, const Words &argv);
+
+// Prints "tool: message" on standard error.
+void report(std::string_view tool, std::string_view message);
+
+bool starts_with(std::string_view text, std::string_view prefix);
+
+// The text after `prefix` when `word` begins with it.
+std::optional<std::string> value_after(std::string_view word,
+                                       std::string_view prefix);
+
+// The suffix of a path's last component without its dot ("" when none; a
+// leading dot does not start a suffix).
+std::string_view suffix_of(std::string_view path);
+
+// Whole-file helpers; each reports its own failure and returns false.
+bool write_file(std::string_view tool, const std::string &path,
+                std::string_view text);
+bool copy_stream(std::string_view tool, const std::string &from,
+                 const std::string &to);
+
+} // namespace standin

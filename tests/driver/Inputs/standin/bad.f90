@@ -1,0 +1,3 @@
+program bad
+  x = = 1
+end program bad

@@ -1,0 +1,3 @@
+program hello
+  print *, "hello from brenn"
+end program hello
