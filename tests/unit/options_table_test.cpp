@@ -1,0 +1,259 @@
+// Invariants of the option table and the registry of option globals: the
+// matcher relies on the grouping and the order, the handlers on the kinds
+// and values of their own entries.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "driver/options.h"
+
+namespace {
+
+constexpr std::string_view kGroups = "#-01678BCDEFGIKLNOPQSTUVWXYZabcdefghiklmnopqrstuvwxyz";
+
+bool is_empty_entry(const option_rec &e) {
+  return e.name[0] == '\0' && e.name_len == 0 && e.arg_keyword[0] == '\0' && e.arg_keyword_len == 0 &&
+         e.handler == &Read_Unknown_Option && e.target_kind == 0 && e.target == nullptr && e.target2_kind == 0 &&
+         e.target2 == nullptr && e.arg_type == 0 && e.value == 0 && e.match_mode == 0 && e.arg_kind == 0 &&
+         e.avail == 0 && e.tag == 0 && e.feature_required == 0 && e.feature_excluded == 0;
+}
+
+std::string describe(int32_t i) {
+  std::string s = std::to_string(i) + " \"" + options[i].name + "\"";
+  if (options[i].arg_keyword[0]) s += std::string(" \"") + options[i].arg_keyword + "\"";
+  return s;
+}
+
+// The entries named `name`, in table order.
+std::vector<int32_t> entries_named(std::string_view name) {
+  std::vector<int32_t> out;
+  for (int32_t i = 1; i < options_max - 1; ++i)
+    if (name == options[i].name) out.push_back(i);
+  return out;
+}
+
+TEST(OptionTable, EndEntriesAreEmptyAndNoOtherIs) {
+  ASSERT_GE(options_max, 3);
+  EXPECT_TRUE(is_empty_entry(options[0]));
+  EXPECT_TRUE(is_empty_entry(options[options_max - 1]));
+  for (int32_t i = 1; i < options_max - 1; ++i) {
+    const option_rec &e = options[i];
+    ASSERT_NE(e.name[0], '\0') << i;
+    EXPECT_EQ(e.name_len, static_cast<int32_t>(std::strlen(e.name))) << describe(i);
+    EXPECT_EQ(e.arg_keyword_len, static_cast<int64_t>(std::strlen(e.arg_keyword))) << describe(i);
+    EXPECT_NE(e.handler, nullptr) << describe(i);
+    EXPECT_TRUE(e.tag == 1 || e.tag == 2) << describe(i);
+  }
+}
+
+TEST(OptionTable, GroupsAreContiguousAndInOrder) {
+  std::string seen;
+  for (int32_t i = 1; i < options_max - 1; ++i)
+    if (seen.empty() || seen.back() != options[i].name[0]) seen += options[i].name[0];
+  EXPECT_EQ(seen, kGroups);
+}
+
+// The matcher takes the first entry that fits, so a name must come before
+// every shorter name that begins it: "opt-report" before "o".
+TEST(OptionTable, LongerNamesComeBeforeTheirPrefixes) {
+  for (int32_t i = 1; i < options_max - 1; ++i) {
+    std::string_view early = options[i].name;
+    for (int32_t j = i + 1; j < options_max - 1 && options[j].name[0] == early[0]; ++j) {
+      std::string_view late = options[j].name;
+      EXPECT_FALSE(late.size() > early.size() && late.substr(0, early.size()) == early)
+          << describe(j) << " comes after its prefix " << describe(i);
+    }
+  }
+}
+
+TEST(OptionTable, SharedNamesKeepTheirOrder) {
+  using order = std::vector<std::pair<std::string_view, option_handler>>;
+  const order inline_pair = {{"", &Read_Inline_Flag}, {"", &Read_Inline_Val}};
+  const order prefetch_pair = {{"", &Read_Prefetch_Flag}, {"", &Read_Prefetch_Val}};
+  const order pgo = {{"default", &Read_Pgopti}, {"globdata", &Read_Pgopti}, {"srcpos", &Read_Pgopti}, {"", &Read_Pgopti}};
+  const std::map<std::string_view, order> cases = {
+      {"W", {{"", &Read_Val}, {"", &Read_Unknown_Option}}},
+      {"cxxlib", {{"", &Read_Flag}, {"", &Read_Gcc_Root}}},
+      {"diag-error-limit", {{"", &Read_Error_Limit}, {"", &Read_Flag}}},
+      {"diag_error_limit", {{"", &Read_Error_Limit}, {"", &Read_Flag}}},
+      {"finline-limit", inline_pair},
+      {"inline-max-size", inline_pair},
+      {"inline-max-total-size", inline_pair},
+      {"inline-min-size", inline_pair},
+      {"inline_max_size", inline_pair},
+      {"inline_max_total_size", inline_pair},
+      {"inline_min_size", inline_pair},
+      {"inline-factor", inline_pair},
+      {"inline-max-per-compile", inline_pair},
+      {"inline-max-per-routine", inline_pair},
+      {"inline_factor", inline_pair},
+      {"inline_max_per_compile", inline_pair},
+      {"inline_max_per_routine", inline_pair},
+      {"march",
+       {{"veltraii", &Read_Unsupported_Option}, {"veltraiii", &Read_Unsupported_Option},
+        {"meltar2", &Read_Ext_Insts_Gcc},        {"i386", &Read_Ext_Insts_Gcc},
+        {"i386", &Read_Unknown_Option},          {"i486", &Read_Unknown_Option},
+        {"i586", &Read_Unknown_Option},          {"i686", &Read_Ext_Insts_Gcc},
+        {"kelmora", &Read_Ext_Insts_Gcc},        {"veltra", &Read_Unknown_Option},
+        {"veltra2", &Read_Ext_Insts_Gcc},        {"veltra3", &Read_Ext_Insts_Gcc},
+        {"veltra3m", &Read_Ext_Insts_Gcc},       {"veltra4", &Read_Ext_Insts_Gcc},
+        {"veltra4m", &Read_Ext_Insts_Gcc},       {"veltrapro", &Read_Ext_Insts_Gcc},
+        {"wendrake", &Read_Ext_Insts_Gcc}}},
+      {"no-cxxlib", {{"", &Read_Flag}, {"", &Read_Enum_Option}}},
+      {"opt-jump-tables",
+       {{"", &Read_Jump_Tables},
+        {"default", &Read_Enum_Option},
+        {"large", &Read_Enum_Option},
+        {"never", &Read_Enum_Option},
+        {"", &Read_Bad_Arg}}},
+      {"opt-prefetch", prefetch_pair},
+      {"opt_prefetch", prefetch_pair},
+      // A full keyword reaches its keyword entry before the entry that takes
+      // any word: "-stand f90" is f90, "-falign-functions 16" takes the 16.
+      {"stand",
+       {{"f90", &Read_Enum_Option},
+        {"f95", &Read_Enum_Option},
+        {"f03", &Read_Enum_Option},
+        {"none", &Read_Enum_Option},
+        {"", &Read_Enum_Option}}},
+      {"falign-functions", {{"16", &Read_Enum_Option}, {"2", &Read_Enum_Option}, {"", &Read_Enum_Option}}},
+      {"prof-gen", pgo},
+      {"prof_gen", pgo},
+  };
+  for (const auto &[name, want] : cases) {
+    std::vector<int32_t> got = entries_named(name);
+    ASSERT_EQ(got.size(), want.size()) << name;
+    for (size_t k = 0; k < got.size(); ++k) {
+      EXPECT_EQ(options[got[k]].arg_keyword, want[k].first) << describe(got[k]);
+      EXPECT_EQ(options[got[k]].handler, want[k].second) << describe(got[k]);
+    }
+  }
+  // "K": the processor keywords, the plain entry, then the keywords dropped
+  // as unsupported. "-K i486" selects its keyword; "-Kc++" ends on a keyword
+  // entry and so is refused as an invalid argument of -K.
+  std::vector<int32_t> k = entries_named("K");
+  ASSERT_GE(k.size(), 3u);
+  EXPECT_EQ(k.back() - k.front() + 1, static_cast<int32_t>(k.size()));
+  size_t plain = 0;
+  while (plain < k.size() && options[k[plain]].arg_keyword[0] != '\0') {
+    EXPECT_NE(options[k[plain]].avail, 1) << describe(k[plain]);
+    ++plain;
+  }
+  ASSERT_LT(plain, k.size());
+  EXPECT_GT(plain, 0u);
+  EXPECT_EQ(options[k[plain]].handler, &Read_Flag);
+  ASSERT_LT(plain + 1, k.size());
+  for (size_t n = plain + 1; n < k.size(); ++n) {
+    EXPECT_NE(options[k[n]].arg_keyword[0], '\0') << describe(k[n]);
+    EXPECT_EQ(options[k[n]].avail, 1) << describe(k[n]);
+  }
+}
+
+// Keyword forms carry their one keyword; form 0 takes no argument class.
+TEST(OptionTable, FieldsAgreeWithTheArgumentForm) {
+  for (int32_t i = 1; i < options_max - 1; ++i) {
+    const option_rec &e = options[i];
+    ASSERT_LE(e.arg_kind, 10) << describe(i);
+    const bool keyword_form = e.arg_kind >= 6 && e.arg_kind <= 10 && e.arg_kind != 9;
+    EXPECT_EQ(keyword_form, e.arg_keyword[0] != '\0') << describe(i);
+    EXPECT_EQ(e.arg_kind == 0, e.arg_type == 0) << describe(i);
+    EXPECT_LE(e.arg_type, 3u) << describe(i);
+    EXPECT_TRUE(e.match_mode == 0 || e.match_mode == 2 || e.match_mode == 3) << describe(i);
+    EXPECT_LE(e.avail, 7) << describe(i);
+    EXPECT_NE(e.avail, 3) << describe(i);
+    EXPECT_EQ(e.feature_required, 0u) << describe(i);
+  }
+}
+
+// What the handlers read from their own entries.
+TEST(OptionTable, HandlersFindTheTargetsAndValuesTheyExpect) {
+  const std::set<option_handler> enum_stores = {&Read_Enum_Option, &Read_Spacetime, &Read_Pgopti,
+                                                &Read_IPO_Phase,   &Read_IPO_Level, &Read_Gnu_Debug,
+                                                &Read_Par_Schedule, &Read_Fp_Model, &Read_Fp_Model_Fast,
+                                                &Read_Gcc_Root,    &Read_Zephrel_Opt};
+  const std::set<option_handler> nonzero_value = {&Read_Enum_Option, &Read_Spacetime, &Read_IPO_Phase,
+                                                  &Read_Gnu_Debug,   &Read_Phase,     &Read_Preproc_Phase,
+                                                  &Read_Par_Schedule};
+  for (int32_t i = 1; i < options_max - 1; ++i) {
+    const option_rec &e = options[i];
+    if (e.handler == &Read_Flag) {
+      EXPECT_TRUE(e.target_kind == TK_FLAG || e.target_kind == TK_FLAG3) << describe(i);
+      EXPECT_TRUE(e.value == 0 || e.value == 1) << describe(i);
+    }
+    if (enum_stores.count(e.handler)) {
+      EXPECT_EQ(e.target_kind, TK_STRING) << describe(i);
+      EXPECT_EQ(e.target2_kind, TK_VAL) << describe(i);
+    }
+    if (nonzero_value.count(e.handler)) {
+      EXPECT_NE(e.value, 0) << describe(i);
+    }
+    if (e.handler == &Read_Inline_Flag || e.handler == &Read_Inline_Val || e.handler == &Read_Prefetch_Flag ||
+        e.handler == &Read_Prefetch_Val || e.handler == &Read_Error_Limit || e.handler == &Read_Heap_Arrays) {
+      EXPECT_EQ(e.target_kind, TK_VAL) << describe(i);
+      EXPECT_EQ(e.target2_kind, TK_FLAG3) << describe(i);
+    }
+    if (e.handler == &Read_IPO_Val) {
+      EXPECT_EQ(e.target2_kind, TK_STRING) << describe(i);
+    }
+    EXPECT_EQ(e.target_kind == TK_NONE, e.target == nullptr) << describe(i);
+    EXPECT_EQ(e.target2_kind == TK_NONE, e.target2 == nullptr) << describe(i);
+  }
+}
+
+TEST(OptionTable, CountsByFormModeAvailabilityAndFeature) {
+  std::map<int, int> forms, modes, avail;
+  int openmp = 0, profgen = 0;
+  std::set<std::string_view> names;
+  for (int32_t i = 0; i < options_max; ++i) {
+    const option_rec &e = options[i];
+    ++forms[e.arg_kind];
+    ++modes[e.match_mode];
+    if (i == 0 || i == options_max - 1) continue;
+    ++avail[e.avail];
+    names.insert(e.name);
+    if (e.feature_excluded == 0x10) {
+      ++openmp;
+    } else if (e.feature_excluded == 0x4) {
+      ++profgen;
+    } else {
+      EXPECT_EQ(e.feature_excluded, 0u) << describe(i);
+    }
+  }
+  EXPECT_EQ(options_max, 1192);
+  EXPECT_EQ(names.size(), 1041u);
+  EXPECT_EQ(forms, (std::map<int, int>{{0, 807}, {1, 51}, {2, 30}, {3, 45}, {4, 34}, {5, 72}, {6, 116},
+                                       {7, 8}, {8, 28}, {10, 1}}));
+  EXPECT_EQ(modes, (std::map<int, int>{{0, 1082}, {2, 2}, {3, 108}}));
+  EXPECT_EQ(avail, (std::map<int, int>{{0, 7}, {1, 80}, {2, 25}, {4, 6}, {5, 1013}, {6, 52}, {7, 7}}));
+  EXPECT_EQ(openmp, 75);
+  EXPECT_EQ(profgen, 6);
+  // The two entries a user types with two dashes and may abbreviate.
+  EXPECT_EQ(options[entries_named("-shared").at(0)].match_mode, 2);
+  EXPECT_EQ(options[entries_named("-static").at(0)].match_mode, 2);
+}
+
+TEST(OptionGlobals, RegistryIsUniqueAndCoversEveryTarget) {
+  std::map<const void *, int32_t> kind_of;
+  for (int32_t g = 0; g < optglobs_max; ++g) {
+    EXPECT_GE(optglobs[g].kind, TK_FLAG) << g;
+    EXPECT_LE(optglobs[g].kind, TK_VECTOR) << g;
+    EXPECT_TRUE(kind_of.emplace(optglobs[g].global, optglobs[g].kind).second) << "registered twice: " << g;
+  }
+  for (int32_t i = 1; i < options_max - 1; ++i) {
+    const option_rec &e = options[i];
+    for (auto [kind, target] : {std::pair{e.target_kind, e.target}, std::pair{e.target2_kind, e.target2}}) {
+      if (!target) continue;
+      auto it = kind_of.find(target);
+      ASSERT_NE(it, kind_of.end()) << describe(i) << ": target not registered";
+      EXPECT_EQ(it->second, kind) << describe(i);
+    }
+  }
+}
+
+}  // namespace
