@@ -1,0 +1,232 @@
+// Emission: one report becomes at most one diagnostic line. The report's
+// severity word, then the error, warning and remark lists, fix the severity;
+// the enable/disable list decides whether the line is written.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "diag/diag.h"
+#include "diag/diag_internal.h"
+
+namespace {
+
+// While message 4 is being reported its own enable decision meets the same
+// improper entry; it is then not reported again.
+bool reporting_bad_entry = false;
+
+bool is_error_class(int32_t s) { return s >= 1 && s <= 5; }
+bool is_warning_class(int32_t s) { return s == 6 || s == 7; }
+bool is_remark_class(int32_t s) { return s == 8 || s == 9; }
+bool is_cmdline_flavour(int32_t s) { return s == 3 || s == 7 || s == 9; }
+bool prints_without_id(int32_t s) { return s >= 2 && s <= 5; }
+
+bool list_holds(const diag_list &list, const char *word) {
+  for (int32_t i = 0; i < list.count; ++i)
+    if (std::strcmp(list.item[i], word) == 0) return true;
+  return false;
+}
+
+// An item names the message by mnemonic, by id (its leading digits), or is "all".
+bool item_matches(const char *item, const diag_rec &d) {
+  if (std::strcmp(item, d.mnemonic) == 0 || std::strcmp(item, "all") == 0) return true;
+  return item[0] >= '0' && item[0] <= '9' && diag_read_decimal(item) == d.numeric_id;
+}
+
+bool list_matches(const diag_list &list, const diag_rec &d) {
+  for (int32_t i = 0; i < list.count; ++i)
+    if (item_matches(list.item[i], d)) return true;
+  return false;
+}
+
+// A class word in a list moves the messages of another class into it; an
+// item that names the message moves it whatever its class.
+bool error_list_applies(int32_t s, const diag_rec &d) {
+  return (is_remark_class(s) && list_holds(diag_error_args, "remark")) ||
+         (is_warning_class(s) && list_holds(diag_error_args, "warn")) ||
+         list_matches(diag_error_args, d);
+}
+bool warning_list_applies(int32_t s, const diag_rec &d) {
+  return (is_error_class(s) && list_holds(diag_warning_args, "error")) ||
+         (is_remark_class(s) && list_holds(diag_warning_args, "remark")) ||
+         list_matches(diag_warning_args, d);
+}
+bool remark_list_applies(int32_t s, const diag_rec &d) {
+  return (is_error_class(s) && list_holds(diag_remark_args, "error")) ||
+         (is_warning_class(s) && list_holds(diag_remark_args, "warn")) ||
+         list_matches(diag_remark_args, d);
+}
+
+int32_t promote_severity(int32_t s, const diag_rec &d) {
+  bool cmdline = is_cmdline_flavour(s);
+  if (error_list_applies(s, d)) return cmdline ? DIAG_SEV_CMDLINE_ERROR : DIAG_SEV_ERROR;
+  if (warning_list_applies(s, d)) return cmdline ? DIAG_SEV_CMDLINE_WARNING : DIAG_SEV_WARNING;
+  if (remark_list_applies(s, d)) return cmdline ? DIAG_SEV_CMDLINE_REMARK : DIAG_SEV_REMARK;
+  return s;
+}
+
+// The class words of the enable/disable list: does the message, at its
+// final severity, count as a warning, an error or a remark?
+bool counts_as_warning(int32_t s, const diag_rec &d) {
+  return is_warning_class(s) || (is_error_class(s) && list_holds(diag_warning_args, "error")) ||
+         (is_remark_class(s) && list_holds(diag_warning_args, "remark")) ||
+         list_matches(diag_warning_args, d);
+}
+bool counts_as_error(int32_t s, const diag_rec &d) {
+  return is_error_class(s) || (is_remark_class(s) && list_holds(diag_error_args, "remark")) ||
+         (is_warning_class(s) && list_holds(diag_error_args, "warn")) ||
+         list_matches(diag_error_args, d);
+}
+bool counts_as_remark(int32_t s, const diag_rec &d) {
+  return is_remark_class(s) || (is_error_class(s) && list_holds(diag_remark_args, "error")) ||
+         (is_warning_class(s) && list_holds(diag_remark_args, "warn")) ||
+         list_matches(diag_remark_args, d);
+}
+
+bool names_group_of(const char *item, const diag_rec &d) {
+  for (int32_t g = 1; g < diag_group_num; ++g)
+    if (std::strcmp(item, diag_group_name[g]) == 0 && (d.group_bits & diag_group_val[g]) != 0)
+      return true;
+  return false;
+}
+
+void report_bad_entry() {
+  reporting_bad_entry = true;
+  DIAG_Message(DIAG_SEV_ERROR, nullptr, -1, -1, nullptr, 4);
+  reporting_bad_entry = false;
+}
+
+// Every entry is taken in order and each test that holds for its item sets
+// the decision, so later entries override earlier ones.
+bool is_enabled(int32_t s, const diag_rec &d, bool start) {
+  if (d.component == DIAG_COMP_EDGCPFE) return false;
+  bool on = start;
+  bool bad_entry_reported = false;
+  for (int32_t i = 0; i < diag_enable_disable_args.count; ++i) {
+    const char *entry = diag_enable_disable_args.item[i];
+    bool value;
+    if (std::strncmp(entry, "E:", 2) == 0) {
+      value = true;
+    } else if (std::strncmp(entry, "D:", 2) == 0) {
+      value = false;
+    } else {
+      if (!bad_entry_reported && !reporting_bad_entry) report_bad_entry();
+      bad_entry_reported = true;
+      value = false;
+    }
+    const char *item = std::strlen(entry) < 2 ? "" : entry + 2;
+    // A message printed without an id cannot be disabled by naming it.
+    if (diag_read_decimal(item) == d.numeric_id || std::strcmp(item, d.mnemonic) == 0)
+      on = value || prints_without_id(s);
+    if (std::strcmp(item, "warn") == 0 && counts_as_warning(s, d)) on = value;
+    if (std::strcmp(item, "error") == 0 && counts_as_error(s, d)) on = value;
+    if (std::strcmp(item, "remark") == 0 && counts_as_remark(s, d)) on = value;
+    if (std::strcmp(item, "all") == 0) on = value;
+    if (std::strcmp(item, diag_component_name[d.component]) == 0) on = value;
+    if (names_group_of(item, d)) on = value;
+  }
+  return on;
+}
+
+// The name, severity and id pieces are written with every "%" doubled.
+void append_doubling_percent(std::string &line, const char *text) {
+  for (const char *p = text; *p; ++p) {
+    if (*p == '%') line += '%';
+    line += *p;
+  }
+}
+
+void append_formatted(std::string &line, const char *format, va_list args) {
+  va_list measure;
+  va_copy(measure, args);
+  int n = std::vsnprintf(nullptr, 0, format, measure);
+  va_end(measure);
+  if (n <= 0) return;
+  size_t at = line.size();
+  line.resize(at + static_cast<size_t>(n) + 1);
+  std::vsnprintf(line.data() + at, static_cast<size_t>(n) + 1, format, args);
+  line.resize(at + static_cast<size_t>(n));
+}
+
+// The line is assembled first and written at once, so that a line on an
+// unbuffered standard error is one write.
+void write_line(FILE *fp, int32_t s, const diag_rec &d, const char *name, int32_t line_number,
+                diag_formatter formatter, int32_t msg, va_list args, va_list verbose_args) {
+  std::string line;
+  if (name) {
+    append_doubling_percent(line, name);
+    if (line_number > 0) {
+      std::string number = "(" + std::to_string(line_number) + ")";
+      append_doubling_percent(line, number.c_str());
+    }
+    line += ": ";
+  }
+  append_doubling_percent(line, diag_severity_name[s]);
+  if (!prints_without_id(s)) {
+    line += ' ';
+    if (diag_use_numbers_flag)
+      line += "#" + std::to_string(d.numeric_id);
+    else
+      append_doubling_percent(line, d.mnemonic);
+  }
+  line += ": ";
+  if (formatter) {
+    const char *result = formatter(d.text, args);
+    append_doubling_percent(line, result ? result : "");
+  } else {
+    append_formatted(line, d.text, args);
+  }
+  line += '\n';
+  if (diag_verbose_flag) {
+    if (const char *verbose = diag_verbose_text(msg)) append_formatted(line, verbose, verbose_args);
+  }
+  std::fwrite(line.data(), 1, line.size(), fp);
+  std::fflush(fp);
+}
+
+}  // namespace
+
+[[noreturn]] void diag_message_not_found(int32_t msg) {
+  DIAG_Message(DIAG_SEV_ERROR, nullptr, -1, -1, nullptr, 5, msg);
+  std::exit(1);
+}
+
+// The column is accepted for the other users of the engine and not printed.
+void DIAG_Message_Vargs(uint32_t severity_word, const char *name, int32_t line,
+                        [[maybe_unused]] int32_t column, diag_formatter formatter, int32_t msg,
+                        va_list args) {
+  if (msg < 0 || msg >= diags_max) diag_message_not_found(msg);
+  FILE *fp = diag_fp ? diag_fp : stderr;
+
+  // The engine's messages 1 to 4 take their texts unverified (see diag_engine_depth).
+  bool engine_report = msg >= 1 && msg <= 4;
+  diag_engine_depth += engine_report;
+  diag_rec d = diags[msg];
+  d.text = DIAG_Get_Message_String(msg);
+
+  bool start = d.default_enabled != 0;
+  if (severity_word & DIAG_FORCE_ENABLE)
+    start = true;
+  else if (severity_word & DIAG_START_DISABLED)
+    start = false;
+  uint32_t severity = severity_word & DIAG_SEVERITY_MASK;
+  if (severity != 0 && severity < static_cast<uint32_t>(diag_severity_num))
+    d.severity = static_cast<int32_t>(severity);
+
+  int32_t s = promote_severity(d.severity, d);
+  if (is_enabled(s, d, start)) {
+    va_list verbose_args;
+    va_copy(verbose_args, args);
+    write_line(fp, s, d, name, line, formatter, msg, args, verbose_args);
+    va_end(verbose_args);
+  }
+  diag_engine_depth -= engine_report;
+  std::fflush(diag_fp);  // null before start-up: every open stream
+}
+
+void DIAG_Message(uint32_t severity_word, const char *name, int32_t line, int32_t column,
+                  diag_formatter formatter, int32_t msg, ...) {
+  va_list args;
+  va_start(args, msg);
+  DIAG_Message_Vargs(severity_word, name, line, column, formatter, msg, args);
+  va_end(args);
+}

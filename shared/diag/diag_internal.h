@@ -1,0 +1,64 @@
+// The engine's private state and the helpers its files share. Only the
+// engine and its unit tests include this header.
+#pragma once
+
+#include <nl_types.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#include "diag/diag.h"
+
+// One control list: items in order, grown as needed.
+struct diag_list {
+  char **item;
+  int32_t count;
+  int32_t capacity;
+};
+
+extern diag_list diag_error_args;
+extern diag_list diag_warning_args;
+extern diag_list diag_remark_args;
+extern diag_list diag_enable_disable_args;
+
+extern int diag_use_numbers_flag;          // 1 before start-up
+extern int diag_verbose_flag;
+extern int diag_output_file_append_flag;
+extern int diag_use_message_catalog_flag;  // the catalogue was asked for
+extern int use_diag_message_catalog;       // a catalogue is open and in use
+extern nl_catd diag_message_catalog;
+extern FILE *diag_fp;                      // null before start-up: standard error
+extern const char *diag_output_file_name;
+extern const char *diag_prog_name;
+
+// Above 0 while the engine verifies a text or reports one of its messages
+// 1 to 4: the engine's own texts are then taken built-in, unverified, so
+// that no report can recurse without end.
+extern int diag_engine_depth;
+
+// The number of component-0 messages, counted when the table is compiled.
+extern const int32_t diag_edg_message_count;
+
+// Replaces the list's items by those of `text`, cut at every "," that no
+// "\" precedes (null or "" gives none).
+void diag_split_list(diag_list &list, const char *text);
+
+// atoi-style: leading blanks and a sign, digits up to the first non-digit,
+// 0 without digits. Large values saturate instead of overflowing.
+int64_t diag_read_decimal(const char *text);
+
+// A new copy of `text` with "\n", "\t" and "\r" decoded; null when out of memory.
+char *diag_decode_escapes(const char *text);
+
+// Whether a translated text may stand for the built-in text of a message of
+// this component: the same fill-ins, in the same order, and, where the text
+// is a printf format, the same conversions. Reports messages 1 and 2 for
+// fill-ins it does not know.
+bool diag_verify_fillins(int32_t component, const char *builtin, const char *translated);
+
+// The verbose text of a message (catalogue set 2, then set 1, then the
+// built-in one), or null for none.
+const char *diag_verbose_text(int32_t msg);
+
+// Reports message 5 for an out-of-range number and exits with status 1.
+[[noreturn]] void diag_message_not_found(int32_t msg);

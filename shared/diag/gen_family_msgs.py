@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Writes the catalogue rows of the compiler family's other components.
+
+The driver reports only its own messages (driver_msgs.def) and the engine's
+(engine_msgs.def), but a diagnostic-control list may name any message of any
+component, so the catalogue holds every block with its ids and mnemonics.
+Their real texts belong to the components themselves; the rows written here
+keep each block's size, id ranges, default severities and groups, with a
+plain text and a unique mnemonic of the component's form.
+
+Run from this directory after changing BLOCKS:
+    python3 gen_family_msgs.py
+It rewrites family_front.def (message numbers 11 to 5072, before the driver
+block) and family_back.def (5370 to 6525, after it).
+"""
+
+# One block per component, in catalogue order. Severities are taken in the
+# order listed, so the first `count` rows of a block get the first severity.
+FRONT = [
+    dict(comp="edgcpfe", first=11, ids=[(0, 2308)],
+         sev=[("error", 1), ("warning", 2308)], what="C/C++ front-end"),
+    dict(comp="fort", first=2320,
+         ids=[(5000, 5028), (5050, 5280), (5400, 5666), (6000, 8225)],
+         sev=[("error", 2581), ("warning", 129), ("remark", 43)],
+         what="Fortran front-end"),
+]
+BACK = [
+    dict(comp="ipo", first=5370, ids=[(11000, 11046)],
+         sev=[("error", 15), ("warning", 20), ("remark", 12)], what="IPO"),
+    dict(comp="pgo", first=5417, ids=[(11500, 11529)],
+         sev=[("error", 20), ("warning", 10)], what="profile-guided optimization"),
+    dict(comp="sv", first=5447, ids=[(12000, 12338)],
+         sev=[("error", 234), ("warning", 99), ("text", 6)], what="static verifier"),
+    dict(comp="opt", first=5786, ids=[(13200, 13362)],
+         sev=[("remark", 163)], what="optimizer"),
+    dict(comp="optreport", first=5949, ids=[(15000, 15086)],
+         sev=[("remark", 87)], what="optimization report"),
+    dict(comp="il0", first=6036, ids=[(18000, 18001)],
+         sev=[("warning", 2)], what="intermediate language"),
+    dict(comp="ipo_optreport", first=6038, ids=[(22000, 22105)],
+         sev=[("remark", 106)], what="IPO report"),
+    dict(comp="pgo_optreport", first=6144, ids=[(24000, 24025)],
+         sev=[("remark", 26)], what="profile report"),
+    dict(comp="hlo_optreport", first=6170, ids=[(25000, 25337)],
+         sev=[("remark", 338)], what="loop optimization report"),
+    dict(comp="hpo_optreport", first=6508, ids=[(26000, 26008)],
+         sev=[("remark", 9)], what="parallelization report"),
+    dict(comp="il0_optreport", first=6517, ids=[(27000, 27008)],
+         sev=[("remark", 9)], what="intermediate language report"),
+]
+
+# C/C++ front end: the placeholders are its last 251 ids, the `internal`
+# group the 119 ids before them; one message keeps its known name.
+CFE_TAG_FIRST_ID = 2058
+CFE_INTERNAL_IDS = range(1939, 2058)
+CFE_NAMED = {1782: ("pragma_once_obsolete", 3)}
+# Optimization report: groups of its first 65 messages.
+OPTREPORT_GROUPS = ([("vec", 40), ("openmp", 15), ("par", 7), ("ssp", 1),
+                     ("cpu_dispatch", 1), ("kelvane", 1)])
+
+
+def mnemonic(comp, num_id):
+    if comp == "edgcpfe":
+        if num_id in CFE_NAMED:
+            return CFE_NAMED[num_id][0]
+        if num_id >= CFE_TAG_FIRST_ID:
+            return "tag_placeholder_%d" % num_id
+        return "cfe_message_%d" % num_id
+    if comp == "fort":
+        return "xF90_MESSAGE_%d" % num_id
+    if comp == "ipo":
+        prefix = "IPO" if num_id < 11030 else "OBJREAD" if num_id < 11040 else "ILIO"
+        return "%s_MESSAGE_%d" % (prefix, num_id)
+    prefix = {"pgo": "PGO_MESSAGE", "sv": "SV_CHECK", "opt": "FE_DIAG",
+              "optreport": "FE_DIAG", "il0": "IL0_DIAG", "ipo_optreport": "IPO_RPT",
+              "pgo_optreport": "PGO_RPT", "hlo_optreport": "HLO", "hpo_optreport": "HPO_RPT",
+              "il0_optreport": "IL0_RPT"}[comp]
+    return "%s_%d" % (prefix, num_id)
+
+
+def group(comp, index):
+    if comp == "edgcpfe":
+        return "internal" if index in CFE_INTERNAL_IDS else "none"
+    if comp == "optreport":
+        for name, count in OPTREPORT_GROUPS:
+            if index < count:
+                return name
+            index -= count
+    return "none"
+
+
+def rows(blocks):
+    out = []
+    for b in blocks:
+        ids = [i for lo, hi in b["ids"] for i in range(lo, hi + 1)]
+        sevs = [s for s, n in b["sev"] for _ in range(n)]
+        assert len(ids) == len(sevs), b["comp"]
+        for k, (num_id, sev) in enumerate(zip(ids, sevs)):
+            reserved = 0
+            if b["comp"] == "edgcpfe":
+                reserved = CFE_NAMED.get(num_id, (None, 2))[1]
+            out.append('FAMILY_MSG(%d, %d, %s, %s, %s, %s, %d, "%s diagnostic %d")' % (
+                b["first"] + k, num_id, b["comp"], mnemonic(b["comp"], num_id), sev,
+                group(b["comp"], k if b["comp"] == "optreport" else num_id),
+                reserved, b["what"], num_id))
+    return out
+
+
+HEADER = """\
+// Generated by gen_family_msgs.py: edit that script, not this file.
+// FAMILY_MSG(message number, numeric id, component, mnemonic, severity,
+//            group, reserved, text)
+"""
+
+if __name__ == "__main__":
+    for name, blocks in (("family_front.def", FRONT), ("family_back.def", BACK)):
+        with open(name, "w") as f:
+            f.write(HEADER)
+            f.write("\n".join(rows(blocks)) + "\n")

@@ -1,0 +1,234 @@
+// Emission: the line format, promotion by the error, warning and remark
+// lists, and the enable decision over the enable/disable list.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "diag_test_support.h"
+
+namespace {
+
+struct emit_case {
+  const char *label;
+  diag_settings settings;
+  uint32_t severity_word;
+  const char *name;
+  int32_t msg;
+  const char *arg1, *arg2;
+  const char *expected;
+};
+
+constexpr const char *unknown_foo_cw =
+    "tulvo: command line warning #10006: ignoring unknown option '-foo'\n";
+constexpr const char *no_files_ce =
+    "tulvo: command line error: no files specified; for help type \"tulvo -help\"\n";
+constexpr const char *catalogue_warning =
+    "warning #13000: could not open message catalog file:  diagsf.cat\n";
+
+const emit_case emit_cases[] = {
+    {"plain command-line warning", {}, 7, "tulvo", 5079, "-", "foo", unknown_foo_cw},
+    {"mnemonic when ids are off", {.numbers = 0}, 7, "tulvo", 5079, "-", "foo",
+     "tulvo: command line warning ignoring_unknown_option1: ignoring unknown option '-foo'\n"},
+    {"severity 3 prints no id", {}, 3, "tulvo", 5217, "tulvo", "-", no_files_ce},
+    {"naming a severity-3 message does not disable it", {.enable = "D:10144"}, 3, "tulvo", 5217,
+     "tulvo", "-", no_files_ce},
+    {"mnemonic likewise", {.enable = "D:no_files_specified"}, 3, "tulvo", 5217, "tulvo", "-",
+     no_files_ce},
+    {"D:all disables severity 3", {.enable = "D:all"}, 3, "tulvo", 5217, "tulvo", "-", ""},
+    {"D:error disables severity 3", {.enable = "D:error"}, 3, "tulvo", 5217, "tulvo", "-", ""},
+    {"D:10006 disables a warning", {.enable = "D:10006"}, 7, "tulvo", 5079, "-", "foo", ""},
+    {"start from off", {}, 0x80000006, nullptr, 0, "diagsf.cat", "", ""},
+    {"E: id", {.enable = "E:13000"}, 0x80000006, nullptr, 0, "diagsf.cat", "", catalogue_warning},
+    {"E: mnemonic", {.enable = "E:DIAG_not_open_catalog"}, 0x80000006, nullptr, 0, "diagsf.cat",
+     "", catalogue_warning},
+    {"E:all", {.enable = "E:all"}, 0x80000006, nullptr, 0, "diagsf.cat", "", catalogue_warning},
+    {"E:warn", {.enable = "E:warn"}, 0x80000006, nullptr, 0, "diagsf.cat", "", catalogue_warning},
+    {"E: component", {.enable = "E:diag"}, 0x80000006, nullptr, 0, "diagsf.cat", "",
+     catalogue_warning},
+    {"bit 30 starts from on", {}, 0xc0000006, nullptr, 0, "diagsf.cat", "", catalogue_warning},
+    {"error list warn: command-line flavour", {.error = "warn"}, 7, "tulvo", 5079, "-", "foo",
+     "tulvo: command line error: ignoring unknown option '-foo'\n"},
+    {"error list warn: plain warning", {.error = "warn"}, 6, "tulvo", 5079, "-", "foo",
+     "tulvo: error #10006: ignoring unknown option '-foo'\n"},
+    {"error list error alone changes nothing", {.error = "error"}, 6, "tulvo", 5079, "-", "foo",
+     "tulvo: warning #10006: ignoring unknown option '-foo'\n"},
+    {"error list remark", {.error = "remark"}, 9, "tulvo", 5079, "-", "foo",
+     "tulvo: command line error: ignoring unknown option '-foo'\n"},
+    {"warning list by id", {.warning = "10006"}, 1, "tulvo", 5079, "-", "foo",
+     "tulvo: warning #10006: ignoring unknown option '-foo'\n"},
+    {"warning list id with trailing text", {.warning = "10006x"}, 1, "tulvo", 5079, "-", "foo",
+     "tulvo: warning #10006: ignoring unknown option '-foo'\n"},
+    {"remark list by mnemonic", {.remark = "ignoring_unknown_option1"}, 7, "tulvo", 5079, "-",
+     "foo", "tulvo: command line remark #10006: ignoring unknown option '-foo'\n"},
+    {"remark list error class", {.remark = "error"}, 1, "tulvo", 5079, "-", "foo",
+     "tulvo: remark #10006: ignoring unknown option '-foo'\n"},
+    {"warning list remark class", {.warning = "remark"}, 8, "tulvo", 5079, "-", "foo",
+     "tulvo: warning #10006: ignoring unknown option '-foo'\n"},
+    {"error list tried first", {.error = "10006", .warning = "10006"}, 6, "tulvo", 5079, "-",
+     "foo", "tulvo: error #10006: ignoring unknown option '-foo'\n"},
+    {"severity 4 promoted to 1 gets its id", {.error = "10006"}, 4, "tulvo", 5079, "-", "foo",
+     "tulvo: error #10006: ignoring unknown option '-foo'\n"},
+    {"a text moves only when named", {.error = "warn,remark"}, 0, "tulvo", 5117, "", "",
+     "tulvo: text #10044: internal error\n"},
+    {"a text named moves", {.error = "10044"}, 0, "tulvo", 5117, "", "",
+     "tulvo: error #10044: internal error\n"},
+    {"later entry wins: enabled", {.enable = "D:warn,E:10006"}, 7, "tulvo", 5079, "-", "foo",
+     unknown_foo_cw},
+    {"later entry wins: disabled", {.enable = "E:10006,D:warn"}, 7, "tulvo", 5079, "-", "foo", ""},
+    {"D:warn covers a message the warning list moved", {.enable = "D:warn", .warning = "10006"}, 1,
+     "tulvo", 5079, "-", "foo", ""},
+    {"D:driver by group", {.enable = "D:driver"}, 7, "tulvo", 5079, "-", "foo", ""},
+    {"D:driver by component for the four without group", {.enable = "D:driver"}, 6, "tulvo",
+     5340, "A", "B", ""},
+    {"default matches no message", {.enable = "D:default"}, 7, "tulvo", 5079, "-", "foo",
+     unknown_foo_cw},
+    {"hlo matches no message", {.enable = "D:hlo"}, 7, "tulvo", 5079, "-", "foo", unknown_foo_cw},
+    {"D:vec silences its group", {.enable = "D:vec"}, 8, nullptr, 5949, "", "", ""},
+    {"D:vec leaves the others", {.enable = "D:vec"}, 8, nullptr, 5989, "", "",
+     "remark #15040: optimization report diagnostic 15040\n"},
+    {"component 0 is never enabled", {.enable = "E:all"}, 6, "tulvo", 11, "", "", ""},
+    {"percent in the name is doubled", {}, 6, "t%u", 5079, "-", "foo",
+     "t%%u: warning #10006: ignoring unknown option '-foo'\n"},
+    {"improper entry: message 4 once, and it disables its item",
+     {.enable = "Xbad,XYignoring_unknown_option1"}, 7, "tulvo", 5079, "-", "foo",
+     "error #13004: improper enable/disable argument\n"},
+};
+
+class DiagEmit : public testing::TestWithParam<emit_case> {};
+
+TEST_P(DiagEmit, WritesTheExpectedLine) {
+  const emit_case &c = GetParam();
+  start_engine(c.settings);
+  report(c.severity_word, c.name, c.msg, c.arg1, c.arg2);
+  EXPECT_EQ(diag_output(), c.expected) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DiagEmit, testing::ValuesIn(emit_cases));
+
+TEST(DiagEmitLine, LineNumberAboveZeroFollowsTheName) {
+  start_engine({});
+  const char *args[] = {"-", "x"};
+  for (int32_t line : {12, 0, -3})
+    DIAG_Message(6, "f.f90", line, 7, nullptr, 5079, args[0], args[1]);
+  EXPECT_EQ(diag_output(),
+            "f.f90(12): warning #10006: ignoring unknown option '-x'\n"
+            "f.f90: warning #10006: ignoring unknown option '-x'\n"
+            "f.f90: warning #10006: ignoring unknown option '-x'\n");
+}
+
+char *shout(const char *text, va_list) {
+  return const_cast<char *>(std::strlen(text) ? "50% off" : "");
+}
+
+TEST(DiagEmitLine, FormatterResultReplacesTheTextWithPercentDoubled) {
+  start_engine({});
+  DIAG_Message(6, "tulvo", -1, -1, shout, 5079, "-", "x");
+  EXPECT_EQ(diag_output(), "tulvo: warning #10006: 50%% off\n");
+}
+
+TEST(DiagEmitLine, ImproperEntryIsReportedAtEachEvaluation) {
+  start_engine({.enable = "bad"});
+  report(6, "tulvo", 5079, "-", "x");
+  report(6, "tulvo", 5079, "-", "y");
+  EXPECT_EQ(diag_output(),
+            "error #13004: improper enable/disable argument\n"
+            "tulvo: warning #10006: ignoring unknown option '-x'\n"
+            "error #13004: improper enable/disable argument\n"
+            "tulvo: warning #10006: ignoring unknown option '-y'\n");
+}
+
+TEST(DiagEmitLine, MessageOutOfRangeReportsMessage5AndExits) {
+  EXPECT_EXIT(
+      {
+        start_engine({});
+        diag_output_file_name = nullptr;
+        DIAG_End();
+        diag_fp = nullptr;
+        report(6, "tulvo", diags_max + 1);
+      },
+      testing::ExitedWithCode(1), "^error #13005: diagnostic with id #6527 not found\n$");
+}
+
+TEST(DiagOutputFile, AppendKeepsEarlierLinesAndWriteTruncates) {
+  std::string path = diag_test_file("append");
+  {
+    std::ofstream(path) << "earlier\n";
+  }
+  start_engine({.output = path.c_str(), .append = 1});
+  report(6, "tulvo", 5079, "-", "a");
+  EXPECT_EQ(diag_output(), "earlier\ntulvo: warning #10006: ignoring unknown option '-a'\n");
+  start_engine({.output = path.c_str()});
+  report(6, "tulvo", 5079, "-", "b");
+  EXPECT_EQ(diag_output(), "tulvo: warning #10006: ignoring unknown option '-b'\n");
+}
+
+TEST(DiagOutputFile, UnopenableFileReportsMessage8AndUsesStandardError) {
+  testing::internal::CaptureStderr();
+  start_engine({.output = "/nonexistent-dir/x.diag"});
+  report(6, "tulvo", 5079, "-", "c");
+  DIAG_End();
+  DIAG_End();  // the exit and signal paths may both end the engine
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "error #13008: could not open file '/nonexistent-dir/x.diag' for diagnostic output, "
+            "reverting to stderr\n"
+            "tulvo: warning #10006: ignoring unknown option '-c'\n");
+}
+
+TEST(DiagOutputFile, EndTwiceClosesOnceAndLaterReportsGoToStandardError) {
+  start_engine({});
+  DIAG_End();
+  DIAG_End();
+  testing::internal::CaptureStderr();
+  report(6, "tulvo", 5079, "-", "d");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "tulvo: warning #10006: ignoring unknown option '-d'\n");
+}
+
+TEST(DiagInit, CountsTheFrontEndMessages) {
+  start_engine({});
+  diag_output();
+  EXPECT_EQ(diag_num_edg_messages, 2309);
+}
+
+struct split_case {
+  const char *text;
+  std::vector<std::string> items;
+};
+
+TEST(DiagInit, ListsAreCutAtUnescapedCommas) {
+  const split_case cases[] = {
+      {"10006,warn", {"10006", "warn"}}, {"a\\,b,c", {"a\\,b", "c"}}, {"a,", {"a"}},
+      {",a", {"", "a"}},                 {"a,,b", {"a", "", "b"}},    {"a\\,", {"a\\,"}},
+      {"", {}},                          {nullptr, {}},
+  };
+  for (const split_case &c : cases) {
+    diag_list list{};
+    diag_split_list(list, c.text);
+    std::vector<std::string> items(list.item, list.item + list.count);
+    EXPECT_EQ(items, c.items) << (c.text ? c.text : "(null)");
+  }
+}
+
+TEST(DiagInit, ListsGrowPastTheirFirstCapacity) {
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "E:" + std::to_string(20000 + i) + ",";
+  text += "D:10006";
+  start_engine({.enable = text.c_str()});
+  report(7, "tulvo", 5079, "-", "e");
+  EXPECT_EQ(diag_enable_disable_args.count, 301);
+  EXPECT_EQ(diag_output(), "");
+}
+
+TEST(DiagIds, LookupsBetweenIdsAndMnemonics) {
+  EXPECT_STREQ(DIAG_Get_Numeric_Id("ignoring_unknown_option1"), "10006");
+  EXPECT_STREQ(DIAG_Get_Numeric_Id("DIAG_at_line"), "13009");
+  EXPECT_EQ(DIAG_Get_Numeric_Id("no_such_message"), nullptr);
+  EXPECT_STREQ(DIAG_Get_Mnemonic_Id("10006"), "ignoring_unknown_option1");
+  EXPECT_STREQ(DIAG_Get_Mnemonic_Id("  +10006abc"), "ignoring_unknown_option1");
+  EXPECT_STREQ(DIAG_Get_Mnemonic_Id("x"), "cfe_message_0");  // no digits reads as 0
+  EXPECT_EQ(DIAG_Get_Mnemonic_Id("99999"), nullptr);
+  EXPECT_EQ(DIAG_Get_Mnemonic_Id("99999999999999999999"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// The driver's message wrappers: severities, the warning-level gate, the
+// plain printers and the internal-error line.
+#include "driver/drvmsg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "diag_test_support.h"
+
+namespace {
+
+class DrvMsg : public testing::Test {
+ protected:
+  void SetUp() override {
+    prog_name = "tulvo";
+    driver_warnings_level = 5;
+    start_engine({});  // default lists; diag_output() leaves standard error
+    diag_output();
+  }
+};
+
+struct gate_case {
+  void (*wrapper)(int32_t, ...);
+  int32_t level;
+  const char *expected;
+};
+
+TEST_F(DrvMsg, SeveritiesAndTheWarningLevelGate) {
+  constexpr const char *cw = "tulvo: command line warning #10006: ignoring unknown option '-foo'\n";
+  constexpr const char *cr = "tulvo: command line remark #10006: ignoring unknown option '-foo'\n";
+  const gate_case cases[] = {
+      {cmdline_warn, 5, cw},
+      {cmdline_warn, 4, ""},
+      {cmdline_warn, 1, ""},
+      {cmdline_warn, -1, cw},  // compared unsigned
+      {cmdline_remark, 5, cr},
+      {cmdline_remark, 4, cr},
+      {cmdline_remark, 3, ""},
+      {cmdline_remark, 1, ""},
+      {warn, 1, "tulvo: warning #10006: ignoring unknown option '-foo'\n"},
+      {error, 1, "tulvo: error #10006: ignoring unknown option '-foo'\n"},
+      {remark, 1, "tulvo: remark #10006: ignoring unknown option '-foo'\n"},
+  };
+  for (const gate_case &c : cases) {
+    driver_warnings_level = c.level;
+    testing::internal::CaptureStderr();
+    c.wrapper(5079, "-", "foo");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.expected) << "level " << c.level;
+  }
+}
+
+TEST_F(DrvMsg, WrappersObeyTheEngineSettings) {
+  start_engine({.enable = "D:warn", .warning = "10144"});
+  warn(5079, "-", "foo");
+  error(5217, "tulvo", "-");
+  EXPECT_EQ(diag_output(), "");
+}
+
+TEST_F(DrvMsg, CommandLineErrorEndsTheRunWithStatus1) {
+  EXPECT_EXIT(cmdline_error(5217, "tulvo", "-"), testing::ExitedWithCode(1),
+              "^tulvo: command line error: no files specified; for help type \"tulvo -help\"\n$");
+}
+
+TEST_F(DrvMsg, MessagePrintsTheBareTextEvenWhenEverythingIsDisabled) {
+  start_engine({.enable = "D:all"});
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  message(5120, "x");
+  message_stdout(5121, "dir", "name");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "x\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "dir/name\n");
+  EXPECT_EQ(diag_output(), "");
+}
+
+TEST_F(DrvMsg, FatalPrintsTheInternalErrorLineAndExits) {
+  EXPECT_EXIT(fatal(5097, "shared/driver/hostutil", 12), testing::ExitedWithCode(1),
+              "^tulvo: internal error: Assertion failed \\(shared/driver/hostutil, line 12\\)\n$");
+  EXPECT_EXIT(fatal(5096, get_drv_text(5098), "shared/driver/drvutils", 80),
+              testing::ExitedWithCode(1),
+              "^tulvo: internal error: out of memory  \\(shared/driver/drvutils, line 80\\)\n$");
+}
+
+TEST_F(DrvMsg, AMessageWithoutTextIsAnInternalError) {
+  int32_t unused = 0;
+  for (int32_t m = 5123; m <= 5142 && !unused; ++m)
+    if (std::strncmp(diags[m].mnemonic, "driver_unused_", 14) == 0) unused = m;
+  if (!unused) GTEST_SKIP() << "every free driver entry is taken";
+  const char *line =
+      "^tulvo: internal error: Assertion failed \\(shared/driver/drvutils, line 454\\)\n$";
+  EXPECT_EXIT(get_drv_text(unused), testing::ExitedWithCode(1), line);
+  EXPECT_EXIT(message(unused), testing::ExitedWithCode(1), line);
+}
+
+TEST_F(DrvMsg, TextsAndIdLookups) {
+  EXPECT_STREQ(get_drv_text(5117), "internal error");
+  EXPECT_STREQ(get_numeric_id("ignoring_unknown_option1"), "10006");
+  EXPECT_EQ(get_numeric_id("no_such_mnemonic"), nullptr);
+  EXPECT_STREQ(get_mnemonic_id("10006"), "ignoring_unknown_option1");
+  EXPECT_NE(get_mnemonic_id("10006"), diags[5079].mnemonic);  // a copy
+  EXPECT_EQ(get_mnemonic_id("99999"), nullptr);
+  EXPECT_STREQ(clean_prog_name(), "tulvo");
+}
+
+}  // namespace
