@@ -53,7 +53,7 @@ PENDING void driver_exit(int status) {
 }
 PENDING void remove_files() {}
 
-PENDING void init_target(int32_t) {}
-PENDING void init_options() {}
+PENDING const char *version_string() { return "0000"; }
 PENDING void prescan_all_options(int, char **) {}
 PENDING int read_command_line(int, char **) { return 1; }
+PENDING void host_print_version_banner(const char *) {}

@@ -1,4 +1,35 @@
-// Temporary files and the removal list emptied at exit.
+// Temporary files and the removal list emptied at exit. Every temporary
+// file of a run lives in one private directory (mode 0700), made on first
+// use in the temporary directory and removed at exit.
 #pragma once
 
+#include <cstdint>
+
+// The temporary directory, copied by main from the option reset's value.
+extern const char *drv_temp_dir_name;
+// Keep the temporary files ("-i_save-temps"): nothing is removed at exit.
+extern uint8_t save_temp_files_flag;
+
+// The first of TMP, TMPDIR and TEMP that names a directory we may write
+// and search, as set; else "/tmp".
+char *get_default_temp_dir();
+
+// A new unique name: the private directory, "/", the driver's name, six
+// unique characters and `suffix`. No file of that name exists yet.
+char *temp_name(const char *suffix);
+
+// Puts a name on the removal list, with the signals held off meanwhile.
+void rmv_add(const char *name, int32_t kind);
+
+// Removes every file on the removal list (verbose_remove), then the private
+// directory when it is empty.
 void remove_files();
+// Echoes "rm NAME" (or "keeping NAME") at the echo levels above 0, and
+// removes the file unless temporary files are kept.
+void verbose_remove(const char *name);
+// Removes the private directory when it is empty and temporaries are not
+// kept; safe to call more than once.
+void remove_temp_dir();
+
+// Hook for redirecting an output stream at exit; does nothing.
+int32_t redirect_io(int32_t fd, const char *file, const char *mode);

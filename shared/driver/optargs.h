@@ -1,0 +1,63 @@
+// The keyword tables of the keyword options and the one lookup every
+// keyword handler uses: any unambiguous prefix, compared without regard to
+// case after every "-" has become "_".
+#pragma once
+
+#include <cstdint>
+#include <iterator>
+
+#include "driver/argvects.h"
+
+// The tables: optargs_<t>_args with optargs_<t>_numargs, and the tables of
+// single-keyword settings <t>_arg with <t>_numarg, whose slot 0 is null.
+#define OPTARGS_BEGIN(t, n) inline constexpr const char *optargs_##t##_args[] = {
+#define GLOBARGS_BEGIN(t, n) inline constexpr const char *t##_arg[] = {
+#define OPTARG(t, id, text) text,
+#define OPTARGS_END(t) };
+#include "driver/optargs.def"
+#undef OPTARGS_BEGIN
+#undef GLOBARGS_BEGIN
+#undef OPTARG
+#undef OPTARGS_END
+
+#define OPTARGS_BEGIN(t, n)                                                 \
+  inline constexpr int32_t optargs_##t##_numargs = n;                       \
+  static_assert(std::size(optargs_##t##_args) == n);
+#define GLOBARGS_BEGIN(t, n)                                                \
+  inline constexpr int32_t t##_numarg = n;                                  \
+  static_assert(std::size(t##_arg) == n);
+#define OPTARG(t, id, text)
+#define OPTARGS_END(t)
+#include "driver/optargs.def"
+#undef OPTARGS_BEGIN
+#undef GLOBARGS_BEGIN
+#undef OPTARG
+#undef OPTARGS_END
+
+// The index of each keyword by name: check_kw::bounds is 3.
+#define OPTARGS_BEGIN(t, n) enum class t##_kw : int32_t {
+#define GLOBARGS_BEGIN(t, n) enum class t##_kw : int32_t {
+#define OPTARG(t, id, text) id,
+#define OPTARGS_END(t) };
+#include "driver/optargs.def"
+#undef OPTARGS_BEGIN
+#undef GLOBARGS_BEGIN
+#undef OPTARG
+#undef OPTARGS_END
+
+// Splits a list argument into items at every "," not preceded by a
+// backslash (the backslash stays); empty items are dropped. The items are
+// pieces of a private copy of the text.
+void optargs_split_list(const char *text, argvect &items);
+
+// Looks one keyword up in a table for the option of entry `index`. The
+// text is rewritten in place ("-" becomes "_"). Ambiguous text is error
+// 5081 and unknown text error 5107; both end the run with status 1.
+int32_t optargs_lookup(char *text, const char *const *table, int32_t count, int32_t index);
+
+// A whole keyword compared without regard to case, with no abbreviation:
+// its index, or -1.
+int32_t optargs_find_exact(const char *text, const char *const *table, int32_t count);
+
+// Error 5107 for a keyword the table has but the handler refuses.
+[[noreturn]] void optargs_unrecognized(const char *text, int32_t index);

@@ -1,0 +1,40 @@
+// Running a child tool: the echo of its command by the echo level, the
+// argument file, and the run itself (through the spawn layer).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The service layer's copies of the run settings, taken by main at start-up.
+//   drv_trace_level: 0 run silently; 1 echo one argument per line, do not
+//   run; 2 echo one argument per line and run; 3 echo on one line with the
+//   include search list and run; -1 neither echo nor run.
+extern int32_t drv_trace_level;
+extern uint8_t drv_keep_argfiles_flag;  // kept argument files, named after the tool
+extern uint8_t drv_ipo_mo;              // multi-object IPO compilation is active
+extern int32_t ipo_mo_file_number;      // the current IPO object, from 1
+extern uint8_t sv_partitioning;         // static-verification partitioning is active
+extern int32_t sv_part_number;          // the current partition
+
+// Argument-file modes: arguments on the command line, in a file as they
+// are, or in a file quoted where needed and limited in length.
+enum argfile_mode : int32_t { ARGS_ON_COMMAND_LINE = 0, ARGS_IN_FILE = 1, ARGS_IN_FILE_QUOTED = 2 };
+
+// An argument this long or longer cannot go into a quoted argument file.
+inline constexpr size_t ARGFILE_ARG_LIMIT = 4096;
+
+// Runs the tool argv[0] (named `command` in the echo) and waits; returns its
+// exit status, or 0 without running at echo levels 1 and -1.
+int32_t callsys(const char *command, char *const *argv, const char *out, const char *err,
+                int32_t mode);
+// The same; with a slot other than -1 the child runs in that job slot and
+// the call returns 0 at once.
+int32_t callsys_nowait(const char *command, char *const *argv, const char *out,
+                       const char *err, int32_t mode, int32_t slot);
+
+// A new copy of `text`, in double quotes when it holds a blank.
+char *quote_string_arg_if_necessary(const char *text);
+
+// The self-check comparison: kind 1 "diff -c", kind 2 "cmp". Nonzero when
+// the files differ (both are then kept) or one is missing.
+int32_t compare_output(const char *a, const char *b, int32_t kind);

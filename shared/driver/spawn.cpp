@@ -1,0 +1,200 @@
+#include "driver/spawn.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "driver/drvexit.h"
+#include "driver/drvmsg.h"
+#include "driver/drvutils.h"
+#include "driver/hostdep.h"
+#include "driver/runtool.h"
+#include "driver/waitstack.h"
+
+int32_t glob_pid = 0;
+int32_t sigintpid_save = 0;
+
+namespace {
+
+struct signal_message {
+  int signal;
+  int32_t msg;
+};
+
+constexpr signal_message signal_messages[] = {
+#define SIGNAL_MSG(sig, msg) {sig, msg},
+#include "driver/signal_msgs.def"
+#undef SIGNAL_MSG
+};
+
+// The variables a query's child sees in English, when they are set at all.
+constexpr struct {
+  const char *name;
+  const char *value;
+} english_locale[] = {
+    {"LANGUAGE", "en_US"},
+    {"LANG", "en_US.UTF-8"},
+    {"LC_ALL", "en_US"},
+    {"LC_MESSAGES", "en_US"},
+};
+
+void use_english_messages() {
+  for (const auto &v : english_locale) {
+    const char *old = std::getenv(v.name);
+    if (old != nullptr && old[0] != '\0') setenv(v.name, v.value, 1);
+  }
+}
+
+// Opens `path` for appending on descriptor `fd`.
+bool append_to(const char *path, int fd) {
+  int f = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (f < 0) return false;
+  bool ok = dup2(f, fd) >= 0;
+  close(f);
+  return ok;
+}
+
+// In the child: never returns, and never runs the driver's exit processing.
+[[noreturn]] void run_child(const char *program, char *const *argv, const char *out,
+                            const char *err, bool english_messages,
+                            const sigset_t &mask) {
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  const char *failed = nullptr;
+  if (out != nullptr && !append_to(out, STDOUT_FILENO)) failed = out;
+  if (failed == nullptr && err != nullptr) {
+    if (out != nullptr && std::strcmp(err, out) == 0) {
+      if (dup2(STDOUT_FILENO, STDERR_FILENO) < 0) failed = err;
+    } else if (!append_to(err, STDERR_FILENO)) {
+      failed = err;
+    }
+  }
+  if (failed != nullptr) {
+    error(5177, failed);
+    std::fflush(nullptr);
+    _exit(1);
+  }
+  if (english_messages) use_english_messages();
+  if (std::strchr(program, '/') != nullptr)
+    execv(program, argv);
+  else
+    execvp(program, argv);
+  std::perror(program);
+  std::fflush(nullptr);
+  _exit(SPAWN_EXEC_FAILED);
+}
+
+// Blocks until one of the children ends or a signal arrives. Both happen
+// race-free: the signals are held back until ppoll lets them in atomically.
+void sleep_until_child_ends(const pid_t *pids, int n) {
+  struct pollfd fds[WAIT_STACK_SLOTS + 1];
+  int opened = 0;
+  for (int i = 0; i < n && opened < WAIT_STACK_SLOTS + 1; i++) {
+    int fd = static_cast<int>(syscall(SYS_pidfd_open, pids[i], 0));
+    if (fd < 0) break;
+    fds[opened++] = {fd, POLLIN, 0};
+  }
+  if (opened == n) {
+    signal_hold hold;
+    if (pending_signal() == 0 || driver_exiting()) {
+      sigset_t wait_mask = hold.previous_mask();
+      sigdelset(&wait_mask, SIGINT);
+      sigdelset(&wait_mask, SIGTERM);
+      ppoll(fds, static_cast<nfds_t>(opened), nullptr, &wait_mask);
+    }
+  } else {
+    // No process descriptors on this kernel: wait without reaping; a signal
+    // is then acted on once the child has ended.
+    siginfo_t info;
+    if (n == 1)
+      waitid(P_PID, static_cast<id_t>(pids[0]), &info, WEXITED | WNOWAIT);
+    else
+      waitid(P_ALL, 0, &info, WEXITED | WNOWAIT);
+  }
+  for (int i = 0; i < opened; i++) close(fds[i].fd);
+}
+
+}  // namespace
+
+void forget_child(pid_t pid) {
+  if (pid <= 0) return;
+  if (glob_pid == pid) glob_pid = 0;
+  if (sigintpid_save == pid) sigintpid_save = 0;
+}
+
+pid_t wait_for_children(const pid_t *pids, int n, int *status) {
+  for (;;) {
+    handle_pending_signal();
+    for (int i = 0; i < n; i++) {
+      pid_t got = waitpid(pids[i], status, WNOHANG);
+      if (got == pids[i]) return got;
+      if (got < 0 && errno != EINTR) return -1;
+    }
+    sleep_until_child_ends(pids, n);
+  }
+}
+
+int32_t my_wait(int32_t pid, int *status) {
+  pid_t p = pid;
+  if (wait_for_children(&p, 1, status) < 0) {
+    if (errno != ECHILD) {
+      std::fprintf(stderr, "my_wait waitpid exited with error: %s\n", std::strerror(errno));
+      driver_exit(1);
+    }
+    // The child is gone without a status: the run counts as failed.
+    *status = 1 << 8;
+  }
+  forget_child(pid);
+  return pid;
+}
+
+const char *signal_name(int s) {
+  for (const signal_message &m : signal_messages)
+    if (m.signal == s) return get_drv_text(m.msg);
+  char *text = static_cast<char *>(drv_malloc(64));
+  std::snprintf(text, 64, get_drv_text(5175), s);
+  return text;
+}
+
+int32_t decode_wait_status(const char *program, int status) {
+  if (WIFSIGNALED(status) && WCOREDUMP(status)) error(5178, program);
+  if (status == 0) return 0;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) {
+    int s = WTERMSIG(status);
+    if (s != SIGINT && s != SIGQUIT) error(5179, program, signal_name(s));
+  }
+  return 1;
+}
+
+int32_t unix_spawn(const char *program, char *const *argv, const char *out, const char *err,
+                   int32_t slot, bool english_messages) {
+  handle_pending_signal();
+  std::fflush(nullptr);  // nothing buffered may be written twice
+  pid_t pid;
+  {
+    signal_hold hold;
+    pid = fork();
+    if (pid == 0) run_child(program, argv, out, err, english_messages, hold.previous_mask());
+    if (pid < 0) {
+      error(5176);
+      driver_exit(1);
+    }
+    glob_pid = pid;
+    if (be_name != nullptr && std::strcmp(be_name, program) == 0) sigintpid_save = pid;
+    if (slot != -1) wait_stack_start(slot, ipo_mo_file_number, pid);
+  }
+  if (slot != -1) return 0;
+  int status = 0;
+  my_wait(pid, &status);
+  return decode_wait_status(program, status);
+}

@@ -1,0 +1,43 @@
+// The job table: the child compilations that run at once (at most 32), each
+// in a slot with the names its completion callback needs.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+
+inline constexpr int32_t WAIT_STACK_SLOTS = 32;
+
+// Finishes the job of a reaped slot; its result replaces the slot's status.
+using wait_stack_callback = int32_t (*)(int32_t slot);
+
+// Slots in use: 1 to 31 set the count, anything else keeps it; frees them.
+void wait_stack_init(int32_t n);
+int32_t wait_stack_get_slot();  // lowest free slot, or -1
+void wait_stack_reserve_slot(int32_t slot);
+void wait_stack_free_slot(int32_t slot);  // a reserved slot that got no child
+
+void wait_stack_srcnam_set(int32_t slot, const char *name);
+void wait_stack_asmnam_set(int32_t slot, const char *name);
+void wait_stack_asmalt_set(int32_t slot, const char *name);
+void wait_stack_objnam_set(int32_t slot, const char *name);
+void wait_stack_finish_set(int32_t slot, wait_stack_callback finish);
+
+int32_t wait_stack_status(int32_t slot);
+const char *wait_stack_srcnam(int32_t slot);
+const char *wait_stack_asmnam(int32_t slot);
+const char *wait_stack_asmalt(int32_t slot);
+const char *wait_stack_objnam(int32_t slot);
+
+// Reaps one job and finishes it; returns its slot, or -1 when none is active.
+int32_t wait_stack_do_wait();
+// Reaps every job; a job with a nonzero status ends the driver with it.
+void wait_stack_fini();
+
+// Used by the spawn layer: a child started in a slot, a slot whose job ran
+// nothing (the echo-only levels; it completes with status 0 when reaped),
+// the children still running (for the exit) and a child reaped elsewhere.
+void wait_stack_start(int32_t slot, int32_t id, pid_t pid);
+void wait_stack_start_without_child(int32_t slot);
+int32_t wait_stack_running_pids(pid_t *pids);  // room for WAIT_STACK_SLOTS
+void wait_stack_forget(pid_t pid);

@@ -1,0 +1,73 @@
+#include "util/banner.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "driver/drvutils.h"
+#include "version/version.h"
+
+namespace {
+
+constexpr const char kPackageKey[] = "Package ID:";
+
+// The directory on PATH that holds the driver program `name`, or "." when
+// none does. Only absolute elements count: a relative or empty one would
+// make the banner read a file that the current directory supplies.
+std::string driver_program_dir(const char *name) {
+  const char *path = std::getenv("PATH");
+  if (path == nullptr) return ".";
+  std::string list = path;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t colon = list.find(':', start);
+    if (colon == std::string::npos) colon = list.size();
+    std::string element = list.substr(start, colon - start);
+    start = colon + 1;
+    if (element.empty() || element[0] != '/') continue;
+    if (access((element + "/" + name).c_str(), X_OK) == 0) return element;
+  }
+  return ".";
+}
+
+}  // namespace
+
+const char *BANNER_Version_Package_Id(bool fortran) {
+  std::string file = driver_program_dir(fortran ? "tulvo" : "vocc") + "/../.." +
+                     "/Documentation/" + (fortran ? "fsupport" : "csupport");
+  FILE *f = std::fopen(file.c_str(), "r");
+  if (f == nullptr) return "";
+  std::string line, id;
+  for (;;) {
+    int last = readline(f, line);
+    if (line.compare(0, std::strlen(kPackageKey), kPackageKey) == 0) {
+      size_t from = line.find_first_not_of(" \t", std::strlen(kPackageKey));
+      if (from != std::string::npos) id = line.substr(from);
+      break;
+    }
+    if (last == EOF) break;
+  }
+  std::fclose(f);
+  return drv_strdup(id.c_str());
+}
+
+void BANNER_Print(const char *product, int language, FILE *stream) {
+  const char *format = VERSION_Get_Info_String();
+  bool fortran = language == 2 || (language == 0 && std::strstr(format, "Fortran") != nullptr);
+  std::string id = BANNER_Version_Package_Id(fortran);
+  if (id.empty() && language == 0) id = BANNER_Version_Package_Id(!fortran);
+  std::string text = id.empty() ? "" : "Package ID: " + id;
+  if (product == nullptr) product = "";
+  // The whole line, however long the product name and package id are.
+  int n = std::snprintf(nullptr, 0, format, product, text.c_str());
+  if (n > 0) {
+    std::vector<char> line(static_cast<size_t>(n) + 1);
+    std::snprintf(line.data(), line.size(), format, product, text.c_str());
+    std::fputs(line.data(), stream);
+  }
+  std::fputs(VERSION_Get_Protection_String(), stream);
+  std::fflush(stream);
+}

@@ -1,0 +1,19 @@
+// Start-up shared by the service test tools: the driver's own order, so
+// that the removal list, the signals and the exit clean-up are in place.
+#pragma once
+
+#include <cstdlib>
+
+#include "driver/driver.h"
+#include "driver/drvmsg.h"
+#include "driver/globals.h"
+#include "driver/hostdep.h"
+
+inline void svc_start(const char *argv0) {
+  prog_name = "tulvo";
+  driver_dir_name = host_prog_dir(argv0);
+  init_globals();
+  std::atexit(cleanup_driver);
+  set_signals();
+  init_host();
+}

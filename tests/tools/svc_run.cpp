@@ -1,0 +1,60 @@
+// Runs one tool through callsys as the driver would, then ends through
+// driver_exit with its status (printed as "result=N" on standard output).
+//   svc_run [-level N] [-mode M] [-K] [-o FILE] [-e FILE] [-be] [-save]
+//           [-ipo N] [-sleep S] [-compare KIND A B] [-quote TEXT] -- PROGRAM ARGS...
+// -be makes PROGRAM the compiler proper; -sleep waits S seconds in the
+// driver itself before running anything.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "svc_common.h"
+
+int main(int argc, char **argv) {
+  svc_start(argv[0]);
+  int32_t mode = 0;
+  const char *out = nullptr, *err = nullptr;
+  bool as_compiler_proper = false;
+  int i = 1;
+  for (; i < argc && std::strcmp(argv[i], "--") != 0; i++) {
+    const char *opt = argv[i];
+    if (!std::strcmp(opt, "-level")) {
+      drv_trace_level = std::atoi(argv[++i]);
+    } else if (!std::strcmp(opt, "-mode")) {
+      mode = std::atoi(argv[++i]);
+    } else if (!std::strcmp(opt, "-K")) {
+      drv_keep_argfiles_flag = 1;
+    } else if (!std::strcmp(opt, "-o")) {
+      out = argv[++i];
+    } else if (!std::strcmp(opt, "-e")) {
+      err = argv[++i];
+    } else if (!std::strcmp(opt, "-be")) {
+      as_compiler_proper = true;
+    } else if (!std::strcmp(opt, "-save")) {
+      save_temp_files_flag = 1;
+    } else if (!std::strcmp(opt, "-ipo")) {
+      drv_ipo_mo = 1;
+      ipo_mo_file_number = std::atoi(argv[++i]);
+    } else if (!std::strcmp(opt, "-sleep")) {
+      sleep(static_cast<unsigned>(std::atoi(argv[++i])));
+    } else if (!std::strcmp(opt, "-compare")) {
+      int32_t kind = std::atoi(argv[i + 1]);
+      int32_t r = compare_output(argv[i + 2], argv[i + 3], kind);
+      std::printf("result=%d\n", r);
+      std::fflush(stdout);
+      driver_exit(r);
+    } else if (!std::strcmp(opt, "-quote")) {
+      std::printf("[%s]\n", quote_string_arg_if_necessary(argv[++i]));
+      driver_exit(0);
+    }
+  }
+  if (i + 1 >= argc) driver_exit(0);
+  char **tool = argv + i + 1;
+  if (as_compiler_proper) be_name = tool[0];
+  int32_t r = callsys(tool[0], tool, out, err, mode);
+  std::printf("result=%d\n", r);
+  std::fflush(stdout);
+  driver_exit(r);
+}

@@ -1,0 +1,239 @@
+// The generic handlers and the diagnostic-control handlers, run on their
+// own table entries as the reader runs them.
+#include <gtest/gtest.h>
+
+#include "driver/globals.h"
+#include "driver/read_diag.h"
+#include "driver/read_generic.h"
+#include "handlers_support.h"
+
+namespace {
+
+using Generic = HandlerTest;
+using strings = std::vector<std::string>;
+
+TEST_F(Generic, EnumerationsWarnWhenAChoiceChanges) {
+  EXPECT_EQ(run("O2", nullptr), "");
+  EXPECT_EQ(run("O3", nullptr), cmdline_warning("10120", "overriding '-O2' with '-O3'"));
+  EXPECT_EQ(OPT_optim_spacetime_val, 5);
+  EXPECT_STREQ(OPT_optim_spacetime_string, "O3");
+  EXPECT_EQ(run("O", nullptr), cmdline_warning("10120", "overriding '-O3' with '-O'"));
+  EXPECT_EQ(run("O2", nullptr), "");  // the same level again
+
+  EXPECT_EQ(run("mtune", "i686", nullptr, "i686"), "");
+  EXPECT_EQ(run("mtune", "i686", nullptr, "i686"), "");
+  EXPECT_STREQ(OPT_targ_processor_string, "mtunei686");
+  EXPECT_EQ(run("mtune", "i386", nullptr, "i386"),
+            cmdline_warning("10121", "overriding '-mtunei686' with '-mtunei386'"));
+}
+
+TEST_F(Generic, TuningUndoesAnImpliedInstructionSet) {
+  processor_set_flag = 0;
+  OPT_optim_ext_insts_val = 1;
+  OPT_optim_ext_insts_string = "marchi686";
+  EXPECT_EQ(run("mtune", "generic", nullptr, "generic"), "");
+  EXPECT_EQ(OPT_optim_ext_insts_val, 1);
+  EXPECT_EQ(processor_set_flag, 0);
+  EXPECT_EQ(run("mtune", "i586", nullptr, "i586"),
+            cmdline_warning("10121", "overriding '-mtunegeneric' with '-mtunei586'") +
+                cmdline_warning("10125", "'-mtunei586' disables '-marchi686'"));
+  EXPECT_EQ(OPT_optim_ext_insts_val, 0);
+  EXPECT_EQ(OPT_optim_ext_insts_string, nullptr);
+  EXPECT_EQ(processor_set_flag, 1);
+}
+
+TEST_F(Generic, SmallerIpoPhaseAndProfileMergeStay) {
+  run("ipo-S", nullptr);
+  EXPECT_EQ(run("ipo-c", nullptr), cmdline_warning("10133", "'-ipo-c' has no effect; '-ipo-S' specified"));
+  EXPECT_EQ(OPT_optim_ipo_phase_val, 3);
+  init_options();
+  run("ipo-c", nullptr);
+  EXPECT_EQ(run("ipo-S", nullptr), cmdline_warning("10120", "overriding '-ipo-c' with '-ipo-S'"));
+  EXPECT_EQ(OPT_optim_ipo_phase_val, 3);
+
+  run("prof-merge", nullptr);
+  EXPECT_EQ(run("prof-gen", nullptr, Read_Pgopti),
+            cmdline_warning("10133", "'-prof-gen' has no effect; '-prof-merge' specified"));
+  EXPECT_EQ(OPT_optim_pgo_phase_val, 4);
+  init_options();
+  run("prof-gen", "srcpos", nullptr, "srcpos");
+  EXPECT_STREQ(OPT_optim_pgo_phase_string, "prof-gen");  // the name without its keyword
+  EXPECT_EQ(run("no-prof-gen", nullptr), cmdline_warning("10120", "overriding '-prof-gen' with '-no-prof-gen'"));
+  EXPECT_EQ(OPT_optim_pgo_phase_val, 0);
+}
+
+struct value_case {
+  const char *name;
+  const char *arg;
+  int32_t stored;
+  const char *warning;  // "" for none
+};
+
+TEST_F(Generic, ValueParse) {
+  int32_t *const cardo = &OPT_cpp_fortran_src_val;
+  int32_t *const length = &OPT_diag_length_val;
+  int32_t *const threshold = &OPT_par_threshold_val;
+  const struct {
+    value_case c;
+    int32_t *target;
+  } cases[] = {
+      {{"cardo", "", 1, ""}, cardo},
+      {{"cardo", "2", 2, ""}, cardo},
+      {{"cardo", "0x3", 3, ""}, cardo},
+      {{"cardo", "4", 1, "invalid value '4' for '-cardo'; assuming '1'"}, cardo},
+      {{"cardo", "2x", 1, "invalid value 'x' for '-cardo'; assuming '1'"}, cardo},
+      {{"diag-length", "12x", 12, "extra text 'x' ignored in option '-diag-length'"}, length},
+      {{"diag-length", "-3", -3, ""}, length},
+      {{"par-threshold", "", 100, ""}, threshold},
+      {{"par-threshold", "101", 100, "invalid value '101' for '-par-threshold'; assuming '100'"}, threshold},
+      // Numbers are read in 64 bits: one beyond 32 bits is out of range.
+      {{"par-threshold", "4294967396", 100,
+        "invalid value '4294967396' for '-par-threshold'; assuming '100'"},
+       threshold},
+      {{"diag-length", "99999999999", 0, ""}, length},
+  };
+  for (const auto &[c, target] : cases) {
+    const std::string printed = run(c.name, c.arg);
+    EXPECT_EQ(*target, c.stored) << c.name << " " << c.arg;
+    const std::string expected =
+        c.warning[0] ? cmdline_warning(std::string(c.warning).find("extra") == 0 ? "10119"
+                                       : std::string(c.warning).find("'-") < 20 &&
+                                               std::string(c.arg).find_first_not_of("0123456789") ==
+                                                   std::string::npos
+                                           ? "10126"
+                                           : "10127",
+                                       c.warning)
+                     : "";
+    EXPECT_EQ(printed, expected) << c.name << " " << c.arg;
+  }
+}
+
+TEST_F(Generic, ValueVariants) {
+  run("par-schedule-static", "");
+  EXPECT_EQ(OPT_optim_par_schedule_val, 8);
+  run("par-schedule-static", "4");
+  EXPECT_EQ(OPT_optim_par_schedule_val, 6);
+  EXPECT_EQ(OPT_optim_par_schedule_size_val, 4);
+
+  run("extend-source", "");
+  EXPECT_EQ(OPT_extend_source_val, 3);
+  run("extend-source", "80");
+  EXPECT_EQ(OPT_extend_source_val, 2);
+  EXPECT_EQ(run("extend-source", "100"), cmdline_warning("10128", "invalid value '100' for '-extend-source'; ignoring"));
+  EXPECT_EQ(OPT_extend_source_val, 2);
+
+  run("ipo-jobs", "4");
+  EXPECT_EQ(OPT_optim_ipo_jobs_val, 4);
+  EXPECT_EQ(OPT_optim_ipo_level_val, 1);
+  EXPECT_EQ(options_ipo_mo_val_seen, 1);
+
+  run("multiple-processes", "");
+  EXPECT_EQ(OPT_multiple_processes_val, 2);
+  run("num-case", "all");
+  EXPECT_EQ(OPT_trovek_num_case_val, -1);
+}
+
+TEST_F(Generic, InliningLimitsAsTriStatePairs) {
+  EXPECT_EQ(run("inline-max-size", nullptr, Read_Inline_Flag),
+            cmdline_warning("10160", "integer argument required for option '-inline-max-size'"));
+  EXPECT_EQ(OPT_optim_inl_max_size_flag3, 1);
+  run("no-inline-max-size", nullptr);
+  EXPECT_EQ(OPT_optim_inl_max_size_flag3, 0);
+  EXPECT_EQ(OPT_optim_inl_max_size_val, -1);
+  run("inline-max-size", "50", Read_Inline_Val);
+  EXPECT_EQ(OPT_optim_inl_max_size_val, 50);
+  EXPECT_EQ(OPT_optim_inl_max_size_flag3, 255);
+}
+
+TEST_F(Generic, NamesAndOutputs) {
+  run("o", "dir\\out/");
+  EXPECT_STREQ(OPT_exe_output_name, "dir/out/");
+  EXPECT_EQ(OPT_exe_output_val, 3);
+  EXPECT_EQ(run("o", "b"), cmdline_warning("10122", "overriding '-odir/out/' with '-ob'"));
+  EXPECT_EQ(OPT_exe_output_val, 2);
+  run("o", "");
+  EXPECT_EQ(OPT_exe_output_name, nullptr);
+  EXPECT_EQ(OPT_exe_output_val, 1);
+
+  run("dyncom", "=a,b");
+  EXPECT_STREQ(OPT_dynamic_common_string, "a,b");
+  run("module", "mods");
+  EXPECT_STREQ(OPT_module_name, "mods");
+  EXPECT_EQ(OPT_module_flag, 1);
+
+  run("i_show_filename", "");
+  EXPECT_EQ(OPT_show_filename_flag, 1);
+  EXPECT_EQ(run("i_show_filename", "-x"),
+            cmdline_warning("10118", "extra text ignored after '-i_show_filename-'"));
+  EXPECT_EQ(OPT_show_filename_flag, 0);
+}
+
+TEST_F(Generic, PhaseOptions) {
+  run("c", nullptr);
+  EXPECT_EQ(OPT_phaselim_val, 12);
+  run("S", nullptr);
+  EXPECT_EQ(OPT_phaselim_val, 11);
+  run("c", nullptr);
+  EXPECT_EQ(OPT_phaselim_val, 11);
+
+  init_options();
+  run("P", nullptr);
+  run("E", nullptr);
+  EXPECT_EQ(OPT_phaselim_val, 3);
+  EXPECT_EQ(OPT_strip_line_dir_flag, 1);
+}
+
+TEST_F(Generic, ReportingOnly) {
+  EXPECT_EQ(run("march", "veltraii", nullptr, "veltraii"),
+            cmdline_warning("10151", "option '-marchveltraii' not supported"));
+  EXPECT_EQ(run("opt-jump-tables", "huge", Read_Bad_Arg),
+            "tulvo: warning #10293: argument 'huge' is not supported for option '-opt-jump-tables'\n");
+}
+
+TEST_F(Generic, QoLevelRules) {
+  run_exits("QO", "3", "-QO3 requires -Qcfg<filename>");
+  OPT_cfg_seen_flag = 1;
+  run_exits("QO", "2", "-Qcfg cannot be used with -QO2");
+  OPT_cfg_seen_flag = 0;
+  run("QO", "1");
+  run_exits("QO", "2", "-QO1 and -QO2 seen; one -QO<n> option allowed");
+  EXPECT_EQ(run("QO", "0x1"), "");  // the same level, however written
+}
+
+TEST_F(Generic, DiagnosticControlLists) {
+  run("diag-enable", "sv2");
+  EXPECT_EQ(OPT_sv_launch_flag, 1);
+  EXPECT_EQ(OPT_sv_level_val, 2);
+  run("diag-enable", "sv-include");
+  EXPECT_EQ(OPT_sv_include_flag, 1);
+  run("diag-disable", "sv,warn,12010,a\\,b,,10006");
+  EXPECT_EQ(OPT_sv_launch_flag, 0);
+  EXPECT_EQ(sv_error_flag, 1);
+  EXPECT_EQ(items_of(OPT_sv_diags_ctrl_vector), (strings{"12010"}));
+  EXPECT_EQ(items_of(OPT_diag_enable_disable_vector),
+            (strings{"E:sv2", "E:sv-include", "D:sv", "D:warn", "D:12010", "D:a\\,b", "D:10006"}));
+
+  run("diag-error", "1234,10006");
+  run("diag-warning", "1234");
+  EXPECT_EQ(items_of(OPT_diag_error_vector), (strings{"10006"}));
+  EXPECT_EQ(items_of(OPT_diag_warning_vector), (strings{"1234"}));
+  run("diag-error", "ignoring_unknown_option1");  // the same message by mnemonic
+  EXPECT_EQ(items_of(OPT_diag_error_vector), (strings{"10006"}));
+  run("diag-remark", "ignoring_unknown_option1");
+  EXPECT_EQ(items_of(OPT_diag_error_vector), (strings{}));
+  EXPECT_EQ(items_of(OPT_diag_remark_vector), (strings{"ignoring_unknown_option1"}));
+}
+
+TEST_F(Generic, CompilerDiagnosticFile) {
+  run("diag-file", "a");
+  EXPECT_EQ(run("diag-file", "b"), cmdline_warning("10122", "overriding '-diag-filea' with '-diag-fileb'"));
+  EXPECT_EQ(OPT_diag_file_val, 2);
+  run("diag-file", "out\\");
+  EXPECT_STREQ(OPT_diag_file_name, "out/");
+  EXPECT_EQ(OPT_diag_file_val, 3);
+  run("diag-file-append", "");
+  EXPECT_EQ(OPT_diag_file_name, nullptr);
+  EXPECT_EQ(OPT_diag_file_val, 1);
+}
+
+}  // namespace
