@@ -19,9 +19,7 @@
 #include "driver/startup.h"
 #include "driver/target_cfg.h"
 #include "driver/targdep.h"
-
-// The banner of the version module: the product name, platform and version.
-void host_print_version_banner(const char *product_name);
+#include "driver/version.h"
 
 char *be_glob_options_string;
 int32_t number_of_files;

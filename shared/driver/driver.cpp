@@ -1,12 +1,36 @@
 #include "driver/driver.h"
 
+#include "driver/drvutils.h"
 #include "driver/globals.h"
 #include "driver/options.h"
 #include "driver/tempfiles.h"
 
+namespace {
+
+// After a link, the objects this run compiled only for it go too, unless an
+// object name was given, an option keeps them, or an "-ipo-c" run at "-O0"
+// made them.
+bool objects_made_for_link_go() {
+  return OPT_phaselim_val == 14 && OPT_obj_output_val == 0 && OPT_rm_objs_on_link_flag &&
+         !(OPT_optim_ipo_phase_val == 4 && OPT_optim_spacetime_val == 1);
+}
+
+}  // namespace
+
 void cleanup_driver() {
   remove_files();
+  if (objects_made_for_link_go()) {
+    for (int32_t i = 0; i < objlibuv.cnt; i++)
+      if ((objlibuv.links[i] & 0xff) == 1) verbose_remove(objlibuv.items[i]);
+  }
   free_global_vectors();
+}
+
+char *make_component_name(const char *dir, const char *name) {
+  char *path = nullptr;
+  if (name != nullptr) path = dir != nullptr ? concat_dir_and_name(dir, name) : concat(name, nullptr);
+  convert_dir_separators(path);  // a null name is an internal error there
+  return path;
 }
 
 uint32_t set_new_phase_limit(uint32_t requested) {

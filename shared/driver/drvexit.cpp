@@ -50,6 +50,11 @@ void reap(pid_t pid) {
   wait_stack_forget(pid);
 }
 
+void end_children_at_exit() {
+  exiting = true;
+  end_running_children(false);
+}
+
 [[noreturn]] void exit_with(int status) {
   DIAG_End();
   std::exit(status);
@@ -85,6 +90,9 @@ void set_signals() {
   std::signal(SIGCHLD, SIG_DFL);  // an inherited "ignore" would reap our children
   if (route(SIGINT, record_signal) != 0) warn(5100);
   if (route(SIGTERM, record_signal) != 0) warn(5102);
+  // Registered after the exit clean-up, so it runs before it: no child
+  // outlives the driver, whichever way the driver ends.
+  std::atexit(end_children_at_exit);
 }
 
 int pending_signal() { return recorded_signal; }

@@ -1,12 +1,6 @@
-// Services of the target layer that the option handlers call, declared here
-// until the target layer's headers declare them.
+// Install-layout globals of the target layer that the tool-location
+// options set, declared here until the target layer's headers declare them.
 #pragma once
 
-#include <cstdint>
-
-#include "driver/argvects.h"
-
-void init_target_dirs_and_defines();
-void add_sys_include_fe_option(argvect &v, const char *dir, int32_t system_dir);
-extern const char *link_unix_lib_path;
-extern const char *link_unix_objs_dir_name;
+extern const char *link_unix_lib_path;       // the library search path of the link
+extern const char *link_unix_objs_dir_name;  // the directory of the start-up objects

@@ -15,6 +15,7 @@
 #include "driver/drvutils.h"
 #include "driver/globals.h"
 #include "driver/driver.h"
+#include "driver/optmatch.h"
 #include "driver/options.h"
 
 const help_rec help[] = {
@@ -87,6 +88,13 @@ const char *entry_text(const help_rec &entry) {
 
 size_t leading_blanks(const char *text) { return std::strspn(text, " "); }
 
+// The feature masks work as the option table's do: against the active
+// feature set, which is empty in this driver.
+bool entry_available(const help_rec &entry) {
+  if (entry.features_required != 0 && (entry.features_required & features_mask) == 0) return false;
+  return (entry.features_excluded & features_mask) == 0;
+}
+
 }  // namespace
 
 int32_t Read_Cmplr_Help(const char *arg, int32_t) {
@@ -104,7 +112,7 @@ int32_t Read_Cmplr_Help(const char *arg, int32_t) {
 
 void print_help(int32_t category) {
   for (const help_rec &entry : help) {
-    if (entry.category != category) continue;
+    if (entry.category != category || !entry_available(entry)) continue;
     const char *text = entry_text(entry);
     const size_t opt_len = std::strlen(entry.option_text);
     if (opt_len == 0) {

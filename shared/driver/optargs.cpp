@@ -4,8 +4,7 @@
 #include <cstring>
 
 #include "driver/drvmsg.h"
-#include "driver/drvutils.h"
-#include "driver/options.h"
+#include "driver/handler_entry.h"
 
 namespace {
 
@@ -36,8 +35,6 @@ constexpr bool no_prefix_of_earlier(const char *const (&table)[N]) {
 #undef GLOBARGS_BEGIN
 #undef OPTARG
 #undef OPTARGS_END
-
-const char *entry_name(int32_t index) { return options[index].name; }
 
 }  // namespace
 

@@ -1,59 +1,22 @@
-// Placeholders for services whose modules have not landed yet. Each is weak:
-// the module that provides the real function replaces it at link time, and
-// its placeholder is deleted here when it lands.
-#include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
-
+// Placeholders for the steps whose modules have not landed yet: the spec
+// store, the install layout, the option reconciliation, the per-source
+// pipeline, the link steps and the profile tools. Each is weak, so the module
+// that provides the real function replaces it at link time; until then a run
+// that reaches one of the steps that would produce files stops with an
+// internal error instead of reporting a success it did not earn.
 #include "driver/drvmsg.h"
-#include "driver/drvutils.h"
-#include "driver/hostdep.h"
-#include "driver/startup.h"
-#include "driver/tempfiles.h"
+#include "driver/pipeline.h"
 
 #define PENDING __attribute__((weak))
 
 namespace {
-void report(const char *kind, int32_t msg) {
-  std::fprintf(stderr, "%s: %s #%d\n", prog_name ? prog_name : "tulvo", kind, msg);
-}
+[[noreturn]] void step_missing(int line) { fatal(5097, "shared/driver/driver", line); }
 }  // namespace
 
-PENDING void error(int32_t msg, ...) { report("error", msg); }
-PENDING void cmdline_error(int32_t msg, ...) {
-  report("command line error", msg);
-  driver_exit(1);
-}
-PENDING void warn(int32_t msg, ...) { report("warning", msg); }
-PENDING void cmdline_warn(int32_t msg, ...) { report("command line warning", msg); }
-PENDING void remark(int32_t msg, ...) { report("remark", msg); }
-PENDING void cmdline_remark(int32_t msg, ...) { report("command line remark", msg); }
-PENDING void message(int32_t msg, ...) { report("message", msg); }
-PENDING void message_stdout(int32_t msg, ...) { report("message", msg); }
-PENDING void fatal(int32_t msg, ...) {
-  report("internal error", msg);
-  driver_exit(1);
-}
-PENDING const char *clean_prog_name() { return prog_name; }
-PENDING char *get_drv_text(int32_t) { return drv_strdup("message"); }
-PENDING char *get_numeric_id(const char *) { return nullptr; }
-PENDING char *get_mnemonic_id(const char *) { return nullptr; }
-
-const char *driver_dir_name PENDING = nullptr;
-PENDING void reopen_console_output_files() {}
-PENDING char *host_prog_dir(const char *argv0) { return dirname(argv0); }
-PENDING int32_t init_host() { return 2; }
-PENDING void set_tool_dirs() {}
-PENDING int is_linux_cxx_driver() { return 0; }
-PENDING int dir_exists(const char *) { return 0; }
-PENDING void set_signals() {}
-PENDING void driver_exit(int status) {
-  std::fflush(nullptr);
-  std::exit(status);
-}
-PENDING void remove_files() {}
-
-PENDING const char *version_string() { return "0000"; }
-PENDING void prescan_all_options(int, char **) {}
-PENDING int read_command_line(int, char **) { return 1; }
-PENDING void host_print_version_banner(const char *) {}
+PENDING void cfg_init(const option_rec *, int32_t) {}
+PENDING void init_target_dirs_and_defines() {}
+PENDING void fix_options_and_globals() {}
+PENDING int32_t do_compile() { step_missing(2101); }
+PENDING int32_t do_pre_link() { step_missing(2102); }
+PENDING int32_t do_post_link(int32_t) { step_missing(2103); }
+PENDING int32_t do_tool() { step_missing(2104); }

@@ -247,11 +247,11 @@ void init_diag_file_output_file(const argvect &sources, const char *arg) {
   if (text[0] == '=' || text[0] == ':') text++;
   const char *name;
   if (text[0] != '\0' && get_file_type(text) == MT_FILE)
-    name = has_no_suffix(text) ? concat(text, ".diag") : text;
+    name = has_no_suffix(text) ? concat(text, ".diag") : drv_strdup(text);
   else if (sources.cnt > 0)
     name = make_name(sources.items[0], ".diag", 1, 1);
   else
-    name = text;
+    name = drv_strdup(text);
   if (name[0] != '\0' && get_file_type(name) != MT_FILE) name = make_name(name, ".diag", 1, 1);
   OPT_diag_driver_output_file_string = name;
 }

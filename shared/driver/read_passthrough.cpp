@@ -3,6 +3,7 @@
 // thread tools and of the optimisation report.
 #include <cstring>
 
+#include "driver/addfunc.h"
 #include "driver/cmdline.h"
 #include "driver/globals.h"
 #include "driver/handler_deps.h"

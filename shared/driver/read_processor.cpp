@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/handler_deps.h"
 #include "driver/handler_entry.h"
 #include "driver/hostdep.h"
 #include "driver/optargs.h"
+#include "driver/pipeline.h"
 #include "driver/read_generic.h"
 #include "driver/startup.h"
 

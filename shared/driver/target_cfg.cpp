@@ -8,6 +8,7 @@
 #include "driver/globals.h"
 #include "driver/hostdep.h"
 #include "driver/startup.h"
+#include "driver/version.h"
 
 int32_t os_target;
 int32_t targ_processor_default_val;
@@ -113,9 +114,6 @@ HOOK_PLACEHOLDER int32_t do_win32_asm(const char *, const char *, int32_t) {
   fatal(5097, kSourceName, 122);
 }
 HOOK_PLACEHOLDER int32_t do_win32_link() { fatal(5097, kSourceName, 123); }
-
-// The four-digit version number of the version module.
-const char *version_string();
 
 namespace {
 

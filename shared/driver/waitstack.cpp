@@ -18,7 +18,7 @@ constexpr const char *kSourceName = "shared/driver/hostutil";
 struct job_slot {
   bool active;  // from reservation until the child is reaped
   int32_t id;   // ipo_mo_file_number at the start; nothing reads it
-  pid_t pid;    // 0 while the slot holds no child
+  pid_t pid;    // 0 while the slot holds no child, -1 once it is reaped
   int32_t status;
   wait_stack_callback finish;
   const char *srcnam;
@@ -56,6 +56,7 @@ void dump_slots() {
 int32_t finish_job(int32_t slot, int32_t code) {
   job_slot &s = slots[slot];
   s.status = code;
+  s.pid = -1;  // reaped: no process to signal while the callback runs
   if (s.finish != nullptr) {
     wait_stack_callback finish = s.finish;
     s.finish = nullptr;

@@ -158,7 +158,8 @@ TEST_F(PassThrough, GccRootAndTraceLibrary) {
   EXPECT_EQ(OPT_gcc_root_name, nullptr);
   run("cxxlib", "/opt/gcc", Read_Gcc_Root);
   EXPECT_STREQ(OPT_gcc_root_name, "/opt/gcc");
-  run("zephrel", "libvt.a");
+  run("kelvane", nullptr);
+  EXPECT_EQ(run("zephrel", "libvt.a"), cmdline_warning("10121", "overriding '-kelvane' with '-zephrellibvt.a'"));
   EXPECT_EQ(OPT_thread_tool_val, 5);
   EXPECT_STREQ(OPT_thread_collect_lib_name, "libvt.a");
 }

@@ -27,6 +27,7 @@ TEST_F(Processor, ExtensionKeywordsAndLetters) {
       {"sse4-1", false, 0x0},      // "-" becomes "_", which no keyword has: read as letters
       {"SSE4.2", false, 0x400},
       {"SSE3_MIREL", false, 0x200},
+      {"sse3-mirel", false, 0x200},  // "-" becomes "_" before the comparison
       {"TP", false, 0xA0},
       {"W", false, 0x8},
       {"SH", false, 0x500},

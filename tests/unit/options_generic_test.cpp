@@ -12,6 +12,59 @@ namespace {
 using Generic = HandlerTest;
 using strings = std::vector<std::string>;
 
+// What each generic handler reads from its entry: the kinds of its two
+// targets (-1: not read) and whether its value must not be 0.
+struct handler_needs {
+  option_handler handler;
+  int64_t target_kind;
+  int64_t target2_kind;
+  bool needs_value;
+};
+
+bool kind_ok(int64_t wanted, int64_t kind, const void *target) {
+  if (wanted < 0) return true;
+  if (wanted == TK_FLAG) return (kind == TK_FLAG || kind == TK_FLAG3) && target != nullptr;
+  return kind == wanted && target != nullptr;
+}
+
+TEST(GenericEntries, EveryEntryGivesItsHandlerWhatItReads) {
+  const handler_needs needs[] = {
+      {Read_Flag, TK_FLAG, -1, false},
+      {Read_Enum_Option, TK_STRING, TK_VAL, true},
+      {Read_Par_Schedule, TK_STRING, TK_VAL, true},
+      {Read_Val, TK_VAL, -1, false},
+      {Read_Inline_Val, TK_VAL, TK_FLAG3, false},
+      {Read_Prefetch_Val, TK_VAL, TK_FLAG3, false},
+      {Read_Error_Limit, TK_VAL, TK_FLAG3, false},
+      {Read_Heap_Arrays, TK_VAL, TK_FLAG3, false},
+      {Read_Mult_Proc_Val, TK_VAL, -1, false},
+      {Read_Trovek_Val, TK_VAL, -1, false},
+      {Read_Jump_Tables, TK_VAL, -1, false},
+      {Read_IPO_Val, TK_VAL, TK_STRING, false},
+      {Read_Name, TK_NAME, -1, false},
+      {Read_Name_Flag, TK_NAME, TK_FLAG, false},
+      {Read_Self_Check, TK_NAME, TK_FLAG, false},
+      {Read_Toggle, TK_FLAG, -1, false},
+      {Read_Inline_Flag, TK_VAL, TK_FLAG3, false},
+      {Read_Prefetch_Flag, TK_VAL, TK_FLAG3, false},
+      {Read_Spacetime, -1, -1, true},
+      {Read_IPO_Phase, -1, -1, true},
+      {Read_Gnu_Debug, -1, -1, true},
+      {Read_Phase, -1, -1, true},
+      {Read_Preproc_Phase, -1, -1, true},
+  };
+  for (int32_t i = 1; i < options_max - 1; i++) {
+    const option_rec &e = options[i];
+    for (const handler_needs &n : needs) {
+      if (e.handler != n.handler) continue;
+      const bool name_kind_ok = n.target_kind == TK_NAME && e.target_kind == TK_STRING && e.target;
+      EXPECT_TRUE(kind_ok(n.target_kind, e.target_kind, e.target) || name_kind_ok) << i << " " << e.name;
+      EXPECT_TRUE(kind_ok(n.target2_kind, e.target2_kind, e.target2)) << i << " " << e.name;
+      if (n.needs_value) EXPECT_NE(e.value, 0) << i << " " << e.name;
+    }
+  }
+}
+
 TEST_F(Generic, EnumerationsWarnWhenAChoiceChanges) {
   EXPECT_EQ(run("O2", nullptr), "");
   EXPECT_EQ(run("O3", nullptr), cmdline_warning("10120", "overriding '-O2' with '-O3'"));
@@ -62,49 +115,37 @@ TEST_F(Generic, SmallerIpoPhaseAndProfileMergeStay) {
   EXPECT_EQ(OPT_optim_pgo_phase_val, 0);
 }
 
-struct value_case {
-  const char *name;
-  const char *arg;
-  int32_t stored;
-  const char *warning;  // "" for none
-};
-
 TEST_F(Generic, ValueParse) {
   int32_t *const cardo = &OPT_cpp_fortran_src_val;
   int32_t *const length = &OPT_diag_length_val;
   int32_t *const threshold = &OPT_par_threshold_val;
   const struct {
-    value_case c;
+    const char *name;
+    const char *arg;
     int32_t *target;
+    int32_t stored;
+    const char *id;  // of the warning, null for none
+    const char *warning;
   } cases[] = {
-      {{"cardo", "", 1, ""}, cardo},
-      {{"cardo", "2", 2, ""}, cardo},
-      {{"cardo", "0x3", 3, ""}, cardo},
-      {{"cardo", "4", 1, "invalid value '4' for '-cardo'; assuming '1'"}, cardo},
-      {{"cardo", "2x", 1, "invalid value 'x' for '-cardo'; assuming '1'"}, cardo},
-      {{"diag-length", "12x", 12, "extra text 'x' ignored in option '-diag-length'"}, length},
-      {{"diag-length", "-3", -3, ""}, length},
-      {{"par-threshold", "", 100, ""}, threshold},
-      {{"par-threshold", "101", 100, "invalid value '101' for '-par-threshold'; assuming '100'"}, threshold},
+      {"cardo", "", cardo, 1, nullptr, ""},
+      {"cardo", "2", cardo, 2, nullptr, ""},
+      {"cardo", "0x3", cardo, 3, nullptr, ""},
+      {"cardo", "4", cardo, 1, "10126", "invalid value '4' for '-cardo'; assuming '1'"},
+      {"cardo", "2x", cardo, 1, "10127", "invalid value 'x' for '-cardo'; assuming '1'"},
+      {"diag-length", "12x", length, 12, "10119", "extra text 'x' ignored in option '-diag-length'"},
+      {"diag-length", "-3", length, -3, nullptr, ""},
+      {"par-threshold", "", threshold, 100, nullptr, ""},
+      {"par-threshold", "101", threshold, 100, "10126",
+       "invalid value '101' for '-par-threshold'; assuming '100'"},
       // Numbers are read in 64 bits: one beyond 32 bits is out of range.
-      {{"par-threshold", "4294967396", 100,
-        "invalid value '4294967396' for '-par-threshold'; assuming '100'"},
-       threshold},
-      {{"diag-length", "99999999999", 0, ""}, length},
+      {"par-threshold", "4294967396", threshold, 100, "10127",
+       "invalid value '4294967396' for '-par-threshold'; assuming '100'"},
+      {"diag-length", "99999999999", length, 0, nullptr, ""},
   };
-  for (const auto &[c, target] : cases) {
+  for (const auto &c : cases) {
     const std::string printed = run(c.name, c.arg);
-    EXPECT_EQ(*target, c.stored) << c.name << " " << c.arg;
-    const std::string expected =
-        c.warning[0] ? cmdline_warning(std::string(c.warning).find("extra") == 0 ? "10119"
-                                       : std::string(c.warning).find("'-") < 20 &&
-                                               std::string(c.arg).find_first_not_of("0123456789") ==
-                                                   std::string::npos
-                                           ? "10126"
-                                           : "10127",
-                                       c.warning)
-                     : "";
-    EXPECT_EQ(printed, expected) << c.name << " " << c.arg;
+    EXPECT_EQ(*c.target, c.stored) << c.name << " " << c.arg;
+    EXPECT_EQ(printed, c.id ? cmdline_warning(c.id, c.warning) : "") << c.name << " " << c.arg;
   }
 }
 

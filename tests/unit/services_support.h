@@ -1,0 +1,67 @@
+// Scratch directories and files for the service tests.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+inline std::string scratch_dir() {
+  std::string templ = "/tmp/services_testXXXXXX";
+  return mkdtemp(templ.data()) != nullptr ? templ : "";
+}
+
+inline void write_file(const std::string &path, const char *text = "", mode_t mode = 0644) {
+  FILE *f = std::fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr) << path;
+  std::fputs(text, f);
+  std::fclose(f);
+  chmod(path.c_str(), mode);
+}
+
+inline bool exists(const std::string &path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// Runs the body with one environment variable set (or unset for null).
+class scoped_env {
+ public:
+  scoped_env(const char *name, const char *value) : name_(name) {
+    const char *old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    if (value != nullptr)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~scoped_env() {
+    if (had_)
+      setenv(name_, old_.c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char *name_;
+  bool had_;
+  std::string old_;
+};
+
+// Runs the body with the current directory changed.
+class scoped_cwd {
+ public:
+  explicit scoped_cwd(const std::string &dir) {
+    char buf[4096];
+    old_ = getcwd(buf, sizeof buf) != nullptr ? buf : "/";
+    EXPECT_EQ(chdir(dir.c_str()), 0);
+  }
+  ~scoped_cwd() { (void)chdir(old_.c_str()); }
+
+ private:
+  std::string old_;
+};
