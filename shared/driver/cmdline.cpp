@@ -105,9 +105,9 @@ argvect new_list() {
 // options file is read.
 argvect copy_arguments(int argc, char **argv) {
   argvect args = new_list();
-  for (int i = 0; i < argc; i++) {
+  v_add_member(args, program_word(argc, argv), MT_UNKNOWN);
+  for (int i = 1; i < argc; i++) {
     v_add_member(args, argv[i], MT_UNKNOWN);
-    if (i == 0) continue;
     if (std::strcmp(argv[i], "-no-cfg") == 0) OPT_cfg_flag = 0;
     if (std::strcmp(argv[i], "-cfg") == 0) OPT_cfg_flag = 1;
   }
@@ -127,7 +127,7 @@ const char *options_file_path() {
 argvect read_options_file() {
   argvect words = new_list();
   const char *path = options_file_path();
-  if (!file_exists(path) || OPT_cfg_flag != 1) return words;
+  if (!file_exists(path) || dir_exists(path) || OPT_cfg_flag != 1) return words;
   char *text = read_argument_file(path);
   if (text != nullptr) expand_buf(text, words, 0);
   return words;
@@ -373,6 +373,10 @@ int walk_words(argvect &words) {
 
 // ---- Shared with the prescan ---------------------------------------------
 
+const char *program_word(int argc, char **argv) {
+  return argc > 0 && argv[0] != nullptr && argv[0][0] != '\0' ? argv[0] : "tulvo";
+}
+
 void cut_at_last_cr(char *word) {
   char *cr = std::strrchr(word, '\r');
   if (cr != nullptr) *cr = '\0';
@@ -383,7 +387,8 @@ bool is_response_file_word(const char *word) {
 }
 
 char *read_argument_file(const char *path) {
-  char *text = read_text_file(path);
+  // A directory opens like a file but holds no words.
+  char *text = dir_exists(path) ? nullptr : read_text_file(path);
   if (text == nullptr) {
     error(5078, path);
     driver_exit(1);

@@ -33,6 +33,11 @@ char *read_argument_file(const char *path);
 // is named by the whole word.
 bool is_response_file_word(const char *word);
 
+// The first word of every list: the program's first argument, or the
+// driver's name when that is missing or empty, so that no argument takes
+// its place.
+const char *program_word(int argc, char **argv);
+
 // Cuts a word at its last carriage return (line ends written as CR LF).
 void cut_at_last_cr(char *word);
 

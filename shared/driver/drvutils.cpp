@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fnmatch.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -263,6 +264,8 @@ void writeline(FILE *stream, const char *text) {
 }
 
 char *read_text_file(const char *path) {
+  struct stat st;
+  if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;  // opens, but holds no text
   FILE *f = std::fopen(path, "rb");
   if (f == nullptr) return nullptr;
   if (std::fseek(f, 0, SEEK_END) != 0) {

@@ -6,12 +6,16 @@
 // internal error instead of reporting a success it did not earn.
 #include "driver/drvmsg.h"
 #include "driver/pipeline.h"
+#include "driver/target_cfg.h"
 
 #define PENDING __attribute__((weak))
 
 namespace {
 [[noreturn]] void step_missing(int line) { fatal(5097, "shared/driver/driver", line); }
 }  // namespace
+
+const char *link_unix_lib_path PENDING = nullptr;
+const char *link_unix_objs_dir_name PENDING = nullptr;
 
 PENDING void cfg_init(const option_rec *, int32_t) {}
 PENDING void init_target_dirs_and_defines() {}

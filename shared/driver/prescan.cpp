@@ -76,8 +76,9 @@ bool equals(const char *a, const char *b) { return std::strcmp(a, b) == 0; }
 argvect prescan_words(int argc, char **argv) {
   argvect words;
   v_init(words);
-  for (int i = 0; i < argc; i++) {
-    if (i > 0 && is_response_file_word(argv[i])) {
+  v_add_member(words, program_word(argc, argv), MT_UNKNOWN);
+  for (int i = 1; i < argc; i++) {
+    if (is_response_file_word(argv[i])) {
       char *text = read_argument_file(argv[i] + 1);
       if (text != nullptr) expand_buf(text, words, 0);
     } else {

@@ -6,7 +6,6 @@
 #include "driver/addfunc.h"
 #include "driver/cmdline.h"
 #include "driver/globals.h"
-#include "driver/handler_deps.h"
 #include "driver/handler_entry.h"
 #include "driver/hostdep.h"
 #include "driver/targdep.h"

@@ -121,3 +121,6 @@ extern const char *link_unix_crtxn_obj;
 extern const char *link_unix_libc_name;
 extern const char *link_unix_lprof_libs;
 extern const char *link_unix_lib_option;  // "-L" and the GCC root's lib directory
+// Set by the install layout; the tool-location options may place them first.
+extern const char *link_unix_lib_path;       // the library search path of the link
+extern const char *link_unix_objs_dir_name;  // the directory of the start-up objects

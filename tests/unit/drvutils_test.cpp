@@ -197,6 +197,7 @@ TEST(Files, ReadTextFileAndExistence) {
   EXPECT_EQ(file_exists((dir + "/none").c_str()), 0);
   EXPECT_EQ(file_exists(nullptr), 0);
   EXPECT_EQ(read_text_file((dir + "/none").c_str()), nullptr);
+  EXPECT_EQ(read_text_file(dir.c_str()), nullptr);
   unlink(path.c_str());
   rmdir(dir.c_str());
 }

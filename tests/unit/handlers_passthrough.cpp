@@ -9,7 +9,7 @@
 
 #include "driver/cmdline.h"
 #include "driver/globals.h"
-#include "driver/handler_deps.h"
+#include "driver/target_cfg.h"
 #include "driver/hostdep.h"
 #include "driver/target_cfg.h"
 #include "handlers_support.h"

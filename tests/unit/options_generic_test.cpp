@@ -60,7 +60,9 @@ TEST(GenericEntries, EveryEntryGivesItsHandlerWhatItReads) {
       const bool name_kind_ok = n.target_kind == TK_NAME && e.target_kind == TK_STRING && e.target;
       EXPECT_TRUE(kind_ok(n.target_kind, e.target_kind, e.target) || name_kind_ok) << i << " " << e.name;
       EXPECT_TRUE(kind_ok(n.target2_kind, e.target2_kind, e.target2)) << i << " " << e.name;
-      if (n.needs_value) EXPECT_NE(e.value, 0) << i << " " << e.name;
+      if (n.needs_value) {
+        EXPECT_NE(e.value, 0) << i << " " << e.name;
+      }
     }
   }
 }

@@ -1,6 +1,7 @@
 // Exit-status decoding, quoting, the self-check comparison, the job table's
 // bookkeeping and the version strings.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -76,6 +77,23 @@ TEST(QuoteArgDeathTest, TooLongEndsTheRun) {
   std::string arg(4096, 'x');
   EXPECT_EXIT(quote_string_arg_if_necessary(arg.c_str()), testing::ExitedWithCode(1),
               "argument is too long");
+}
+
+TEST(ArgfileDeathTest, AFailedWriteEndsTheRunBeforeTheTool) {
+  prog_name = "tulvo";
+  std::string dir = scratch_dir();
+  auto run_with_small_file_limit = [&] {
+    drv_temp_dir_name = dir.c_str();
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{4096, 4096};  // room for the message, not for the file
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::string marker = dir + "/ran", big(8000, 'x');
+    const char *argv[] = {"/bin/touch", marker.c_str(), big.c_str(), nullptr};
+    callsys("touch", const_cast<char *const *>(argv), nullptr, nullptr, 1);
+    std::exit(exists(marker) ? 2 : 0);
+  };
+  EXPECT_EXIT(run_with_small_file_limit(), testing::ExitedWithCode(1),
+              "could not write to argument file '.*arg'");
 }
 
 TEST(CompareOutput, DifferentFilesAreKept) {
