@@ -23,6 +23,7 @@ void cleanup_driver() {
     for (int32_t i = 0; i < objlibuv.cnt; i++)
       if ((objlibuv.links[i] & 0xff) == 1) verbose_remove(objlibuv.items[i]);
   }
+  remove_temp_dir();  // the objects made for the link lived in it too
   free_global_vectors();
 }
 
