@@ -11,7 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "diag_test_support.h"
+#include "driver/drvmsg.h"
+#include "driver/optmatch.h"
 #include "driver/options.h"
+#include "driver/startup.h"
 
 namespace {
 
@@ -206,6 +210,10 @@ TEST(OptionTable, HandlersFindTheTargetsAndValuesTheyExpect) {
   }
 }
 
+// The counts of the table as its catalogue knows it: 1190 entries between
+// the empty ones. Two entries of the full table are not known (an optional
+// and a required attached argument, one more name), so forms 1 and 3 each
+// lack one; availability 3 is written as 5, which acts the same.
 TEST(OptionTable, CountsByFormModeAvailabilityAndFeature) {
   std::map<int, int> forms, modes, avail;
   int openmp = 0, profgen = 0;
@@ -236,6 +244,100 @@ TEST(OptionTable, CountsByFormModeAvailabilityAndFeature) {
   // The two entries a user types with two dashes and may abbreviate.
   EXPECT_EQ(options[entries_named("-shared").at(0)].match_mode, 2);
   EXPECT_EQ(options[entries_named("-static").at(0)].match_mode, 2);
+}
+
+// Where one name has several entries, the order of the rows decides what a
+// word selects; these are the words the order is for.
+class SharedNameWords : public testing::Test {
+ protected:
+  void SetUp() override {
+    prog_name = "tulvo";
+    driver_warnings_level = 5;
+    start_engine({});
+    diag_output();
+    init_target(2);
+    init_options();
+  }
+};
+
+TEST_F(SharedNameWords, SelectTheEntryTheirOrderIsFor) {
+  struct word_case {
+    const char *word;
+    const char *next;
+    const char *keyword;     // of the chosen entry
+    option_handler handler;  // of the chosen entry
+    const char *value;       // "(null)" for none
+    bool took_next;
+  };
+  const word_case cases[] = {
+      {"-cxxlib", nullptr, "", &Read_Flag, "(null)", false},
+      {"-cxxlib=/opt/gcc", nullptr, "", &Read_Gcc_Root, "/opt/gcc", false},
+      {"-no-cxxlib", nullptr, "", &Read_Flag, "(null)", false},
+      {"-opt-jump-tables=10", nullptr, "", &Read_Jump_Tables, "10", false},
+      {"-opt-jump-tables=large", nullptr, "large", &Read_Enum_Option, "large", false},
+      {"-opt-jump-tables=foo", nullptr, "", &Read_Bad_Arg, "foo", false},
+      {"-inline-max-size", nullptr, "", &Read_Inline_Flag, "(null)", false},
+      {"-inline-max-size=50", nullptr, "", &Read_Inline_Val, "50", false},
+      {"-opt-prefetch", nullptr, "", &Read_Prefetch_Flag, "(null)", false},
+      {"-opt_prefetch=2", nullptr, "", &Read_Prefetch_Val, "2", false},
+      {"-diag-error-limit", "5", "", &Read_Error_Limit, "5", true},
+      {"-diag-error-limit", nullptr, "", &Read_Flag, "(null)", false},
+      {"-W1", nullptr, "", &Read_Val, "1", false},
+      // A full keyword reaches its keyword entry; anything else the plain one.
+      {"-falign-functions", "16", "16", &Read_Enum_Option, "16", true},
+      {"-falign-functions", "x.f", "", &Read_Enum_Option, "(null)", false},
+      {"-prof_gen", "srcpos", "srcpos", &Read_Pgopti, "srcpos", true},
+      {"-stand", "f95", "f95", &Read_Enum_Option, "f95", true},
+      {"-K", "i486", "i486", &Read_Enum_Option, "i486", true},
+      {"-K", nullptr, "", &Read_Flag, "(null)", false},
+      // Accepted and ignored; "-inline" still takes the word it is given.
+      {"-inline", "size", "", &Read_Unknown_Option, "size", true},
+      {"-march", "i486", "i486", &Read_Unknown_Option, "i486", true},
+      {"-opt-report", "2", "", &Read_Opt_Report_Level, "2", true},
+  };
+  for (const word_case &c : cases) {
+    std::string buffer(c.word + 1);  // the matcher may rewrite the text
+    char *text = buffer.data();
+    int32_t index = -1, i = 0;
+    const char *value = "unset";
+    testing::internal::CaptureStderr();
+    find_option_handler(text, c.next, &index, &value, &i);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.word;
+    ASSERT_GT(index, 0) << c.word;
+    EXPECT_STREQ(options[index].arg_keyword, c.keyword) << c.word;
+    EXPECT_EQ(options[index].handler, c.handler) << describe(index) << " for " << c.word;
+    EXPECT_STREQ(value != nullptr ? value : "(null)", c.value) << c.word;
+    EXPECT_EQ(i == 1, c.took_next) << c.word;
+  }
+}
+
+TEST_F(SharedNameWords, DroppedOrRefusedAsTheirEntriesSay) {
+  struct dropped_case {
+    const char *word;
+    const char *printed;
+  };
+  const dropped_case cases[] = {
+      {"-W", "tulvo: command line remark #10148: option '-W' not supported\n"},
+      {"-KPIC", "tulvo: command line remark #10148: option '-K' not supported\n"},
+      {"-opt-report-level", "tulvo: command line remark #10148: option '-opt-report-level' not supported\n"},
+  };
+  for (const dropped_case &c : cases) {
+    std::string buffer(c.word + 1);
+    char *text = buffer.data();
+    int32_t index = -1, i = 0;
+    const char *value = "unset";
+    testing::internal::CaptureStderr();
+    find_option_handler(text, "x", &index, &value, &i);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.printed) << c.word;
+    EXPECT_EQ(index, 0) << c.word;
+  }
+  // "-Kc++" ends on a keyword entry of "K", so it is an invalid argument.
+  std::string kcxx = "Kc++";
+  char *text = kcxx.data();
+  int32_t index, i = 0;
+  const char *value;
+  EXPECT_EXIT(find_option_handler(text, nullptr, &index, &value, &i), testing::ExitedWithCode(1),
+              "^tulvo: command line error: invalid argument for option '-K'\n$");
 }
 
 TEST(OptionGlobals, RegistryIsUniqueAndCoversEveryTarget) {
