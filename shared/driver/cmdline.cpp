@@ -1,5 +1,7 @@
 #include "driver/cmdline.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +39,12 @@ bool begins_with(const char *text, const char *prefix) {
 }
 
 bool is_option_word(const char *word) { return word[0] == '-'; }
+
+// An empty file holds no words; one whose first byte is a NUL is no text.
+bool is_empty_file(const char *path) {
+  struct stat st;
+  return stat(path, &st) == 0 && st.st_size == 0;
+}
 
 // A file name as the file system sees it: a line end written as CR LF
 // leaves a carriage return that is no part of the name.
@@ -127,7 +135,7 @@ const char *options_file_path() {
 argvect read_options_file() {
   argvect words = new_list();
   const char *path = options_file_path();
-  if (!file_exists(path) || dir_exists(path) || OPT_cfg_flag != 1) return words;
+  if (!file_exists(path) || OPT_cfg_flag != 1) return words;
   char *text = read_argument_file(path);
   if (text != nullptr) expand_buf(text, words, 0);
   return words;
@@ -394,7 +402,8 @@ char *read_argument_file(const char *path) {
     driver_exit(1);
   }
   const unsigned char first = static_cast<unsigned char>(text[0]);
-  if (first == '\0' || (first >= 0x20 && first < 0x7f) || std::isspace(first)) return text;
+  if (first == '\0' && is_empty_file(path)) return text;
+  if ((first >= 0x20 && first < 0x7f) || std::isspace(first)) return text;
   const unsigned char second = static_cast<unsigned char>(text[1]);
   const bool unicode = (first == 0xff && second == 0xfe) || (first == 0xfe && second == 0xff);
   cmdline_warn(5236, path, get_drv_text(unicode ? 5242 : 5241));

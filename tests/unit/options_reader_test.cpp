@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -150,6 +151,14 @@ TEST_F(Reader, ConfigurationFilesReplaceTheirWord) {
   setenv("TEST_CONFIG_DIR", dir_.c_str(), 1);
   read({"-Qcfgq2"});
   EXPECT_STREQ(be_glob_options_string, "-O3");
+  // The options file's "-Qcfg" words are expanded; a response file's reach
+  // the matcher as they stand.
+  write(dir_ + "/bin/tulvo.cfg", "-Qcfgq2\n");
+  write(dir_ + "/r.rsp", "-Qcfgq2\n");
+  EXPECT_EQ(read({"@" + dir_ + "/r.rsp"}),
+            "tulvo: command line warning #10006: ignoring unknown option '-Qcfgq2'\n");
+  EXPECT_STREQ(be_glob_options_string, "-O3 -Qcfgq2");
+  std::remove((dir_ + "/bin/tulvo.cfg").c_str());
   read_exits({"-Qcfg"}, "command line error: -Qcfg requires an argument\n");
   read_exits({"-Qcfgnone"}, "command line error: unable to open argument file '" + dir_ + "/none'\n");
 }

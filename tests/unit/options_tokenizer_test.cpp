@@ -133,6 +133,11 @@ TEST_F(Tokenizer, FilesThatAreNoText) {
             "tulvo: command line warning #10163: ignoring argument file 'utf8bom'; appears to be non-text\n");
   EXPECT_EQ(split("@empty", &printed), (words{}));
   EXPECT_EQ(printed, "");
+  // Not empty, though its text ends at once: UTF-16 without a byte-order mark.
+  write("utf16be", std::string("\0-\0O", 4));
+  EXPECT_EQ(split("@utf16be -a", &printed), (words{"-a"}));
+  EXPECT_EQ(printed,
+            "tulvo: command line warning #10163: ignoring argument file 'utf16be'; appears to be non-text\n");
 }
 
 TEST_F(Tokenizer, AMissingResponseFileEndsTheRun) {
