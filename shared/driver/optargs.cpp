@@ -1,7 +1,7 @@
 // The keyword lookup and the list splitting of the keyword options.
 #include "driver/optargs.h"
 
-#include <cstring>
+#include <initializer_list>
 
 #include "driver/drvmsg.h"
 #include "driver/handler_entry.h"
@@ -10,19 +10,34 @@ namespace {
 
 constexpr char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// A keyword that is a case-blind prefix of an earlier one could never be
-// reached by its exact text's length rule; the tables must not hold one.
-constexpr bool folded_prefix(const char *p, const char *of) {
-  for (; *p; ++p, ++of)
-    if (*of == '\0' || fold(*p) != fold(*of)) return false;
-  return true;
+constexpr bool is_separator(char c) { return c == '_' || c == '.'; }
+
+// How a text compares with a keyword, without regard to case: not at all,
+// as a prefix of it, or as the whole keyword. The separator-blind form
+// leaves every "_" and "." out on both sides.
+enum class Match { none, prefix, whole };
+
+constexpr Match compare_keyword(const char *text, const char *keyword, bool separator_blind) {
+  for (;; ++text, ++keyword) {
+    if (separator_blind) {
+      while (is_separator(*text)) ++text;
+      while (is_separator(*keyword)) ++keyword;
+    }
+    if (*text == '\0') return *keyword == '\0' ? Match::whole : Match::prefix;
+    if (fold(*text) != fold(*keyword)) return Match::none;  // also where the keyword ends
+  }
 }
 
+// A keyword that is a prefix of an earlier one, in either form of the
+// comparison, could never be reached by its whole text: the walk would find
+// the earlier one first and call the text ambiguous. The tables hold none.
 template <size_t N>
 constexpr bool no_prefix_of_earlier(const char *const (&table)[N]) {
   for (size_t i = 0; i < N; ++i)
     for (size_t j = 0; j < i; ++j)
-      if (table[i] && table[j] && folded_prefix(table[i], table[j])) return false;
+      if (table[i] && table[j])
+        for (bool blind : {false, true})
+          if (compare_keyword(table[i], table[j], blind) != Match::none) return false;
   return true;
 }
 
@@ -35,6 +50,21 @@ constexpr bool no_prefix_of_earlier(const char *const (&table)[N]) {
 #undef GLOBARGS_BEGIN
 #undef OPTARG
 #undef OPTARGS_END
+
+// One walk of the table: the index of the one keyword the text matches, or
+// -1. A second match is error 5081; a whole keyword ends the walk at once.
+int32_t walk_table(const char *text, const char *const *table, int32_t count, int32_t index, bool separator_blind) {
+  int32_t found = -1;
+  for (int32_t i = 0; i < count; ++i) {
+    if (table[i] == nullptr) continue;
+    const Match m = compare_keyword(text, table[i], separator_blind);
+    if (m == Match::none) continue;
+    if (found >= 0) cmdline_error(5081, text, "-", entry_name(index));
+    found = i;
+    if (m == Match::whole) break;
+  }
+  return found;
+}
 
 }  // namespace
 
@@ -55,15 +85,11 @@ void optargs_split_list(const char *text, argvect &items) {
 int32_t optargs_lookup(char *text, const char *const *table, int32_t count, int32_t index) {
   for (char *p = text; *p; ++p)
     if (*p == '-') *p = '_';
-  const size_t len = std::strlen(text);
-  int32_t found = -1;
-  for (int32_t i = 0; i < count; ++i) {
-    const char *keyword = table[i];
-    if (keyword == nullptr || host_strnicmp(text, keyword, len) != 0) continue;
-    if (found >= 0) cmdline_error(5081, text, "-", entry_name(index));
-    found = i;
-    if (std::strlen(keyword) == len) break;  // an exact keyword wins
-  }
+  int32_t found = walk_table(text, table, count, index, false);
+  // A text that names no keyword as written may still name one with its
+  // separators put differently: no_underscore is nounderscore, SSE4_1 is
+  // SSE4.1. The text itself stays as typed.
+  if (found < 0) found = walk_table(text, table, count, index, true);
   if (found < 0) optargs_unrecognized(text, index);
   return found;
 }

@@ -1,6 +1,7 @@
 // The keyword tables of the keyword options and the one lookup every
 // keyword handler uses: any unambiguous prefix, compared without regard to
-// case after every "-" has become "_".
+// case after every "-" has become "_", and without regard to the
+// separators when nothing matches as written.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +52,10 @@
 void optargs_split_list(const char *text, argvect &items);
 
 // Looks one keyword up in a table for the option of entry `index`. The
-// text is rewritten in place ("-" becomes "_"). Ambiguous text is error
-// 5081 and unknown text error 5107; both end the run with status 1.
+// text is rewritten in place ("-" becomes "_") and matches a keyword it is
+// a case-blind prefix of; when it matches none, it is tried again with "_"
+// and "." left out on both sides. Ambiguous text is error 5081 and unknown
+// text error 5107; both end the run with status 1.
 int32_t optargs_lookup(char *text, const char *const *table, int32_t count, int32_t index);
 
 // A whole keyword compared without regard to case, with no abbreviation:

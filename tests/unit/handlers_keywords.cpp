@@ -30,6 +30,10 @@ TEST_F(Keywords, LookupTakesUnambiguousPrefixesCaseBlindAfterDashRewrite) {
       {"args", check_kw::args, "args"},  // exact, although "arg" would be ambiguous
       {"noarg-temp-created", check_kw::noarg_temp_created, "noarg_temp_created"},
       {"uninit", check_kw::uninitialized, "uninit"},
+      // Named by no keyword as written, but by one with the separators left out.
+      {"no-bounds", check_kw::nobounds, "no_bounds"},
+      {"NO_OUTPUT_CONV", check_kw::nooutput_conversion, "NO_OUTPUT_CONV"},
+      {"outputconversion", check_kw::output_conversion, "outputconversion"},
   };
   for (const auto &c : cases) {
     std::string text = c.text;
@@ -38,6 +42,17 @@ TEST_F(Keywords, LookupTakesUnambiguousPrefixesCaseBlindAfterDashRewrite) {
         << c.text;
     EXPECT_EQ(text, c.rewritten);
   }
+  // A "." of a keyword is a separator too; a whole text wins over a longer
+  // keyword on the second walk as on the first.
+  for (const char *sse41 : {"SSE4_1", "sse4-1", "SSE41"}) {
+    std::string text = sse41;
+    EXPECT_EQ(optargs_lookup(text.data(), optargs_arch_args, optargs_arch_numargs, check),
+              static_cast<int32_t>(arch_kw::SSE4_1))
+        << sse41;
+  }
+  std::string sse3 = "sse3";
+  EXPECT_EQ(optargs_lookup(sse3.data(), optargs_arch_args, optargs_arch_numargs, check),
+            static_cast<int32_t>(arch_kw::SSE3));
   // The single-keyword tables skip their null slots.
   std::string chopped = "CH";
   EXPECT_EQ(optargs_lookup(chopped.data(), optim_fpu_rc_arg, optim_fpu_rc_numarg, check), 4);
@@ -51,6 +66,13 @@ TEST_F(Keywords, AmbiguousAndUnknownKeywordsEndTheRun) {
   EXPECT_EXIT(optargs_lookup(drv_strdup("x-y"), optargs_check_args, optargs_check_numargs, check),
               testing::ExitedWithCode(1),
               "^tulvo: command line error: Unrecognized keyword 'x_y' for option '-check'\n$");
+  // The second walk finds ambiguity the same way, and names the text as typed.
+  EXPECT_EXIT(optargs_lookup(drv_strdup("no-"), optargs_check_args, optargs_check_numargs, check),
+              testing::ExitedWithCode(1),
+              "^tulvo: command line error: argument 'no_' for option '-check' is ambiguous\n$");
+  EXPECT_EXIT(optargs_lookup(drv_strdup("no_x"), optargs_check_args, optargs_check_numargs, check),
+              testing::ExitedWithCode(1),
+              "^tulvo: command line error: Unrecognized keyword 'no_x' for option '-check'\n$");
 }
 
 TEST_F(Keywords, ListsSplitAtUnescapedCommasAndDropEmptyItems) {
@@ -116,6 +138,11 @@ TEST_F(Keywords, ListOptionsSetTheirFlagsAndKeepTheItems) {
        {FLAG(OPT_assume_flag, 1), FLAG(OPT_assume_source_include_flag3, 1)}},
       {"assume", "NOUNDERSCORE,writeable-strings", &OPT_assume_vector, {"NOUNDERSCORE"},
        {FLAG(OPT_assume_underscore_flag, 0), FLAG(OPT_writable_strings_flag, 1)}},
+      // no-underscore means nounderscore; the vector keeps it as typed after
+      // the rewrite.
+      {"assume", "underscore,no-underscore", &OPT_assume_vector, {"underscore", "no_underscore"},
+       {FLAG(OPT_assume_underscore_flag, 0)}},
+      {"assume", "no2underscores", &OPT_assume_vector, {"no2underscores"}, {FLAG(OPT_assume_flag, 1)}},
       {"align", nullptr, &OPT_align_vector, {"all"}, {FLAG(OPT_align_flag, 1), FLAG(OPT_align_all_flag, 1)}},
       {"align", "rec8,sequence,none", &OPT_align_vector, {"rec8", "sequence", "none"},
        {FLAG(OPT_align_rec8byte_flag, 0), FLAG(OPT_align_none_flag, 1), FLAG(OPT_align_sequence_flag, 1)}},
@@ -162,6 +189,7 @@ TEST_F(Keywords, ShortFormsActAsTheirKeyword) {
       {"common-args", nullptr, &OPT_assume_vector, {"dummy_aliases"}, {FLAG(OPT_assume_dummy_aliases_flag, 1)}},
       {"Zp", "", &OPT_align_vector, {"rec16byte"}, {FLAG(OPT_align_rec16byte_flag, 1)}},
       {"Zp", "2", &OPT_align_vector, {"rec2byte"}, {FLAG(OPT_align_rec2byte_flag, 1)}},
+      {"Zp", "16", &OPT_align_vector, {"rec16byte"}, {FLAG(OPT_align_rec16byte_flag, 1)}},
       {"nopad", nullptr, &OPT_align_vector, {"norecords"}, {FLAG(OPT_align_records_flag, 0)}},
       {"nomixed-str-len-arg", nullptr, &OPT_iface_vector, {},
        {FLAG(OPT_iface_flag, 1), FLAG(OPT_iface_mixed_str_len_arg_flag3, 0)}},
@@ -252,8 +280,6 @@ TEST_F(Keywords, RefusedKeywordsEndTheRunWithTheirText) {
   run_exits("Zp", "16x", "Unrecognized keyword '16x' for option '-Zp'");
   run_exits("check", "no", "argument 'no' for option '-check' is ambiguous");
   run_exits("allow", "", "argument '' for option '-allow' is ambiguous");
-  // "-" becomes "_" before the lookup, so no-underscore names no keyword.
-  run_exits("assume", "no-underscore", "Unrecognized keyword 'no_underscore' for option '-assume'");
   run_exits("convert", "a,b", "list type argument not allowed for '-convert'");
 }
 

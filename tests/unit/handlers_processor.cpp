@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "driver/cmdline.h"
+#include "driver/globals.h"
 #include "driver/hostdep.h"
 #include "driver/target_cfg.h"
 #include "handlers_support.h"
@@ -93,6 +95,7 @@ TEST_F(Processor, ArchAndTune) {
       {"tune", "vn1", 4, 0},
       {"arch", "", 5, 0},  // generic
       {"arch", "h", 5, 0},
+      {"arch", "SSE4-1", -100, 0x100},  // a word with "." is no argument; "_" stands for it
   };
   for (const auto &c : cases) {
     SetUp();
@@ -105,6 +108,9 @@ TEST_F(Processor, ArchAndTune) {
   SetUp();
   run("arch", "SSE3");
   EXPECT_STREQ(OPT_targ_processor_string, "archSSE3");
+  run("arch", "SSE4_1");
+  EXPECT_STREQ(OPT_targ_processor_string, "archSSE4_1");
+  run("arch", "SSE3");
   EXPECT_EQ(run("arch", "sse3"), "");  // the same setting again
   EXPECT_EQ(run("tune", "vn4"), cmdline_warning("10121", "overriding '-archsse3' with '-tunevn4'"));
 }
@@ -200,6 +206,8 @@ TEST_F(Processor, FpImprove) {
 }
 
 TEST_F(Processor, RetargetingForgetsEverythingReadBefore) {
+  init_globals();
+  add_file("a.f90", MT_UNKNOWN);
   run("O3", nullptr);
   run("check", "bounds");
   const int32_t level = OPT_optim_spacetime_val;
@@ -209,6 +217,9 @@ TEST_F(Processor, RetargetingForgetsEverythingReadBefore) {
   EXPECT_EQ(OPT_optim_spacetime_string, nullptr);
   EXPECT_EQ(OPT_check_vector.cnt, 0);
   EXPECT_EQ(OPT_phaselim_val, 14);
+  // Files already filed stay filed.
+  ASSERT_EQ(sourcev.cnt, 1);
+  EXPECT_STREQ(sourcev.items[0], "a.f90");
 }
 
 }  // namespace
