@@ -9,10 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "diag_test_support.h"
-#include "driver/drvmsg.h"
-#include "driver/options.h"
-#include "driver/startup.h"
+#include "options_test_support.h"
 
 // The first entry of that name and keyword whose handler is `handler` (any
 // handler when null).
@@ -27,23 +24,13 @@ inline int32_t entry_index(const char *name, option_handler handler = nullptr, c
   return 0;
 }
 
-inline std::vector<std::string> items_of(const argvect &v) {
-  std::vector<std::string> out;
-  for (int32_t i = 0; i < v.cnt; ++i) out.emplace_back(v.items[i]);
-  return out;
-}
 
 // Each test starts from the option reset of a Linux x86-64 run, with the
 // messages going to standard error.
 class HandlerTest : public testing::Test {
  protected:
   void SetUp() override {
-    prog_name = "tulvo";
-    driver_warnings_level = 5;
-    start_engine({});
-    diag_output();
-    init_target(2);
-    init_options();
+    start_linux_run();
   }
 
   // Runs the entry's handler on `arg` (null: no argument) and returns what

@@ -3,6 +3,8 @@
 // message of a word that matches nothing acceptable.
 #include <gtest/gtest.h>
 
+#include "options_test_support.h"
+
 #include <cstring>
 #include <string>
 
@@ -26,12 +28,7 @@ struct match_outcome {
 class Matcher : public testing::Test {
  protected:
   void SetUp() override {
-    prog_name = "tulvo";
-    driver_warnings_level = 5;
-    start_engine({});
-    diag_output();
-    init_target(2);
-    init_options();
+    start_linux_run();
   }
 
   static match_outcome match(const char *word, const char *next) {

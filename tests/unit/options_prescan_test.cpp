@@ -2,6 +2,8 @@
 // response files before any option is matched.
 #include <gtest/gtest.h>
 
+#include "options_test_support.h"
+
 #include <unistd.h>
 
 #include <fstream>
@@ -18,21 +20,11 @@ namespace {
 
 using strings = std::vector<std::string>;
 
-strings items_of(const argvect &v) {
-  strings out;
-  for (int32_t i = 0; i < v.cnt; i++) out.emplace_back(v.items[i]);
-  return out;
-}
 
 class Prescan : public testing::Test {
  protected:
   void SetUp() override {
-    prog_name = "tulvo";
-    driver_warnings_level = 5;
-    start_engine({});
-    diag_output();
-    init_target(2);
-    init_options();
+    start_linux_run();
   }
 
   // Runs the prescan over the words after the driver's name; returns what

@@ -3,6 +3,8 @@
 // of the options for the compiler proper, and how inputs are filed.
 #include <gtest/gtest.h>
 
+#include "options_test_support.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,11 +26,6 @@ namespace {
 
 using strings = std::vector<std::string>;
 
-strings items_of(const argvect &v) {
-  strings out;
-  for (int32_t i = 0; i < v.cnt; i++) out.emplace_back(v.items[i]);
-  return out;
-}
 
 class Reader : public testing::Test {
  protected:

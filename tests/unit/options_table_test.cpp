@@ -3,6 +3,8 @@
 // and values of their own entries.
 #include <gtest/gtest.h>
 
+#include "options_test_support.h"
+
 #include <cstring>
 #include <map>
 #include <set>
@@ -251,12 +253,7 @@ TEST(OptionTable, CountsByFormModeAvailabilityAndFeature) {
 class SharedNameWords : public testing::Test {
  protected:
   void SetUp() override {
-    prog_name = "tulvo";
-    driver_warnings_level = 5;
-    start_engine({});
-    diag_output();
-    init_target(2);
-    init_options();
+    start_linux_run();
   }
 };
 

@@ -2,6 +2,8 @@
 // backslash rules, comments, nested response files and the text test.
 #include <gtest/gtest.h>
 
+#include "options_test_support.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,11 +18,6 @@
 
 namespace {
 
-std::vector<std::string> words_of(const argvect &v) {
-  std::vector<std::string> out;
-  for (int32_t i = 0; i < v.cnt; i++) out.emplace_back(v.items[i]);
-  return out;
-}
 
 class Tokenizer : public testing::Test {
  protected:
@@ -53,7 +50,7 @@ class Tokenizer : public testing::Test {
     expand_buf(buffer.data(), v, 0);
     std::string err = testing::internal::GetCapturedStderr();
     if (printed != nullptr) *printed = err;
-    std::vector<std::string> out = words_of(v);
+    std::vector<std::string> out = items_of(v);
     v_free(v);
     return out;
   }

@@ -1,0 +1,29 @@
+// What the option tests share: the start of a Linux x86-64 run, and an
+// argument vector's items as strings.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "diag_test_support.h"
+#include "driver/argvects.h"
+#include "driver/drvmsg.h"
+#include "driver/options.h"
+#include "driver/startup.h"
+
+inline std::vector<std::string> items_of(const argvect &v) {
+  std::vector<std::string> out;
+  for (int32_t i = 0; i < v.cnt; ++i) out.emplace_back(v.items[i]);
+  return out;
+}
+
+// The option reset of a Linux x86-64 run, with the messages going to
+// standard error.
+inline void start_linux_run() {
+  prog_name = "tulvo";
+  driver_warnings_level = 5;
+  start_engine({});
+  diag_output();
+  init_target(2);
+  init_options();
+}
