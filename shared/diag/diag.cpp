@@ -64,22 +64,16 @@ int32_t promote_severity(int32_t s, const diag_rec &d) {
   return s;
 }
 
-// The class words of the enable/disable list: does the message, at its
-// final severity, count as a warning, an error or a remark?
+// The class words of the enable/disable list: a message counts in a class
+// when its final severity is of that class or that class's list would take it.
 bool counts_as_warning(int32_t s, const diag_rec &d) {
-  return is_warning_class(s) || (is_error_class(s) && list_holds(diag_warning_args, "error")) ||
-         (is_remark_class(s) && list_holds(diag_warning_args, "remark")) ||
-         list_matches(diag_warning_args, d);
+  return is_warning_class(s) || warning_list_applies(s, d);
 }
 bool counts_as_error(int32_t s, const diag_rec &d) {
-  return is_error_class(s) || (is_remark_class(s) && list_holds(diag_error_args, "remark")) ||
-         (is_warning_class(s) && list_holds(diag_error_args, "warn")) ||
-         list_matches(diag_error_args, d);
+  return is_error_class(s) || error_list_applies(s, d);
 }
 bool counts_as_remark(int32_t s, const diag_rec &d) {
-  return is_remark_class(s) || (is_error_class(s) && list_holds(diag_remark_args, "error")) ||
-         (is_warning_class(s) && list_holds(diag_remark_args, "warn")) ||
-         list_matches(diag_remark_args, d);
+  return is_remark_class(s) || remark_list_applies(s, d);
 }
 
 bool names_group_of(const char *item, const diag_rec &d) {

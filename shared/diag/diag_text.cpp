@@ -17,6 +17,9 @@ constexpr size_t max_translated_keys = 16;
 constexpr int catalogue_text_set = 1;
 constexpr int catalogue_verbose_set = 2;
 
+// Whether `c` is one of the characters of `set` (never the terminating NUL).
+bool one_of(char c, const char *set) { return c != '\0' && std::strchr(set, c) != nullptr; }
+
 bool starts_with(const std::string &s, const char *prefix) {
   return s.compare(0, std::strlen(prefix), prefix) == 0;
 }
@@ -41,17 +44,17 @@ bool fillin_key(int32_t component, const fillin &f, std::string &key) {
   std::string run(f.run, f.end);
   if (component == DIAG_COMP_DRIVER) {
     if (c == '%') return false;
-    if (!std::strchr("cdsx", c) || c == '\0') report_bad_argument("driver", f.c);
+    if (!one_of(c, "cdsx")) report_bad_argument("driver", f.c);
   } else if (component == DIAG_COMP_EDGCPFE) {
     if (c == '%') return false;
     if (c == 's' && starts_with(run, "q")) run.erase(0, 1);
     if (c == 'n') {
       for (const char *p = f.run; p < f.end; ++p)
-        if (!std::strchr("12Tadfopt", *p))
+        if (!one_of(*p, "12Tadfopt"))
           DIAG_Message(DIAG_SEV_ERROR, nullptr, -1, -1, nullptr, 1, "symbol",
                        std::string(p, f.end).c_str());
       run.clear();
-    } else if (!std::strchr("cdpst", c) || c == '\0') {
+    } else if (!one_of(c, "cdpst")) {
       report_bad_argument("CFE", f.c);
     }
   } else if (component == DIAG_COMP_FORT) {
@@ -66,11 +69,11 @@ bool fillin_key(int32_t component, const fillin &f, std::string &key) {
   } else {
     if (c == '%') return false;
     // Flags, width and length letters: the conversion check below compares them.
-    if (c == '+' || c == '.' || c == 'I' || c == 'l' || (c >= '0' && c <= '9')) {
+    if (one_of(c, "+.Il0123456789")) {
       key.clear();
       return true;
     }
-    if (!std::strchr("cdsx", c) || c == '\0') report_bad_argument("generic", f.c);
+    if (!one_of(c, "cdsx")) report_bad_argument("generic", f.c);
   }
   key = c == '\0' ? std::string() : std::string(1, c);
   key += run;
@@ -116,15 +119,15 @@ bool printf_conversions(const char *text, std::string &out) {
     if (*p != '%') continue;
     ++p;
     if (*p == '%') continue;
-    while (*p && std::strchr("-+ #0'", *p)) ++p;
+    while (one_of(*p, "-+ #0'")) ++p;
     while (std::isdigit(static_cast<unsigned char>(*p))) ++p;
     if (*p == '.') {
       ++p;
       while (std::isdigit(static_cast<unsigned char>(*p))) ++p;
     }
     const char *length = p;
-    while (*p && std::strchr("hlLqjzt", *p)) ++p;
-    if (*p == '\0' || !std::strchr("diouxXeEfFgGaAcsp", *p)) return false;
+    while (one_of(*p, "hlLqjzt")) ++p;
+    if (!one_of(*p, "diouxXeEfFgGaAcsp")) return false;
     out.append(length, p + 1);
     out += ' ';
   }
@@ -202,7 +205,10 @@ const char *DIAG_Get_Message_String(int32_t msg) {
   if (!decoded) return d.text;
   if (d.component == DIAG_COMP_EDGCPFE && std::strncmp(d.mnemonic, "tag_", 4) == 0)
     return decoded;
-  if (std::strcmp(decoded, d.text) == 0) return decoded;
+  if (std::strcmp(decoded, d.text) == 0) {
+    std::free(decoded);
+    return d.text;
+  }
 
   ++diag_engine_depth;
   bool agrees = diag_verify_fillins(d.component, d.text, decoded);

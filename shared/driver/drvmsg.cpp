@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "diag/diag.h"
 #include "driver/drvutils.h"
@@ -104,16 +105,21 @@ void message_stdout(int32_t msg, ...) {
 }
 
 void fatal(int32_t msg, ...) {
-  // A defect found while printing an internal error must not loop back here.
+  // The exit may meet another defect; that one must not loop back here.
   static bool in_fatal = false;
   if (in_fatal) driver_exit(1);
+  // Both texts are fetched before anything is written, so that a message
+  // without text becomes a whole internal-error line of its own.
+  const char *head = text_of(internal_error_text);
+  const char *format = text_of(msg);
   in_fatal = true;
   if (prog_name) std::fprintf(stderr, "%s: ", prog_name);
-  std::fprintf(stderr, "%s: ", text_of(internal_error_text));
+  std::fprintf(stderr, "%s: ", head);
   va_list args;
   va_start(args, msg);
-  print_text(stderr, msg, args);
+  std::vfprintf(stderr, format, args);
   va_end(args);
+  std::fputc('\n', stderr);
   driver_exit(1);
 }
 
@@ -125,7 +131,14 @@ const char *clean_prog_name() {
   return my_prog_name;
 }
 
-char *get_drv_text(int32_t msg) { return drv_strdup(text_of(msg)); }
+// Not drv_strdup: the out-of-memory error fetches its own text through here,
+// and a failed copy would report out of memory again without end. Texts are
+// never freed or written, so one that cannot be copied is lent as it stands.
+char *get_drv_text(int32_t msg) {
+  const char *text = text_of(msg);
+  char *copy = strdup(text);
+  return copy ? copy : const_cast<char *>(text);
+}
 
 char *get_numeric_id(const char *mnemonic) { return DIAG_Get_Numeric_Id(mnemonic); }
 

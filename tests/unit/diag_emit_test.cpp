@@ -47,6 +47,8 @@ const emit_case emit_cases[] = {
     {"E: component", {.enable = "E:diag"}, 0x80000006, nullptr, 0, "diagsf.cat", "",
      catalogue_warning},
     {"bit 30 starts from on", {}, 0xc0000006, nullptr, 0, "diagsf.cat", "", catalogue_warning},
+    {"low bits beyond the severities keep the entry's own", {}, 0x3fffffff, "tulvo", 5079, "-",
+     "foo", "tulvo: warning #10006: ignoring unknown option '-foo'\n"},
     {"error list warn: command-line flavour", {.error = "warn"}, 7, "tulvo", 5079, "-", "foo",
      "tulvo: command line error: ignoring unknown option '-foo'\n"},
     {"error list warn: plain warning", {.error = "warn"}, 6, "tulvo", 5079, "-", "foo",

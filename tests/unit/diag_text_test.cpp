@@ -26,6 +26,7 @@ const verify_case verify_cases[] = {
     {2, "ignoring unknown option '%s%s'", "option '%d%s'", false},
     {2, "ignoring unknown option '%s%s'", "option '%s%n'", false},
     {2, "ignoring unknown option '%s%s'", "option '%*s%s'", false},
+    {2, "ignoring unknown option '%s%s'", "option '%2$s%1$s'", false},
     {2, "ignoring unknown option '%s%s'", "100%% sure: '%s%s'", true},
     {2, "%s: time limit exceeded (%ds)", "%s: Zeit (%ds)", true},
     {2, "%s: time limit exceeded (%ds)", "%s: Zeit (%d s)", false},
@@ -112,6 +113,7 @@ constexpr const char *french =
     "10018 stop\\\\tnow\n"
     "13003 XX %s %s\n"
     "13004 echec %d\n"
+    "13005 entree %s incorrecte\n"
     "2059 %n%q\n"
     "$set 2\n"
     "10007 details of %s%s\\n\n"
@@ -215,6 +217,14 @@ TEST_F(DiagTranslated, Message3ItselfWritesItsOwnLine) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "warning: message verification fail for: 13003; reverting to internal message\n");
   diag_output();
+}
+
+TEST_F(DiagTranslated, MessageFourTakesItsBuiltInTextUnverified) {
+  start_engine({.enable = "bad", .catalogue = 1});  // its translation would fail
+  report(6, "tulvo", 5092, "", "");
+  EXPECT_EQ(diag_output(),
+            "error #13004: improper enable/disable argument\n"
+            "tulvo: warning #10019: Unable to create linker script, IPO layout will be ignored\n");
 }
 
 TEST_F(DiagTranslated, VerboseTextFollowsTheLine) {

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cstdlib>
 #include <cstring>
 
 #include "diag_test_support.h"
+#include "driver/drvutils.h"
 
 namespace {
 
@@ -90,6 +94,33 @@ TEST_F(DrvMsg, AMessageWithoutTextIsAnInternalError) {
       "^tulvo: internal error: Assertion failed \\(shared/driver/drvutils, line 454\\)\n$";
   EXPECT_EXIT(get_drv_text(unused), testing::ExitedWithCode(1), line);
   EXPECT_EXIT(message(unused), testing::ExitedWithCode(1), line);
+  EXPECT_EXIT(fatal(unused), testing::ExitedWithCode(1), line);
+}
+
+// Takes every block the heap can still give, so that the next drv_malloc fails.
+void exhaust_memory() {
+  rlimit limit{};
+  getrlimit(RLIMIT_AS, &limit);
+  rlim_t cap = rlim_t{512} << 20;
+  if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < cap) cap = limit.rlim_max;
+  limit.rlim_cur = cap;
+  if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);  // never fill an unbounded heap
+  static void *volatile last;  // keeps the compiler from dropping the calls
+  for (size_t size = 1u << 20; size >= 16; size /= 16) {
+    do {
+      last = std::malloc(size);
+    } while (last != nullptr);
+  }
+}
+
+TEST_F(DrvMsg, OutOfMemoryIsOneInternalErrorLine) {
+  EXPECT_EXIT(
+      {
+        exhaust_memory();
+        drv_strdup("x");
+      },
+      testing::ExitedWithCode(1),
+      "^tulvo: internal error: out of memory  \\(shared/driver/drvutils, line 440\\)\n$");
 }
 
 TEST_F(DrvMsg, TextsAndIdLookups) {
