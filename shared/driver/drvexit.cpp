@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "diag/diag.h"
 #include "driver/drvmsg.h"
@@ -27,8 +26,8 @@ int route(int sig, void (*action)(int)) {
   struct sigaction sa{};
   sa.sa_handler = action;
   sigemptyset(&sa.sa_mask);
-  // Restarted system calls keep stdio intact; the waits use ppoll, which a
-  // signal always interrupts.
+  // Restarted system calls keep stdio intact; the waits take the signals
+  // themselves (wait_for_children).
   sa.sa_flags = SA_RESTART;
   return sigaction(sig, &sa, nullptr);
 }
@@ -64,15 +63,7 @@ void end_children_at_exit() {
 void wait_for_compiler_proper() {
   pid_t pid = glob_pid;
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno == EINTR) continue;
-    std::fprintf(stderr, "my_wait waitpid exited with error: %s\n", std::strerror(errno));
-    forget_child(pid);
-    wait_stack_forget(pid);
-    end_running_children(false);
-    exit_with(1);
-  }
-  forget_child(pid);
+  my_wait(pid, &status);
   wait_stack_forget(pid);
   if (WIFSIGNALED(status) && WCOREDUMP(status)) error(5178, be_name);
 }
@@ -97,7 +88,7 @@ void set_signals() {
 
 int pending_signal() { return recorded_signal; }
 
-bool driver_exiting() { return exiting; }
+void note_signal(int n) { record_signal(n); }
 
 void handle_pending_signal() {
   if (recorded_signal != 0 && !exiting) sigexit(recorded_signal);

@@ -12,6 +12,10 @@ void set_signals();
 // The number of a recorded signal not yet acted on, or 0.
 int pending_signal();
 
+// Records signal n as the handler does; for a signal that a wait took
+// while it was held back.
+void note_signal(int n);
+
 // Acts on a recorded signal (sigexit); returns at once when there is none or
 // when the driver is already on its way out.
 void handle_pending_signal();
@@ -23,9 +27,6 @@ void handle_pending_signal();
 
 // Ends every running child, closes the diagnostic output and exits.
 [[noreturn]] void driver_exit(int status);
-
-// True once the driver has begun to exit: waits then ignore signals.
-bool driver_exiting();
 
 // Sends the recorded child and every child of the job table SIGTERM (when
 // asked) and SIGKILL, and reaps them.

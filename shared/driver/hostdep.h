@@ -12,8 +12,8 @@
 #include "driver/spawn.h"
 #include "driver/tempfiles.h"
 
-extern const char *driver_dir_name;  // the driver's own directory, absolute
-                                     // unless given as an absolute path
+extern const char *driver_dir_name;  // the driver's own directory: as given when
+                                     // absolute, else made absolute
 extern int32_t be_lang_target;       // 2: Fortran
 extern const char *be_name;          // the compiler proper
 extern const char *sv_name;          // its static-verification build

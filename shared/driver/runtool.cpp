@@ -70,7 +70,7 @@ void echo_command(const char *command, char *const *argv, const char *out, const
     echo_one_line(command, argv, out, err);
     return;
   }
-  std::fprintf(stderr, "%s %s%s %s%s \\\n", command, out ? ">" : "", out ? out : "",
+  std::fprintf(stderr, "%s %s%s %s%s\\\n", command, out ? ">" : "", out ? out : "",
                err ? "2>" : "", err ? err : "");
   fprint_args(stderr, argv, 1);
 }

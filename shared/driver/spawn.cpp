@@ -1,8 +1,6 @@
 #include "driver/spawn.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,34 +91,17 @@ bool append_to(const char *path, int fd) {
   _exit(SPAWN_EXEC_FAILED);
 }
 
-// Blocks until one of the children ends or a signal arrives. Both happen
-// race-free: the signals are held back until ppoll lets them in atomically.
-void sleep_until_child_ends(const pid_t *pids, int n) {
-  struct pollfd fds[WAIT_STACK_SLOTS + 1];
-  int opened = 0;
-  for (int i = 0; i < n && opened < WAIT_STACK_SLOTS + 1; i++) {
-    int fd = static_cast<int>(syscall(SYS_pidfd_open, pids[i], 0));
-    if (fd < 0) break;
-    fds[opened++] = {fd, POLLIN, 0};
+// Reaps whichever of the children has ended: its pid, 0 while all still
+// run, -1 with errno set by waitpid.
+pid_t reap_ended(const pid_t *pids, int n, int *status) {
+  for (int i = 0; i < n; i++) {
+    pid_t got;
+    do {
+      got = waitpid(pids[i], status, WNOHANG);
+    } while (got < 0 && errno == EINTR);
+    if (got != 0) return got;
   }
-  if (opened == n) {
-    signal_hold hold;
-    if (pending_signal() == 0 || driver_exiting()) {
-      sigset_t wait_mask = hold.previous_mask();
-      sigdelset(&wait_mask, SIGINT);
-      sigdelset(&wait_mask, SIGTERM);
-      ppoll(fds, static_cast<nfds_t>(opened), nullptr, &wait_mask);
-    }
-  } else {
-    // No process descriptors on this kernel: wait without reaping; a signal
-    // is then acted on once the child has ended.
-    siginfo_t info;
-    if (n == 1)
-      waitid(P_PID, static_cast<id_t>(pids[0]), &info, WEXITED | WNOWAIT);
-    else
-      waitid(P_ALL, 0, &info, WEXITED | WNOWAIT);
-  }
-  for (int i = 0; i < opened; i++) close(fds[i].fd);
+  return 0;
 }
 
 }  // namespace
@@ -132,15 +113,31 @@ void forget_child(pid_t pid) {
 }
 
 pid_t wait_for_children(const pid_t *pids, int n, int *status) {
+  // Between the checks the signals are held back, and sigwaitinfo takes
+  // them (a child's end included) as they come, so none slips past.
+  sigset_t watched;
+  sigemptyset(&watched);
+  sigaddset(&watched, SIGINT);
+  sigaddset(&watched, SIGTERM);
+  sigaddset(&watched, SIGCHLD);
+  sigset_t previous;
+  sigprocmask(SIG_BLOCK, &watched, &previous);
+  pid_t got;
   for (;;) {
-    handle_pending_signal();
-    for (int i = 0; i < n; i++) {
-      pid_t got = waitpid(pids[i], status, WNOHANG);
-      if (got == pids[i]) return got;
-      if (got < 0 && errno != EINTR) return -1;
+    if (pending_signal() != 0) {
+      sigprocmask(SIG_SETMASK, &previous, nullptr);
+      handle_pending_signal();
+      sigprocmask(SIG_BLOCK, &watched, nullptr);
     }
-    sleep_until_child_ends(pids, n);
+    got = reap_ended(pids, n, status);
+    if (got != 0) break;
+    int sig = sigwaitinfo(&watched, nullptr);
+    if (sig == SIGINT || sig == SIGTERM) note_signal(sig);
   }
+  int saved = errno;
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  errno = saved;
+  return got;
 }
 
 int32_t my_wait(int32_t pid, int *status) {

@@ -1,9 +1,11 @@
 // Runs one tool through callsys as the driver would, then ends through
 // driver_exit with its status (printed as "result=N" on standard output).
 //   svc_run [-level N] [-mode M] [-K] [-o FILE] [-e FILE] [-be] [-save]
-//           [-ipo N] [-sleep S] [-compare KIND A B] [-quote TEXT] -- PROGRAM ARGS...
-// -be makes PROGRAM the compiler proper; -sleep waits S seconds in the
-// driver itself before running anything.
+//           [-ipo N] [-pidfile FILE] [-sleep S] [-compare KIND A B] [-quote TEXT]
+//           -- PROGRAM ARGS...
+// -be makes PROGRAM the compiler proper; -pidfile writes the driver's own
+// process id to FILE (its signals are set by then); -sleep waits S seconds
+// in the driver itself (a signal cuts it short) before running anything.
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,8 +39,14 @@ int main(int argc, char **argv) {
     } else if (!std::strcmp(opt, "-ipo")) {
       drv_ipo_mo = 1;
       ipo_mo_file_number = std::atoi(argv[++i]);
+    } else if (!std::strcmp(opt, "-pidfile")) {
+      FILE *f = std::fopen(argv[++i], "w");
+      if (f == nullptr) driver_exit(2);
+      std::fprintf(f, "%d\n", static_cast<int>(getpid()));
+      std::fclose(f);
     } else if (!std::strcmp(opt, "-sleep")) {
-      sleep(static_cast<unsigned>(std::atoi(argv[++i])));
+      int hundredths = 100 * std::atoi(argv[++i]);
+      for (int t = 0; t < hundredths && pending_signal() == 0; t++) usleep(10000);
     } else if (!std::strcmp(opt, "-compare")) {
       int32_t kind = std::atoi(argv[i + 1]);
       int32_t r = compare_output(argv[i + 2], argv[i + 3], kind);

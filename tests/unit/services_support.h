@@ -7,10 +7,38 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
+
+// Every scratch directory of a test program lives under one root, made
+// before its first test and removed, whole, after its last. TMP and TMPDIR
+// name the root too, so that no temporary directory of the driver's (not
+// even one a death test's child leaves) lands anywhere else.
+class scratch_root : public testing::Environment {
+ public:
+  static std::string &path() {
+    static std::string root;
+    return root;
+  }
+  void SetUp() override {
+    std::string templ = (std::filesystem::temp_directory_path() / "services_testXXXXXX").string();
+    ASSERT_NE(mkdtemp(templ.data()), nullptr) << templ;
+    path() = templ;
+    setenv("TMP", templ.c_str(), 1);
+    setenv("TMPDIR", templ.c_str(), 1);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(path(), ignored);
+  }
+};
+
+inline testing::Environment *const scratch_root_env =
+    testing::AddGlobalTestEnvironment(new scratch_root);
 
 inline std::string scratch_dir() {
-  std::string templ = "/tmp/services_testXXXXXX";
+  std::string templ = scratch_root::path() + "/scratchXXXXXX";
   return mkdtemp(templ.data()) != nullptr ? templ : "";
 }
 

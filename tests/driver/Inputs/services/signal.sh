@@ -1,26 +1,32 @@
-# Sends a signal to a driver while its child tool runs:
-#   sh signal.sh SIGNAL DIR COMMAND...
-# COMMAND runs in the background; once its tool has written its process id
-# to DIR/pid, SIGNAL goes to COMMAND. Then prints the exit status, whether
-# the tool still runs or finished, and what is left in TMPDIR.
+# Sends a signal to a driver while its child tools run:
+#   sh signal.sh SIGNAL DIR COUNT COMMAND...
+# COMMAND runs in the background; once COUNT process ids have been written
+# to files DIR/pid*, SIGNAL goes to COMMAND, and then the file DIR/go is
+# made (a tool may wait for it, to be sure it still runs when the signal
+# comes). Then prints the exit status, whether any of the recorded
+# processes still runs, whether a tool finished, and what is left in TMPDIR.
 sig=$1
 dir=$2
-shift 2
+count=$3
+shift 3
+rm -rf "$dir"
 mkdir -p "$dir"
-rm -f "$dir/pid" "$dir/done"
 "$@" &
 driver=$!
+ready() { [ "$(cat "$dir"/pid* 2>/dev/null | wc -l)" -ge "$count" ]; }
 i=0
-while [ ! -s "$dir/pid" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
+while ! ready && [ $i -lt 1200 ]; do sleep 0.05; i=$((i + 1)); done
 kill -"$sig" $driver
+echo go > "$dir/go"
 wait $driver
 echo "status=$?"
-child=$(cat "$dir/pid")
-if kill -0 "$child" 2>/dev/null; then
-  echo "tool running"
-  kill -KILL "$child"
-else
-  echo "tool gone"
-fi
+running=no
+for pid in $(cat "$dir"/pid*); do
+  if kill -0 "$pid" 2>/dev/null; then
+    running=yes
+    kill -KILL "$pid"
+  fi
+done
+[ $running = yes ] && echo "tool running" || echo "tool gone"
 [ -e "$dir/done" ] && echo "tool finished"
 echo "left in TMPDIR: [$(ls -A "$TMPDIR")]"

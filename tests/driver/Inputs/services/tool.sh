@@ -6,15 +6,26 @@ if [ $# -eq 1 ] && [ "${1#@}" != "$1" ]; then
   set --
   while IFS= read -r line; do set -- "$@" "$line"; done < "$file"
 fi
+
+# Waits until the file $1 holds something (at most a minute).
+await() {
+  i=0
+  while [ ! -s "$1" ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i + 1)); done
+}
+
 what=$1
 shift
 case $what in
   args) for a in "$@"; do printf 'arg: [%s]\n' "$a"; done ;;
   exit) exit "$1" ;;
-  kill) kill -"$1" $$ ;;
+  # No core image: the wait status is the signal alone, wherever it runs.
+  kill) ulimit -c 0; kill -"$1" $$ ;;
   out) echo "to stdout"; echo "to stderr" >&2 ;;
   # Records its process id, then sleeps: killed if the driver ends it.
   sleep) echo $$ > "$1"; exec sleep "$2" ;;
-  # Records its process id, sleeps, then leaves a mark that it finished.
-  finish) echo $$ > "$1"; sleep "$2"; echo done > "$3" ;;
+  # Records its process id, waits for the file $2, then leaves the mark $3
+  # that it finished.
+  finish) echo $$ > "$1"; await "$2"; echo done > "$3" ;;
+  # Waits for the file $1, then exits with $2.
+  await) await "$1"; exit "$2" ;;
 esac
