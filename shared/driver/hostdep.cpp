@@ -105,24 +105,27 @@ void place_tool(const char *&tool_dir, const char *tool, const char *dir) {
 
 void reopen_console_output_files() {}
 
+const char *path_element_holding(const char *name, bool absolute_only) {
+  const char *path = std::getenv("PATH");
+  if (path == nullptr) return nullptr;
+  for (const char *p = path;; p++) {
+    const char *colon = std::strchr(p, ':');
+    std::string element(p, colon != nullptr ? static_cast<size_t>(colon - p) : std::strlen(p));
+    bool eligible = !element.empty() && (!absolute_only || element[0] == '/');
+    if (eligible && is_executable_file(element + "/" + name)) return drv_strdup(element.c_str());
+    if (colon == nullptr) return nullptr;
+    p = colon;
+  }
+}
+
 char *host_prog_dir(const char *argv0) {
   if (argv0 == nullptr) fatal(5097, kSourceName, 3124);
   if (std::strpbrk(argv0, "/\\:") != nullptr) {
     char *dir = ::dirname(argv0);
     return argv0[0] == '/' ? dir : absolute_dir(dir);
   }
-  if (const char *path = std::getenv("PATH")) {
-    std::string list = path;
-    size_t start = 0;
-    while (start <= list.size()) {
-      size_t colon = list.find(':', start);
-      if (colon == std::string::npos) colon = list.size();
-      std::string element = list.substr(start, colon - start);
-      start = colon + 1;
-      if (element.empty() || !is_executable_file(element + "/" + argv0)) continue;
-      return element[0] == '/' ? drv_strdup(element.c_str()) : absolute_dir(element.c_str());
-    }
-  }
+  if (const char *element = path_element_holding(argv0, false))
+    return element[0] == '/' ? const_cast<char *>(element) : absolute_dir(element);
   error(5074, argv0);
   driver_exit(1);
 }

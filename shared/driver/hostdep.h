@@ -28,6 +28,10 @@ inline constexpr const char *PROFILE_MERGE_TOOL = "tamsel";
 
 void reopen_console_output_files();
 char *host_prog_dir(const char *argv0);
+// The first element of PATH, as written there, whose directory holds an
+// executable file `name`; empty elements never count, relative ones only
+// when `absolute_only` is false. Null when there is none.
+const char *path_element_holding(const char *name, bool absolute_only);
 int32_t init_host();
 void set_tool_dirs();
 void set_tool_location(const char *value, const char **place);

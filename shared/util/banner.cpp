@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/drvutils.h"
+#include "driver/hostdep.h"
 #include "version/version.h"
 
 namespace {
@@ -18,19 +19,8 @@ constexpr const char kPackageKey[] = "Package ID:";
 // none does. Only absolute elements count: a relative or empty one would
 // make the banner read a file that the current directory supplies.
 std::string driver_program_dir(const char *name) {
-  const char *path = std::getenv("PATH");
-  if (path == nullptr) return ".";
-  std::string list = path;
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t colon = list.find(':', start);
-    if (colon == std::string::npos) colon = list.size();
-    std::string element = list.substr(start, colon - start);
-    start = colon + 1;
-    if (element.empty() || element[0] != '/') continue;
-    if (access((element + "/" + name).c_str(), X_OK) == 0) return element;
-  }
-  return ".";
+  const char *element = path_element_holding(name, true);
+  return element != nullptr ? element : ".";
 }
 
 }  // namespace
