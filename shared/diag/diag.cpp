@@ -14,11 +14,32 @@ namespace {
 // improper entry; it is then not reported again.
 bool reporting_bad_entry = false;
 
-bool is_error_class(int32_t s) { return s >= 1 && s <= 5; }
-bool is_warning_class(int32_t s) { return s == 6 || s == 7; }
-bool is_remark_class(int32_t s) { return s == 8 || s == 9; }
 bool is_cmdline_flavour(int32_t s) { return s == 3 || s == 7 || s == 9; }
 bool prints_without_id(int32_t s) { return s >= 2 && s <= 5; }
+
+// A severity class: the word that names it in the lists, the list that moves
+// messages into it and the severities a move gives.
+struct severity_class {
+  const char *word;
+  const diag_list *list;
+  int32_t severity;
+  int32_t cmdline_severity;
+};
+
+// In the order the lists are tried.
+constexpr severity_class severity_classes[] = {
+    {"error", &diag_error_args, DIAG_SEV_ERROR, DIAG_SEV_CMDLINE_ERROR},
+    {"warn", &diag_warning_args, DIAG_SEV_WARNING, DIAG_SEV_CMDLINE_WARNING},
+    {"remark", &diag_remark_args, DIAG_SEV_REMARK, DIAG_SEV_CMDLINE_REMARK},
+};
+
+// 1 to 5 error, 6 and 7 warning, 8 and 9 remark; a text is of no class.
+const severity_class *class_of(int32_t s) {
+  if (s >= 1 && s <= 5) return &severity_classes[0];
+  if (s == 6 || s == 7) return &severity_classes[1];
+  if (s == 8 || s == 9) return &severity_classes[2];
+  return nullptr;
+}
 
 bool list_holds(const diag_list &list, const char *word) {
   for (int32_t i = 0; i < list.count; ++i)
@@ -38,42 +59,25 @@ bool list_matches(const diag_list &list, const diag_rec &d) {
   return false;
 }
 
-// A class word in a list moves the messages of another class into it; an
-// item that names the message moves it whatever its class.
-bool error_list_applies(int32_t s, const diag_rec &d) {
-  return (is_remark_class(s) && list_holds(diag_error_args, "remark")) ||
-         (is_warning_class(s) && list_holds(diag_error_args, "warn")) ||
-         list_matches(diag_error_args, d);
-}
-bool warning_list_applies(int32_t s, const diag_rec &d) {
-  return (is_error_class(s) && list_holds(diag_warning_args, "error")) ||
-         (is_remark_class(s) && list_holds(diag_warning_args, "remark")) ||
-         list_matches(diag_warning_args, d);
-}
-bool remark_list_applies(int32_t s, const diag_rec &d) {
-  return (is_error_class(s) && list_holds(diag_remark_args, "error")) ||
-         (is_warning_class(s) && list_holds(diag_remark_args, "warn")) ||
-         list_matches(diag_remark_args, d);
+// A class word in a list moves the messages of another class into it (a
+// class's own word moves nothing); an item that names the message moves it
+// whatever its class.
+bool list_applies(const severity_class &into, int32_t s, const diag_rec &d) {
+  const severity_class *from = class_of(s);
+  return (from != nullptr && from != &into && list_holds(*into.list, from->word)) ||
+         list_matches(*into.list, d);
 }
 
 int32_t promote_severity(int32_t s, const diag_rec &d) {
-  bool cmdline = is_cmdline_flavour(s);
-  if (error_list_applies(s, d)) return cmdline ? DIAG_SEV_CMDLINE_ERROR : DIAG_SEV_ERROR;
-  if (warning_list_applies(s, d)) return cmdline ? DIAG_SEV_CMDLINE_WARNING : DIAG_SEV_WARNING;
-  if (remark_list_applies(s, d)) return cmdline ? DIAG_SEV_CMDLINE_REMARK : DIAG_SEV_REMARK;
+  for (const severity_class &c : severity_classes)
+    if (list_applies(c, s, d)) return is_cmdline_flavour(s) ? c.cmdline_severity : c.severity;
   return s;
 }
 
 // The class words of the enable/disable list: a message counts in a class
 // when its final severity is of that class or that class's list would take it.
-bool counts_as_warning(int32_t s, const diag_rec &d) {
-  return is_warning_class(s) || warning_list_applies(s, d);
-}
-bool counts_as_error(int32_t s, const diag_rec &d) {
-  return is_error_class(s) || error_list_applies(s, d);
-}
-bool counts_as_remark(int32_t s, const diag_rec &d) {
-  return is_remark_class(s) || remark_list_applies(s, d);
+bool counts_in(const severity_class &c, int32_t s, const diag_rec &d) {
+  return class_of(s) == &c || list_applies(c, s, d);
 }
 
 bool names_group_of(const char *item, const diag_rec &d) {
@@ -111,9 +115,8 @@ bool is_enabled(int32_t s, const diag_rec &d, bool start) {
     // A message printed without an id cannot be disabled by naming it.
     if (diag_read_decimal(item) == d.numeric_id || std::strcmp(item, d.mnemonic) == 0)
       on = value || prints_without_id(s);
-    if (std::strcmp(item, "warn") == 0 && counts_as_warning(s, d)) on = value;
-    if (std::strcmp(item, "error") == 0 && counts_as_error(s, d)) on = value;
-    if (std::strcmp(item, "remark") == 0 && counts_as_remark(s, d)) on = value;
+    for (const severity_class &c : severity_classes)
+      if (std::strcmp(item, c.word) == 0 && counts_in(c, s, d)) on = value;
     if (std::strcmp(item, "all") == 0) on = value;
     if (std::strcmp(item, diag_component_name[d.component]) == 0) on = value;
     if (names_group_of(item, d)) on = value;
@@ -148,10 +151,7 @@ void write_line(FILE *fp, int32_t s, const diag_rec &d, const char *name, int32_
   std::string line;
   if (name) {
     append_doubling_percent(line, name);
-    if (line_number > 0) {
-      std::string number = "(" + std::to_string(line_number) + ")";
-      append_doubling_percent(line, number.c_str());
-    }
+    if (line_number > 0) line += "(" + std::to_string(line_number) + ")";  // no "%" to double
     line += ": ";
   }
   append_doubling_percent(line, diag_severity_name[s]);

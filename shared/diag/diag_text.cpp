@@ -20,10 +20,6 @@ constexpr int catalogue_verbose_set = 2;
 // Whether `c` is one of the characters of `set` (never the terminating NUL).
 bool one_of(char c, const char *set) { return c != '\0' && std::strchr(set, c) != nullptr; }
 
-bool starts_with(const std::string &s, const char *prefix) {
-  return s.compare(0, std::strlen(prefix), prefix) == 0;
-}
-
 void report_bad_argument(const char *family, const char *from) {
   DIAG_Message(DIAG_SEV_ERROR, nullptr, -1, -1, nullptr, 2, family, from);
 }
@@ -47,7 +43,7 @@ bool fillin_key(int32_t component, const fillin &f, std::string &key) {
     if (!one_of(c, "cdsx")) report_bad_argument("driver", f.c);
   } else if (component == DIAG_COMP_EDGCPFE) {
     if (c == '%') return false;
-    if (c == 's' && starts_with(run, "q")) run.erase(0, 1);
+    if (c == 's' && run.starts_with('q')) run.erase(0, 1);
     if (c == 'n') {
       for (const char *p = f.run; p < f.end; ++p)
         if (!one_of(*p, "12Tadfopt"))
@@ -60,10 +56,10 @@ bool fillin_key(int32_t component, const fillin &f, std::string &key) {
   } else if (component == DIAG_COMP_FORT) {
     std::string word(f.c, f.end);
     for (const char *directive : {"$OMP", "DEC", "MS", "8XL", "HPF"})
-      if (starts_with(word, directive)) return false;
+      if (word.starts_with(directive)) return false;
     if (c == '!') return false;
-    if (c == 'A' && (starts_with(run, "S") || starts_with(run, "D"))) run.erase(0, 1);
-    else if ((c == 'S' || c == 'U') && (starts_with(run, "Q") || starts_with(run, "L")))
+    if (c == 'A' && (run.starts_with('S') || run.starts_with('D'))) run.erase(0, 1);
+    else if ((c == 'S' || c == 'U') && (run.starts_with('Q') || run.starts_with('L')))
       run.erase(0, 1);
     else if (c != 'A' && c != 'S' && c != 'U') report_bad_argument("Fortran", f.c);
   } else {

@@ -34,10 +34,6 @@ namespace {
 // The driver's own message: an option text holding a line break.
 constexpr int32_t kOptionLineBreak = 5128;
 
-bool begins_with(const char *text, const char *prefix) {
-  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
-
 bool is_option_word(const char *word) { return word[0] == '-'; }
 
 // An empty file holds no words; one whose first byte is a NUL is no text.
@@ -52,6 +48,24 @@ std::string file_name_of(const char *word) {
   std::string name(word);
   if (!name.empty() && name.back() == '\r') name.pop_back();
   return name;
+}
+
+// The text of an options, response or configuration file, or null when it
+// is no text file (warning 5236). A file that cannot be read ends the run.
+char *read_argument_file(const char *path) {
+  // A directory opens like a file but holds no words.
+  char *text = dir_exists(path) ? nullptr : read_text_file(path);
+  if (text == nullptr) {
+    error(5078, path);
+    driver_exit(1);
+  }
+  const unsigned char first = static_cast<unsigned char>(text[0]);
+  if (first == '\0' && is_empty_file(path)) return text;
+  if ((first >= 0x20 && first < 0x7f) || std::isspace(first)) return text;
+  const unsigned char second = static_cast<unsigned char>(text[1]);
+  const bool unicode = (first == 0xff && second == 0xfe) || (first == 0xfe && second == 0xff);
+  cmdline_warn(5236, path, get_drv_text(unicode ? 5242 : 5241));
+  return nullptr;
 }
 
 // ---- The tokenizer -------------------------------------------------------
@@ -97,8 +111,7 @@ void expand_nested_file(const char *word, argvect &list, int32_t depth) {
     error(5235, MAX_ARGFILE_NESTING);
     driver_exit(1);
   }
-  char *text = read_argument_file(file_name_of(word + 1).c_str());
-  if (text != nullptr) expand_buf(text, list, depth);
+  expand_argument_file(file_name_of(word + 1).c_str(), list, depth);
 }
 
 // ---- Reading the word list ---------------------------------------------
@@ -135,9 +148,7 @@ const char *options_file_path() {
 argvect read_options_file() {
   argvect words = new_list();
   const char *path = options_file_path();
-  if (!file_exists(path) || OPT_cfg_flag != 1) return words;
-  char *text = read_argument_file(path);
-  if (text != nullptr) expand_buf(text, words, 0);
+  if (file_exists(path) && OPT_cfg_flag == 1) expand_argument_file(path, words, 0);
   return words;
 }
 
@@ -183,8 +194,7 @@ int32_t expand_config_word(const argvect &in, int32_t i, argvect &out) {
   OPT_cfg_seen_flag = 1;
   const char *path = config_file_path(name);
   if (!file_exists(path)) cmdline_error(5078, path);
-  char *text = read_argument_file(path);
-  if (text != nullptr) expand_buf(text, out, 0);
+  expand_argument_file(path, out, 0);
   return i;
 }
 
@@ -197,8 +207,7 @@ argvect expand_files(const argvect &in, bool *response_file_read) {
     const char *word = in.items[i];
     if (is_response_file_word(word)) {
       *response_file_read = true;
-      char *text = read_argument_file(file_name_of(word + 1).c_str());
-      if (text != nullptr) expand_buf(text, out, 0);
+      expand_argument_file(file_name_of(word + 1).c_str(), out, 0);
     } else if (begins_with(word, "-Qcfg")) {
       i = expand_config_word(in, i, out);
     } else {
@@ -297,41 +306,26 @@ void start_diagnostics() {
 
 // ---- The walk ------------------------------------------------------------
 
-// be_glob_options_string grows as options are recorded.
-size_t glob_length;
-size_t glob_capacity;
-
-void glob_reserve(size_t capacity) {
-  char *block = static_cast<char *>(drv_malloc(capacity + 1));
-  if (be_glob_options_string != nullptr) std::memcpy(block, be_glob_options_string, glob_length);
-  block[glob_length] = '\0';
-  be_glob_options_string = block;
-  glob_capacity = capacity;
-}
-
-void glob_append(const char *text) {
-  const size_t n = std::strlen(text);
-  if (glob_length + n > glob_capacity) glob_reserve(2 * (glob_length + n));
-  std::memcpy(be_glob_options_string + glob_length, text, n + 1);
-  glob_length += n;
-}
+// The text be_glob_options_string shows; it grows as options are recorded.
+std::string glob_record;
 
 void start_glob_record(const argvect &words) {
   size_t room = 1;
   for (int32_t i = 0; i < words.cnt; i++) room += std::strlen(words.items[i]) + 1;
-  be_glob_options_string = nullptr;
-  glob_length = 0;
-  glob_reserve(room);
+  glob_record.clear();
+  glob_record.reserve(room);
+  be_glob_options_string = glob_record.data();
 }
 
 void record_option(const char *text, const char *separate_value) {
-  if (glob_length > 0) glob_append(" ");
-  glob_append("-");
-  glob_append(text);
+  if (!glob_record.empty()) glob_record += ' ';
+  glob_record += '-';
+  glob_record += text;
   if (separate_value != nullptr) {
-    glob_append(" ");
-    glob_append(separate_value);
+    glob_record += ' ';
+    glob_record += separate_value;
   }
+  be_glob_options_string = glob_record.data();
 }
 
 // A line break in an option would split it in an argument file, so such a
@@ -394,20 +388,9 @@ bool is_response_file_word(const char *word) {
   return word[0] == '@' && !file_exists(file_name_of(word).c_str());
 }
 
-char *read_argument_file(const char *path) {
-  // A directory opens like a file but holds no words.
-  char *text = dir_exists(path) ? nullptr : read_text_file(path);
-  if (text == nullptr) {
-    error(5078, path);
-    driver_exit(1);
-  }
-  const unsigned char first = static_cast<unsigned char>(text[0]);
-  if (first == '\0' && is_empty_file(path)) return text;
-  if ((first >= 0x20 && first < 0x7f) || std::isspace(first)) return text;
-  const unsigned char second = static_cast<unsigned char>(text[1]);
-  const bool unicode = (first == 0xff && second == 0xfe) || (first == 0xfe && second == 0xff);
-  cmdline_warn(5236, path, get_drv_text(unicode ? 5242 : 5241));
-  return nullptr;
+void expand_argument_file(const char *path, argvect &list, int32_t depth) {
+  char *text = read_argument_file(path);
+  if (text != nullptr) expand_buf(text, list, depth);
 }
 
 void expand_buf(char *text, argvect &list, int32_t depth) {

@@ -25,9 +25,10 @@ extern const char *driver_config_file_name;
 // in place at depth + 1.
 void expand_buf(char *text, argvect &list, int32_t depth);
 
-// The text of an options, response or configuration file, or null when it
-// is no text file (warning 5236). A file that cannot be read ends the run.
-char *read_argument_file(const char *path);
+// Appends the words of an options, response or configuration file to `list`
+// at this depth. A file that is no text adds none (warning 5236); one that
+// cannot be read ends the run.
+void expand_argument_file(const char *path, argvect &list, int32_t depth);
 
 // True for a word that names a response file: it begins with "@" and no file
 // is named by the whole word.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "driver/argvects.h"
@@ -26,6 +27,10 @@ char *pool_alloc(size_t n);  // n bytes from the string pool
 char *concat(const char *a, const char *b);
 char *concat_dir_and_name(const char *dir, const char *name);
 int host_stricmp(const char *a, const char *b);
+// Whether `text` begins with `prefix`, byte for byte.
+inline bool begins_with(const char *text, const char *prefix) {
+  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
 int host_strnicmp(const char *a, const char *b, size_t n);
 
 int is_full_path(const char *path);

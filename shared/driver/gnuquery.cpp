@@ -38,7 +38,8 @@ FILE *run_query(const char *program, const char *tag, std::initializer_list<cons
   return std::fopen(out, "r");
 }
 
-// Calls `take` with every line of `f` (any length, without its newline).
+// Calls `take` with every line of `f` (any length, without its newline),
+// then closes `f`.
 template <typename F>
 void for_each_line(FILE *f, F take) {
   std::string line;
@@ -47,10 +48,18 @@ void for_each_line(FILE *f, F take) {
     if (last == '\n' || !line.empty()) take(line);
     if (last == EOF) break;
   }
+  std::fclose(f);
 }
 
-bool starts_with(const std::string &line, const char *key) {
-  return line.compare(0, std::strlen(key), key) == 0;
+// The first line of a query's answer; returns the character that ended it
+// ('\n' or EOF), and EOF with an empty line when the query could not run.
+int first_answer_line(const char *program, const char *tag, const char *arg, std::string &line) {
+  line.clear();
+  FILE *f = run_query(program, tag, {arg});
+  if (f == nullptr) return EOF;
+  int last = readline(f, line);
+  std::fclose(f);
+  return last;
 }
 
 // The value after the last line that begins with one of the keys, less a
@@ -58,13 +67,12 @@ bool starts_with(const std::string &line, const char *key) {
 char *search_dirs_value(FILE *f, const char *key, const char *alt_key) {
   char *result = nullptr;
   for_each_line(f, [&](const std::string &line) {
-    const char *k = starts_with(line, key) ? key : starts_with(line, alt_key) ? alt_key : nullptr;
+    const char *k = line.starts_with(key) ? key : line.starts_with(alt_key) ? alt_key : nullptr;
     if (k == nullptr) return;
     std::string value = line.substr(std::strlen(k));
     if (!value.empty() && value.back() == '/') value.pop_back();
     result = copy_of(value);
   });
-  std::fclose(f);
   return result;
 }
 
@@ -101,12 +109,8 @@ std::string candidate_dir(const std::string &e, int32_t word_size, bool last_pas
 }  // namespace
 
 char *unix_get_link_version(const char *ld) {
-  FILE *f = run_query(ld, "ldashv", {"-v"});
-  if (f == nullptr) return nullptr;
   std::string line;
-  int last = readline(f, line);
-  std::fclose(f);
-  if (last != '\n') return nullptr;
+  if (first_answer_line(ld, "ldashv", "-v", line) != '\n') return nullptr;
   // The version is the first number with a "." and a digit after it.
   for (size_t i = 0; i < line.size(); i++) {
     if (!std::isdigit(static_cast<unsigned char>(line[i]))) continue;
@@ -135,17 +139,13 @@ char *unix_get_link_command(const char *gcc, const argvect &link_args) {
     if (!words.empty() && words.back() == '/') words.pop_back();
     result = copy_of(words);
   });
-  std::fclose(f);
   return result;
 }
 
 char *unix_get_gnu_libgcc_path(const char *gcc) {
-  FILE *f = run_query(gcc, "libgcc", {"--print-libgcc-file-name"});
-  if (f == nullptr) return nullptr;
   std::string line;
-  int last = readline(f, line);
-  std::fclose(f);
-  if (last == EOF && line.empty()) return nullptr;
+  if (first_answer_line(gcc, "libgcc", "--print-libgcc-file-name", line) == EOF && line.empty())
+    return nullptr;
   return dirname(line.c_str());
 }
 
@@ -217,7 +217,6 @@ char *unix_get_gnu_cxx_include_path(const char *gxx) {
       }
     }
   });
-  std::fclose(f);
   if (!have_include_dir) return nullptr;
   if (have_prefix) {
     std::string joined = prefix + include_dir;

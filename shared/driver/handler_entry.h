@@ -21,6 +21,8 @@ inline const char *&target_text(int32_t index) { return *static_cast<const char 
 inline uint8_t entry_value_byte(int32_t index) { return static_cast<uint8_t>(options[index].value & 0xff); }
 
 inline bool is_empty(const char *arg) { return arg == nullptr || *arg == '\0'; }
+// The argument text, with the empty text for an argument the form lacks.
+inline const char *or_empty(const char *arg) { return arg != nullptr ? arg : ""; }
 inline bool name_begins_with(int32_t index, const char *prefix) {
   const char *name = options[index].name;
   while (*prefix)

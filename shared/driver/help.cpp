@@ -14,6 +14,7 @@
 #include "driver/drvmsg.h"
 #include "driver/drvutils.h"
 #include "driver/globals.h"
+#include "driver/handler_entry.h"
 #include "driver/driver.h"
 #include "driver/optmatch.h"
 #include "driver/options.h"
@@ -88,18 +89,11 @@ const char *entry_text(const help_rec &entry) {
 
 size_t leading_blanks(const char *text) { return std::strspn(text, " "); }
 
-// The feature masks work as the option table's do: against the active
-// feature set, which is empty in this driver.
-bool entry_available(const help_rec &entry) {
-  if (entry.features_required != 0 && (entry.features_required & features_mask) == 0) return false;
-  return (entry.features_excluded & features_mask) == 0;
-}
-
 }  // namespace
 
 int32_t Read_Cmplr_Help(const char *arg, int32_t) {
   OPT_phaselim_val = static_cast<int32_t>(set_new_phase_limit(1));
-  const char *word = arg ? arg : "";
+  const char *word = or_empty(arg);
   for (const auto &p : help_prefixes) {
     if (std::strncmp(word, p.prefix, std::strlen(p.prefix)) == 0) {
       help_category |= p.category;
@@ -112,7 +106,9 @@ int32_t Read_Cmplr_Help(const char *arg, int32_t) {
 
 void print_help(int32_t category) {
   for (const help_rec &entry : help) {
-    if (entry.category != category || !entry_available(entry)) continue;
+    if (entry.category != category ||
+        !features_allow(entry.features_required, entry.features_excluded))
+      continue;
     const char *text = entry_text(entry);
     const size_t opt_len = std::strlen(entry.option_text);
     if (opt_len == 0) {

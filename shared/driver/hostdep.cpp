@@ -86,7 +86,7 @@ std::string link_text(const char *path) {
 // the file its symbolic link names (a relative link read from the link's
 // own directory).
 const char *tool_search_dir() {
-  const char *dir = drv_strdup(driver_dir_name != nullptr ? driver_dir_name : "");
+  const char *dir = driver_dir_name != nullptr ? driver_dir_name : "";
   const char *self = concat_dir_and_name(dir, prog_name);
   if (!file_exists(self)) return dir;
   std::string text = link_text(self);

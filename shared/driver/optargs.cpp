@@ -68,18 +68,18 @@ int32_t walk_table(const char *text, const char *const *table, int32_t count, in
 
 }  // namespace
 
-void optargs_split_list(const char *text, argvect &items) {
+void optargs_split_list(const char *text, argvect &items, int32_t kind) {
   if (text == nullptr) return;
   char *copy = drv_strdup(text);
   char *start = copy;
   for (char *p = copy; *p; ++p) {
     if (*p == ',' && (p == copy || p[-1] != '\\')) {
       *p = '\0';
-      v_add_member(items, start, MT_OPTION);  // an empty item is not added
+      v_add_member(items, start, kind);  // an empty item is not added
       start = p + 1;
     }
   }
-  v_add_member(items, start, MT_OPTION);
+  v_add_member(items, start, kind);
 }
 
 int32_t optargs_lookup(char *text, const char *const *table, int32_t count, int32_t index) {

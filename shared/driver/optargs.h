@@ -21,23 +21,16 @@
 #undef OPTARG
 #undef OPTARGS_END
 
-#define OPTARGS_BEGIN(t, n)                                                 \
-  inline constexpr int32_t optargs_##t##_numargs = n;                       \
-  static_assert(std::size(optargs_##t##_args) == n);
-#define GLOBARGS_BEGIN(t, n)                                                \
-  inline constexpr int32_t t##_numarg = n;                                  \
-  static_assert(std::size(t##_arg) == n);
-#define OPTARG(t, id, text)
-#define OPTARGS_END(t)
-#include "driver/optargs.def"
-#undef OPTARGS_BEGIN
-#undef GLOBARGS_BEGIN
-#undef OPTARG
-#undef OPTARGS_END
-
-// The index of each keyword by name: check_kw::bounds is 3.
-#define OPTARGS_BEGIN(t, n) enum class t##_kw : int32_t {
-#define GLOBARGS_BEGIN(t, n) enum class t##_kw : int32_t {
+// Each table's count, and the index of each keyword by name:
+// check_kw::bounds is 3.
+#define OPTARGS_BEGIN(t, n)                           \
+  inline constexpr int32_t optargs_##t##_numargs = n; \
+  static_assert(std::size(optargs_##t##_args) == n);  \
+  enum class t##_kw : int32_t {
+#define GLOBARGS_BEGIN(t, n)                   \
+  inline constexpr int32_t t##_numarg = n;     \
+  static_assert(std::size(t##_arg) == n);      \
+  enum class t##_kw : int32_t {
 #define OPTARG(t, id, text) id,
 #define OPTARGS_END(t) };
 #include "driver/optargs.def"
@@ -46,10 +39,21 @@
 #undef OPTARG
 #undef OPTARGS_END
 
-// Splits a list argument into items at every "," not preceded by a
-// backslash (the backslash stays); empty items are dropped. The items are
-// pieces of a private copy of the text.
-void optargs_split_list(const char *text, argvect &items);
+// Splits a list argument into items of this kind at every "," not preceded
+// by a backslash (the backslash stays); empty items are dropped. The items
+// are pieces of a private copy of the text.
+void optargs_split_list(const char *text, argvect &items, int32_t kind = MT_OPTION);
+
+// Calls `act` (char *item) on each item of a list argument in turn; the
+// items belong to the caller, who may rewrite them.
+template <typename Act>
+void optargs_for_each_item(const char *text, Act act) {
+  argvect items;
+  v_init(items);
+  optargs_split_list(text, items);
+  for (int32_t i = 0; i < items.cnt; ++i) act(items.items[i]);
+  v_free(items);
+}
 
 // Looks one keyword up in a table for the option of entry `index`. The
 // text is rewritten in place ("-" becomes "_") and matches a keyword it is

@@ -49,59 +49,44 @@ arg_result accept(const char *value, bool took_separate) {
 }
 arg_result refuse(int32_t code) { return {code, nullptr, false}; }
 
+// The test an argument of the entry's form must pass: its type (forms 1 to
+// 5), the whole keyword (6 to 8) or the keyword as a prefix (9 and 10).
+arg_result check_arg(const option_rec &e, const char *arg, bool separate) {
+  const char *keyword = e.arg_keyword != nullptr ? e.arg_keyword : "";
+  if (e.arg_kind >= 9)
+    return keyword_prefix_ok(arg, keyword) ? accept(arg, separate) : refuse(MATCH_BAD_KEYWORD);
+  if (e.arg_kind >= 6)
+    return std::strcmp(arg, keyword) == 0 ? accept(arg, separate) : refuse(MATCH_BAD_KEYWORD);
+  return type_ok(e, arg) ? accept(arg, separate) : refuse(MATCH_WRONG_TYPE);
+}
+
 // Checks one entry's argument form against the attached part of the word
 // (possibly empty) and the separate word (possibly absent).
 arg_result eval_arg_info(const option_rec &e, const char *attached, const char *separate) {
   const bool has_attached = attached[0] != '\0';
-  const char *keyword = e.arg_keyword != nullptr ? e.arg_keyword : "";
   switch (e.arg_kind) {
     case 0:  // no argument
       return has_attached ? refuse(MATCH_NO_ARG_WANTED) : accept(nullptr, false);
     case 1:  // optional, attached
-      if (!has_attached) return accept("", false);
-      return type_ok(e, attached) ? accept(attached, false) : refuse(MATCH_WRONG_TYPE);
+      return has_attached ? check_arg(e, attached, false) : accept("", false);
     case 2:  // optional, separate: only a word that looks like no option or file
       if (has_attached) return refuse(MATCH_NOT_SEPARATE);
       if (separate != nullptr && separate[0] != '-' && std::strchr(separate, '.') == nullptr)
-        return type_ok(e, separate) ? accept(separate, true) : refuse(MATCH_WRONG_TYPE);
+        return check_arg(e, separate, true);
       return accept("", false);
     case 3:  // required, attached
-      if (!has_attached) return refuse(MATCH_ARG_MISSING);
-      return type_ok(e, attached) ? accept(attached, false) : refuse(MATCH_WRONG_TYPE);
-    case 4:  // required, separate
-      if (has_attached) return refuse(MATCH_NOT_SEPARATE);
-      if (separate == nullptr) return refuse(MATCH_ARG_MISSING);
-      return type_ok(e, separate) ? accept(separate, true) : refuse(MATCH_WRONG_TYPE);
-    case 5:  // required, attached or separate
-      if (has_attached)
-        return type_ok(e, attached) ? accept(attached, false) : refuse(MATCH_WRONG_TYPE);
-      if (separate == nullptr) return refuse(MATCH_ARG_MISSING);
-      return type_ok(e, separate) ? accept(separate, true) : refuse(MATCH_WRONG_TYPE);
-    case 6:  // keyword, attached or separate
-      if (has_attached)
-        return std::strcmp(attached, keyword) == 0 ? accept(attached, false)
-                                                   : refuse(MATCH_BAD_KEYWORD);
-      if (separate == nullptr) return refuse(MATCH_ARG_MISSING);
-      return std::strcmp(separate, keyword) == 0 ? accept(separate, true)
-                                                 : refuse(MATCH_BAD_KEYWORD);
     case 7:  // keyword, attached only
-      if (!has_attached) return refuse(MATCH_ARG_MISSING);
-      return std::strcmp(attached, keyword) == 0 ? accept(attached, false)
-                                                 : refuse(MATCH_BAD_KEYWORD);
-    case 8:  // keyword, separate only
-      if (has_attached) return refuse(MATCH_NOT_SEPARATE);
-      if (separate == nullptr) return refuse(MATCH_ARG_MISSING);
-      return std::strcmp(separate, keyword) == 0 ? accept(separate, true)
-                                                 : refuse(MATCH_BAD_KEYWORD);
     case 9:  // keyword prefix, attached
-      if (!has_attached) return refuse(MATCH_ARG_MISSING);
-      return keyword_prefix_ok(attached, keyword) ? accept(attached, false)
-                                                  : refuse(MATCH_BAD_KEYWORD);
+      return has_attached ? check_arg(e, attached, false) : refuse(MATCH_ARG_MISSING);
+    case 4:   // required, separate
+    case 8:   // keyword, separate only
     case 10:  // keyword prefix, separate
       if (has_attached) return refuse(MATCH_NOT_SEPARATE);
-      if (separate == nullptr) return refuse(MATCH_ARG_MISSING);
-      return keyword_prefix_ok(separate, keyword) ? accept(separate, true)
-                                                  : refuse(MATCH_BAD_KEYWORD);
+      return separate != nullptr ? check_arg(e, separate, true) : refuse(MATCH_ARG_MISSING);
+    case 5:  // required, attached or separate
+    case 6:  // keyword, attached or separate
+      if (has_attached) return check_arg(e, attached, false);
+      return separate != nullptr ? check_arg(e, separate, true) : refuse(MATCH_ARG_MISSING);
     default:
       fatal(5097, kSourceName, 1710);
   }
@@ -145,6 +130,18 @@ void note_abbreviation(match_state &m, int32_t idx, const arg_result &r) {
   m.code = m.have_candidate ? MATCH_ACCEPTED : r.code;
 }
 
+// An entry whose whole name begins the text: accepted, it ends the match at
+// once; refused, its code stands until a later entry decides.
+void try_whole_name(match_state &m, int32_t idx, const char *attached) {
+  const arg_result r = evaluate(m, idx, attached);
+  if (r.code != MATCH_ACCEPTED) {
+    m.code = r.code;
+    return;
+  }
+  choose(m, idx, r);
+  m.done = true;
+}
+
 unsigned char lower(char c) {
   return static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c)));
 }
@@ -157,13 +154,8 @@ void match_exact_group(match_state &m, const char *text, size_t n) {
     const option_rec &e = options[idx];
     const size_t len = static_cast<size_t>(e.name_len);
     if (e.match_mode == 0 && !m.have_candidate && std::strncmp(text, e.name, len) == 0) {
-      arg_result r = evaluate(m, idx, attached_after(e, text, len));
-      if (r.code == MATCH_ACCEPTED) {
-        choose(m, idx, r);
-        m.done = true;
-        return;
-      }
-      m.code = r.code;
+      try_whole_name(m, idx, attached_after(e, text, len));
+      if (m.done) return;
     } else if (e.match_mode == 2 && len >= n && std::strncmp(e.name, text, n) == 0) {
       note_abbreviation(m, idx, evaluate(m, idx, attached_after(e, text, n)));
       if (m.done) return;
@@ -180,15 +172,9 @@ void match_caseblind_group(match_state &m, const char *text, size_t n) {
        idx++) {
     const option_rec &e = options[idx];
     const size_t len = static_cast<size_t>(e.name_len);
-    if (e.match_mode == 1) {
-      if (host_strnicmp(text, e.name, len) != 0) continue;
-      arg_result r = evaluate(m, idx, attached_after(e, text, len));
-      if (r.code == MATCH_ACCEPTED) {
-        choose(m, idx, r);
-        m.done = true;
-        return;
-      }
-      m.code = r.code;
+    if (e.match_mode == 1 && host_strnicmp(text, e.name, len) == 0) {
+      try_whole_name(m, idx, attached_after(e, text, len));
+      if (m.done) return;
     } else if (e.match_mode == 3 && len >= n && host_strnicmp(e.name, text, n) == 0) {
       arg_result r = evaluate(m, idx, attached_after(e, text, n));
       if (r.code == MATCH_ACCEPTED && std::strncmp(text, e.name, len) == 0) {
@@ -232,9 +218,7 @@ void report_failure(const match_state &m, const char *text) {
 
 // The feature masks can only make an entry unavailable.
 uint8_t effective_avail(const option_rec &e) {
-  if (e.feature_required != 0 && (e.feature_required & features_mask) == 0) return 1;
-  if ((e.feature_excluded & features_mask) != 0) return 1;
-  return e.avail;
+  return features_allow(e.feature_required, e.feature_excluded) ? e.avail : 1;
 }
 
 // Applies the chosen entry's availability; false when the option is dropped.

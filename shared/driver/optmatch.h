@@ -27,6 +27,14 @@ int32_t option_type_matches_arg_type(uint32_t arg_type, int32_t arg_class);
 // Feature bits of the active feature set; none is active in this driver.
 extern uint32_t features_mask;
 
+// Whether the active feature set admits an option or help entry with these
+// masks: it has one of the required bits (when any is named) and none of
+// the excluded ones.
+inline bool features_allow(uint32_t required, uint32_t excluded) {
+  if (required != 0 && (required & features_mask) == 0) return false;
+  return (excluded & features_mask) == 0;
+}
+
 // `text` is the word without its leading "-"; it may be rewritten in place
 // (a second leading "-" becomes "f") or replaced (the empty text). `next` is
 // the following word or null. On return `*index` is the chosen entry, or 0

@@ -1,8 +1,8 @@
-// Placeholders for the steps whose modules have not landed yet: the spec
-// store, the install layout, the option reconciliation, the per-source
-// pipeline, the link steps and the profile tools. Each is weak, so the module
-// that provides the real function replaces it at link time; until then a run
-// that reaches one of the steps that would produce files stops with an
+// Placeholders for the steps whose modules have not landed yet: the store of
+// installation facts, the install layout, the option reconciliation, the
+// per-source pipeline, the link steps and the profile tools. Each is weak, so the
+// module that provides the real function replaces it at link time; until then
+// a run that reaches one of the steps that would produce files stops with an
 // internal error instead of reporting a success it did not earn.
 #include "driver/drvmsg.h"
 #include "driver/pipeline.h"

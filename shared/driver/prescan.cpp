@@ -6,6 +6,7 @@
 #include "driver/cmdline.h"
 #include "driver/drvmsg.h"
 #include "driver/drvutils.h"
+#include "driver/optargs.h"
 #include "driver/options.h"
 #include "driver/read_diag.h"
 #include "driver/startup.h"
@@ -13,60 +14,53 @@
 namespace {
 
 enum class diag_action {
-  none,
   enable_list,
   disable_list,
   error_list,
   warning_list,
   remark_list,
-  id_numbers_on,
-  id_numbers_off,
-  file_append,
-  file_write,
-  sv_file_append,
-  sv_file_write,
-  catalog_on,
-  catalog_off,
-  verbose_on,
-  verbose_off,
+  id_numbers,
+  output_file,
+  sv_file,
+  catalog,
+  verbose,
 };
 
 // Where a list-taking row finds its list.
 enum class list_from { none, next_word, attached };
 
+// `setting` is what a switch row stores: 1 or 0 for a flag, and for a file
+// row its type, 2 to append and 1 to write.
 struct diag_row {
   const char *prefix;
   diag_action action;
   list_from list;
+  uint8_t setting;
 };
 
 // Prefix tests in order; the first that the text passes decides, so
 // "diag-error-limit" counts as "diag-error".
 constexpr diag_row diag_rows[] = {
-    {"diag-enable", diag_action::enable_list, list_from::next_word},
-    {"diag-disable", diag_action::disable_list, list_from::next_word},
-    {"wd", diag_action::disable_list, list_from::attached},
-    {"diag-error", diag_action::error_list, list_from::next_word},
-    {"we", diag_action::error_list, list_from::attached},
-    {"diag-warning", diag_action::warning_list, list_from::next_word},
-    {"ww", diag_action::warning_list, list_from::attached},
-    {"diag-remark", diag_action::remark_list, list_from::next_word},
-    {"wr", diag_action::remark_list, list_from::attached},
-    {"diag-id-numbers", diag_action::id_numbers_on, list_from::none},
-    {"no-diag-id-numbers", diag_action::id_numbers_off, list_from::none},
-    {"diag-file-append", diag_action::file_append, list_from::none},
-    {"diag-file", diag_action::file_write, list_from::none},
-    {"diag-sv-file-append", diag_action::sv_file_append, list_from::none},
-    {"diag-sv-file", diag_action::sv_file_write, list_from::none},
-    {"diag-message-catalog", diag_action::catalog_on, list_from::none},
-    {"no-diag-message-catalog", diag_action::catalog_off, list_from::none},
-    {"diag-verbose", diag_action::verbose_on, list_from::none},
-    {"no-diag-verbose", diag_action::verbose_off, list_from::none},
+    {"diag-enable", diag_action::enable_list, list_from::next_word, 0},
+    {"diag-disable", diag_action::disable_list, list_from::next_word, 0},
+    {"wd", diag_action::disable_list, list_from::attached, 0},
+    {"diag-error", diag_action::error_list, list_from::next_word, 0},
+    {"we", diag_action::error_list, list_from::attached, 0},
+    {"diag-warning", diag_action::warning_list, list_from::next_word, 0},
+    {"ww", diag_action::warning_list, list_from::attached, 0},
+    {"diag-remark", diag_action::remark_list, list_from::next_word, 0},
+    {"wr", diag_action::remark_list, list_from::attached, 0},
+    {"diag-id-numbers", diag_action::id_numbers, list_from::none, 1},
+    {"no-diag-id-numbers", diag_action::id_numbers, list_from::none, 0},
+    {"diag-file-append", diag_action::output_file, list_from::none, 2},
+    {"diag-file", diag_action::output_file, list_from::none, 1},
+    {"diag-sv-file-append", diag_action::sv_file, list_from::none, 2},
+    {"diag-sv-file", diag_action::sv_file, list_from::none, 1},
+    {"diag-message-catalog", diag_action::catalog, list_from::none, 1},
+    {"no-diag-message-catalog", diag_action::catalog, list_from::none, 0},
+    {"diag-verbose", diag_action::verbose, list_from::none, 1},
+    {"no-diag-verbose", diag_action::verbose, list_from::none, 0},
 };
-
-bool begins_with(const char *text, const char *prefix) {
-  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
 
 bool equals(const char *a, const char *b) { return std::strcmp(a, b) == 0; }
 
@@ -78,12 +72,10 @@ argvect prescan_words(int argc, char **argv) {
   v_init(words);
   v_add_member(words, program_word(argc, argv), MT_UNKNOWN);
   for (int i = 1; i < argc; i++) {
-    if (is_response_file_word(argv[i])) {
-      char *text = read_argument_file(argv[i] + 1);
-      if (text != nullptr) expand_buf(text, words, 0);
-    } else {
+    if (is_response_file_word(argv[i]))
+      expand_argument_file(argv[i] + 1, words, 0);
+    else
       v_add_member(words, argv[i], MT_UNKNOWN);
-    }
   }
   for (int32_t i = 1; i < words.cnt; i++) {
     if (std::strchr(words.items[i], '\r') == nullptr) continue;
@@ -116,11 +108,7 @@ argvect collect_sources(const argvect &words) {
 }
 
 void add_prefixed_items(argvect &v, const char *prefix, const char *list) {
-  argvect items;
-  v_init(items);
-  split_option_list(list, items);
-  for (int32_t i = 0; i < items.cnt; i++) v_add_member(v, concat(prefix, items.items[i]), 0);
-  v_free(items);
+  optargs_for_each_item(list, [&](const char *item) { v_add_member(v, concat(prefix, item), 0); });
 }
 
 void set_output_file_type(int32_t &type, int32_t new_type, const char *word) {
@@ -153,31 +141,21 @@ void apply_diag_row(const diag_row &row, const char *word, const char *text, con
     case diag_action::remark_list:
       update_diag_vectors_3(remarks, warnings, errors, list);
       break;
-    case diag_action::id_numbers_on:
-    case diag_action::id_numbers_off:
-      OPT_diag_driver_id_numbers_flag = row.action == diag_action::id_numbers_on ? 1 : 0;
+    case diag_action::id_numbers:
+      OPT_diag_driver_id_numbers_flag = row.setting;
       break;
-    case diag_action::file_append:
-    case diag_action::file_write: {
-      const bool append = row.action == diag_action::file_append;
+    case diag_action::output_file:
       init_diag_file_output_file(sources, text + std::strlen(row.prefix));
-      set_output_file_type(OPT_diag_driver_output_file_type_val, append ? 2 : 1, word);
+      set_output_file_type(OPT_diag_driver_output_file_type_val, row.setting, word);
       break;
-    }
-    case diag_action::sv_file_append:
-    case diag_action::sv_file_write:
-      set_output_file_type(OPT_sv_res_file_type_val,
-                           row.action == diag_action::sv_file_append ? 2 : 1, word);
+    case diag_action::sv_file:
+      set_output_file_type(OPT_sv_res_file_type_val, row.setting, word);
       break;
-    case diag_action::catalog_on:
-    case diag_action::catalog_off:
-      OPT_diag_driver_message_catalog_flag = row.action == diag_action::catalog_on ? 1 : 0;
+    case diag_action::catalog:
+      OPT_diag_driver_message_catalog_flag = row.setting;
       break;
-    case diag_action::verbose_on:
-    case diag_action::verbose_off:
-      OPT_diag_driver_verbose_flag = row.action == diag_action::verbose_on ? 1 : 0;
-      break;
-    case diag_action::none:
+    case diag_action::verbose:
+      OPT_diag_driver_verbose_flag = row.setting;
       break;
   }
 }

@@ -11,11 +11,6 @@
 // verifier's error setting.
 extern uint8_t sv_error_flag;
 
-// Appends each item of a list argument to `items` (kind 0): the text is split
-// at every "," not preceded by a backslash, which stays in its item; empty
-// items are dropped.
-void split_option_list(const char *text, argvect &items);
-
 // The other name of a message: the mnemonic for an item that begins with a
 // digit, else the number; null when no message bears the item.
 char *diag_other_form(const char *item);

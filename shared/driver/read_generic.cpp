@@ -17,40 +17,14 @@ int32_t options_ipo_mo_val_seen;
 
 namespace {
 
-const char *or_empty(const char *arg) { return arg != nullptr ? arg : ""; }
-
 // A handler that must store a value got 0: a defect of the table.
 void require_value(int32_t index, int32_t line) { entry_check(options[index].value != 0, line); }
 
-// Reads a number as strtol with base 0 would, in 64 bits. `in_range` is
-// false when the number does not fit 32 bits.
-struct number_read {
-  int64_t value;
-  const char *end;
-  bool in_range;
-};
-
-number_read read_number(const char *text) {
-  char *end = nullptr;
-  errno = 0;
-  const long long v = std::strtoll(text, &end, 0);
-  const bool fits = errno != ERANGE && v >= INT32_MIN && v <= INT32_MAX;
-  return {v, end, fits};
-}
-
-const char *&enum_text(int32_t index) { return target_text(index); }
-int32_t &enum_value(int32_t index) { return target2_int(index); }
-
-// Steps 1 to 3 of the enumeration store: warn when a chosen setting
-// changes, then store the value and the option text that chose it.
+// The enumeration store of an entry whose target is the option text and
+// whose second target the value.
 void store_enum(const char *arg, int32_t index) {
   require_value(index, 2010);
-  const int32_t value = options[index].value;
-  const char *name = entry_name(index);
-  if (enum_text(index) != nullptr && enum_value(index) != value)
-    cmdline_warn(5194, "-", enum_text(index), "-", name, or_empty(arg));
-  enum_value(index) = value;
-  enum_text(index) = concat(name, arg);
+  store_choice(target_text(index), target2_int(index), options[index].value, arg, index);
 }
 
 // A tuning choice other than the generic one undoes an earlier
@@ -63,12 +37,6 @@ void processor_follow_up(int32_t value) {
     OPT_optim_ext_insts_string = nullptr;
   }
   processor_set_flag = 1;
-}
-
-// The name of an enumerated setting whose option text is the name alone.
-void store_named_enum(const char *&text, int32_t &val, int32_t index) {
-  val = options[index].value;
-  text = drv_strdup(entry_name(index));
 }
 
 // The name handlers' text: a leading "=" or ":" of a text argument is
@@ -93,12 +61,59 @@ char *path_copy(const char *arg) {
 
 }  // namespace
 
+number_read read_number(const char *text) {
+  char *end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(text, &end, 0);
+  const bool fits = errno != ERANGE && v >= INT32_MIN && v <= INT32_MAX;
+  return {v, end, fits};
+}
+
+bool digit_leads(const char *text) {
+  auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  return is_digit(text[0]) || (text[0] != '\0' && is_digit(text[1]));
+}
+
+void store_choice(const char *&text, int32_t &current, int32_t value, const char *arg,
+                  int32_t index) {
+  const char *name = entry_name(index);
+  if (text != nullptr && current != value) cmdline_warn(5194, "-", text, "-", name, or_empty(arg));
+  current = value;
+  text = concat(name, arg);
+}
+
+void store_named_choice(const char *&text, int32_t &current, int32_t value, int32_t index,
+                        bool earlier_wins) {
+  const char *name = entry_name(index);
+  if (text != nullptr && current != value) {
+    if (earlier_wins) {
+      cmdline_warn(5206, "-", name, "-", text);
+      return;
+    }
+    cmdline_warn(5193, "-", text, "-", name);
+  }
+  current = value;
+  text = drv_strdup(name);
+}
+
+void store_output_path(const char *&name, int32_t &mode, const char *arg, int32_t index) {
+  const char *option = entry_name(index);
+  if (name != nullptr) cmdline_warn(5195, "-", option, name, "-", option, or_empty(arg));
+  if (is_empty(arg)) {
+    name = nullptr;
+    mode = 1;
+    return;
+  }
+  name = path_copy(arg);
+  mode = last_char_is_dir_separator(arg) ? 3 : 2;
+}
+
 int32_t parse_option_value(const char *arg, int32_t index) {
   const int32_t packed = options[index].value;
   const uint8_t maximum = val_max(packed);
   const bool has_default = val_has_default(packed);
   const int32_t fallback = val_default(packed);
-  if (arg == nullptr || arg[0] == '\0') return has_default ? fallback : 0;
+  if (is_empty(arg)) return has_default ? fallback : 0;
 
   const char *name = entry_name(index);
   const number_read n = read_number(arg);
@@ -132,25 +147,15 @@ int32_t Read_Enum_Option(const char *arg, int32_t index) {
 
 int32_t Read_Spacetime(const char *, int32_t index) {
   require_value(index, 2020);
-  const int32_t value = options[index].value;
-  if (OPT_optim_spacetime_string != nullptr && OPT_optim_spacetime_val != value)
-    cmdline_warn(5193, "-", OPT_optim_spacetime_string, "-", entry_name(index));
-  store_named_enum(OPT_optim_spacetime_string, OPT_optim_spacetime_val, index);
+  store_named_choice(OPT_optim_spacetime_string, OPT_optim_spacetime_val, options[index].value,
+                     index, false);
   return 0;
 }
 
 // A requested profile merge stays in force against a later profile option.
 int32_t Read_Pgopti(const char *, int32_t index) {
-  const int32_t value = options[index].value;
-  const char *name = entry_name(index);
-  if (OPT_optim_pgo_phase_string != nullptr && OPT_optim_pgo_phase_val != value) {
-    if (OPT_optim_pgo_phase_val == 4) {
-      cmdline_warn(5206, "-", name, "-", OPT_optim_pgo_phase_string);
-      return 0;
-    }
-    cmdline_warn(5193, "-", OPT_optim_pgo_phase_string, "-", name);
-  }
-  store_named_enum(OPT_optim_pgo_phase_string, OPT_optim_pgo_phase_val, index);
+  store_named_choice(OPT_optim_pgo_phase_string, OPT_optim_pgo_phase_val, options[index].value,
+                     index, OPT_optim_pgo_phase_val == 4);
   return 0;
 }
 
@@ -158,21 +163,15 @@ int32_t Read_Pgopti(const char *, int32_t index) {
 int32_t Read_IPO_Phase(const char *, int32_t index) {
   require_value(index, 2030);
   const int32_t value = options[index].value;
-  const char *name = entry_name(index);
-  if (OPT_optim_ipo_phase_string != nullptr && OPT_optim_ipo_phase_val != value) {
-    if (OPT_optim_ipo_phase_val < value) {
-      cmdline_warn(5206, "-", name, "-", OPT_optim_ipo_phase_string);
-      return 0;
-    }
-    cmdline_warn(5193, "-", OPT_optim_ipo_phase_string, "-", name);
-  }
-  store_named_enum(OPT_optim_ipo_phase_string, OPT_optim_ipo_phase_val, index);
+  store_named_choice(OPT_optim_ipo_phase_string, OPT_optim_ipo_phase_val, value, index,
+                     OPT_optim_ipo_phase_val < value);
   return 0;
 }
 
 // Only the "-ipo-wp" entries name it, and the matcher drops them.
 int32_t Read_IPO_Level(const char *, int32_t index) {
-  store_named_enum(OPT_optim_ipo_level_string, OPT_optim_ipo_level_val, index);
+  OPT_optim_ipo_level_val = options[index].value;
+  OPT_optim_ipo_level_string = drv_strdup(entry_name(index));
   return 0;
 }
 
@@ -205,7 +204,7 @@ int32_t Read_Asm_Config_Enum(const char *, int32_t index) {
 
 int32_t Read_Par_Schedule(const char *arg, int32_t index) {
   store_enum(arg, index);
-  if (arg != nullptr && arg[0] != '\0') {
+  if (!is_empty(arg)) {
     const number_read n = read_number(arg);
     if (n.in_range) OPT_optim_par_schedule_size_val = static_cast<int32_t>(n.value);
   } else if (OPT_optim_par_schedule_val == 6) {
@@ -263,12 +262,8 @@ int32_t Read_IPO_Val(const char *arg, int32_t index) {
     const number_read n = read_number(arg);
     if (n.in_range) w = static_cast<int32_t>(n.value);
   }
-  const char *&text = *static_cast<const char **>(options[index].target2);
-  const char *name = entry_name(index);
-  if (text != nullptr && w != target_int(index))
-    cmdline_warn(5194, "-", text, "-", name, or_empty(arg));
-  target_int(index) = w;
-  text = concat(name, arg);
+  store_choice(*static_cast<const char **>(options[index].target2), target_int(index), w, arg,
+               index);
   OPT_optim_ipo_level_val = 1;
   options_ipo_mo_val_seen = 1;
   return Read_Val(arg, index);
@@ -293,8 +288,7 @@ int32_t Read_Extend_Source(const char *arg, int32_t index) {
 
 int32_t Read_Qopt_Level(const char *arg, int32_t index) {
   const char *a = or_empty(arg);
-  auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
-  entry_check(is_digit(a[0]) || (a[0] != '\0' && is_digit(a[1])), 2050);
+  entry_check(digit_leads(a), 2050);
   const number_read n = read_number(a);
   if (!n.in_range) {  // a level of more than 32 bits is no level
     cmdline_warn(5192, a, "-", entry_name(index));
@@ -331,16 +325,7 @@ int32_t Read_Self_Check(const char *arg, int32_t index) {
 }
 
 int32_t Read_Output_Name(const char *arg, int32_t index) {
-  const char *name = entry_name(index);
-  if (OPT_exe_output_name != nullptr)
-    cmdline_warn(5195, "-", name, OPT_exe_output_name, "-", name, or_empty(arg));
-  if (is_empty(arg)) {
-    OPT_exe_output_name = nullptr;
-    OPT_exe_output_val = 1;
-    return 0;
-  }
-  OPT_exe_output_name = path_copy(arg);
-  OPT_exe_output_val = last_char_is_dir_separator(arg) ? 3 : 2;
+  store_output_path(OPT_exe_output_name, OPT_exe_output_val, arg, index);
   return 0;
 }
 

@@ -11,3 +11,31 @@ extern int32_t options_ipo_mo_val_seen;
 // for none) checked against the entry's maximum and default, with the
 // warnings for a bad or out-of-range value; returns the value to store.
 int32_t parse_option_value(const char *arg, int32_t index);
+
+// A number read as strtol with base 0 would, in 64 bits. `in_range` is
+// false when the number does not fit 32 bits.
+struct number_read {
+  int64_t value;
+  const char *end;
+  bool in_range;
+};
+number_read read_number(const char *text);
+
+// Whether one of the first two characters of a numeric argument is a digit,
+// as the matcher's type check ensures.
+bool digit_leads(const char *text);
+
+// Stores an enumerated setting and the option text (name and argument) that
+// chose it; changing an earlier choice draws warning 5194.
+void store_choice(const char *&text, int32_t &current, int32_t value, const char *arg,
+                  int32_t index);
+
+// Stores a setting whose option text is the entry's name alone. Changing an
+// earlier choice draws warning 5193, or, when `earlier_wins`, warning 5206
+// and the earlier choice stays.
+void store_named_choice(const char *&text, int32_t &current, int32_t value, int32_t index,
+                        bool earlier_wins);
+
+// Stores an output name with its mode: 1 for none (an empty argument), 2
+// for a file, 3 for a directory; naming one again draws warning 5195.
+void store_output_path(const char *&name, int32_t &mode, const char *arg, int32_t index);

@@ -16,22 +16,16 @@ namespace {
 template <typename Kw, size_t N, typename Act>
 void for_each_keyword(const char *arg, const char *default_list, const char *const (&table)[N],
                       int32_t index, argvect *vec, Act act) {
-  const char *text = is_empty(arg) ? default_list : arg;
-  argvect items;
-  v_init(items);
-  optargs_split_list(text, items);
-  for (int32_t i = 0; i < items.cnt; ++i) {
-    char *item = items.items[i];
+  optargs_for_each_item(is_empty(arg) ? default_list : arg, [&](char *item) {
     auto kw = static_cast<Kw>(optargs_lookup(item, table, static_cast<int32_t>(N), index));
     if (act(kw, item) && vec) v_add_member(*vec, item, MT_OPTION);
-  }
-  v_free(items);
+  });
 }
 
 // The whole argument as one keyword; returns its index.
 template <typename Kw, size_t N>
 Kw single_keyword(const char *arg, const char *const (&table)[N], int32_t index) {
-  return static_cast<Kw>(optargs_lookup(drv_strdup(arg ? arg : ""), table, static_cast<int32_t>(N), index));
+  return static_cast<Kw>(optargs_lookup(drv_strdup(or_empty(arg)), table, static_cast<int32_t>(N), index));
 }
 
 // -check and its short forms share one keyword effect.
@@ -200,9 +194,7 @@ int32_t Read_Check_Opt2(const char *, int32_t index) {
     case 'V': keyword = "args"; break;
     default: break;
   }
-  char *text = drv_strdup(keyword);
-  apply_check(static_cast<check_kw>(optargs_lookup(text, optargs_check_args, optargs_check_numargs, index)),
-              text, index);
+  apply_check(single_keyword<check_kw>(keyword, optargs_check_args, index), keyword, index);
   add_entry_keyword(index, keyword);
   return 0;
 }
@@ -254,7 +246,7 @@ int32_t Read_Align_Opt2(const char *arg, int32_t index) {
         {"", align_kw::rec16byte}, {"1", align_kw::rec1byte}, {"2", align_kw::rec2byte},
         {"4", align_kw::rec4byte}, {"8", align_kw::rec8byte}, {"16", align_kw::rec16byte},
     };
-    const char *bytes = arg ? arg : "";
+    const char *bytes = or_empty(arg);
     const auto *match = std::find_if(std::begin(sizes), std::end(sizes),
                                      [bytes](const auto &s) { return std::strcmp(s.bytes, bytes) == 0; });
     if (match == std::end(sizes)) optargs_unrecognized(bytes, index);
@@ -496,7 +488,7 @@ int32_t Read_Watch_Opt(const char *arg, int32_t index) {
 
 int32_t Read_Allow_Opt(const char *arg, int32_t index) {
   target2_byte(index) = 1;
-  char *text = drv_strdup(arg ? arg : "");
+  char *text = drv_strdup(or_empty(arg));
   const auto kw = static_cast<allow_kw>(optargs_lookup(text, optargs_allow_args, optargs_allow_numargs, index));
   OPT_allow_cardo_comments_flag3 = kw == allow_kw::cardo_comments ? 1 : 0;
   v_add_member(target_vector(index), text, MT_OPTION);
@@ -522,7 +514,7 @@ int32_t Read_Reentrancy_Opt(const char *arg, int32_t index) {
 }
 
 int32_t Read_Round_Mode_Opt(const char *arg, int32_t index) {
-  char *text = drv_strdup(arg ? arg : "");
+  char *text = drv_strdup(or_empty(arg));
   const auto kw = static_cast<optim_fpu_rc_kw>(optargs_lookup(text, optim_fpu_rc_arg, optim_fpu_rc_numarg, index));
   if (kw != optim_fpu_rc_kw::chopped) optargs_unrecognized(text, index);
   target2_int(index) = static_cast<int32_t>(kw);
@@ -531,7 +523,7 @@ int32_t Read_Round_Mode_Opt(const char *arg, int32_t index) {
 
 int32_t Read_Multi_Opt(const char *arg, int32_t index) {
   target2_byte(index) = entry_value_byte(index);
-  const char *text = arg ? arg : "";
+  const char *text = or_empty(arg);
   if (std::strchr(text, ',') != nullptr) cmdline_error(5106, "-", entry_name(index));
   v_add_member(target_vector(index), text, MT_OPTION);
   return 0;

@@ -5,6 +5,7 @@
 
 #include "driver/addfunc.h"
 #include "driver/cmdline.h"
+#include "driver/drvutils.h"
 #include "driver/globals.h"
 #include "driver/handler_entry.h"
 #include "driver/hostdep.h"
@@ -15,20 +16,10 @@
 
 namespace {
 
-const char *text_or_empty(const char *arg) { return arg ? arg : ""; }
-
 void add_option(argvect &v, const char *text) { v_add_member(v, text, MT_OPTION); }
 
 void add_list(argvect &v, const char *list) {
-  argvect items;
-  v_init(items);
-  optargs_split_list(list, items);
-  for (int32_t i = 0; i < items.cnt; ++i) add_option(v, items.items[i]);
-  v_free(items);
-}
-
-bool begins_with(const char *text, const char *prefix) {
-  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+  optargs_for_each_item(list, [&v](const char *item) { add_option(v, item); });
 }
 
 // The phase mask of the optimisation report, made on first use.
@@ -63,25 +54,25 @@ bool is_stage_dir(const char *prefix) {
 // Definitions and include directories.
 
 int32_t Read_Define_Macro(const char *arg, int32_t) {
-  add_option(OPT_define_macro_vector, concat("-D", text_or_empty(arg)));
+  add_option(OPT_define_macro_vector, concat("-D", or_empty(arg)));
   return 0;
 }
 
 int32_t Read_Undefine_Macro(const char *arg, int32_t) {
   // The Fortran preprocessor never defines __cplusplus; undefining it is
   // dropped.
-  if (std::strcmp(text_or_empty(arg), "__cplusplus") != 0)
-    add_option(OPT_define_macro_vector, concat("-U", text_or_empty(arg)));
+  if (std::strcmp(or_empty(arg), "__cplusplus") != 0)
+    add_option(OPT_define_macro_vector, concat("-U", or_empty(arg)));
   return 0;
 }
 
 int32_t Read_Include_Dir(const char *arg, int32_t) {
-  add_option(OPT_include_dir_vector, concat("-I", text_or_empty(arg)));
+  add_option(OPT_include_dir_vector, concat("-I", or_empty(arg)));
   return 0;
 }
 
 int32_t Read_Include_Dir_2(const char *arg, int32_t) {
-  add_option(OPT_include_dir_after_vector, concat("-I", text_or_empty(arg)));
+  add_option(OPT_include_dir_after_vector, concat("-I", or_empty(arg)));
   return 0;
 }
 
@@ -104,7 +95,7 @@ int32_t Read_Direct_Link_Opt_Flag(const char *, int32_t index) {
 }
 
 int32_t Read_Linker_Opt_Arg_Concat(const char *arg, int32_t) {
-  add_option(objlibuv, concat("-L", text_or_empty(arg)));
+  add_option(objlibuv, concat("-L", or_empty(arg)));
   return 0;
 }
 
@@ -126,14 +117,14 @@ int32_t Read_Linker_Option_List(const char *arg, int32_t) {
   if (OPT_use_ld_flag == 1)
     add_list(objlibuv, arg);
   else
-    add_option(objlibuv, concat("-Wl,", text_or_empty(arg)));
+    add_option(objlibuv, concat("-Wl,", or_empty(arg)));
   invoke_linker_flag = 1;
   return 0;
 }
 
 int32_t Read_Library(const char *arg, int32_t) {
   invoke_linker_flag = 1;
-  add_option(objlibuv, concat("-l", text_or_empty(arg)));
+  add_option(objlibuv, concat("-l", or_empty(arg)));
   return 0;
 }
 
@@ -176,14 +167,14 @@ int32_t Read_Cpp_Option_List(const char *arg, int32_t) {
 }
 
 int32_t Read_Back_End_Opt(const char *arg, int32_t index) {
-  add_option(OPT_back_end_opts_vector, concat(concat("-", entry_name(index)), text_or_empty(arg)));
+  add_option(OPT_back_end_opts_vector, concat(concat("-", entry_name(index)), or_empty(arg)));
   return 0;
 }
 
 int32_t Read_Component_Opt(const char *arg, int32_t index) {
   char code = '\0';
   const char *rest = nullptr;
-  get_component_remainder(text_or_empty(arg), &code, &rest);
+  get_component_remainder(or_empty(arg), &code, &rest);
   argvect *vec = nullptr;
   switch (code) {
     case '2': vec = &OPT_back_end_opts_vector; break;
@@ -195,15 +186,12 @@ int32_t Read_Component_Opt(const char *arg, int32_t index) {
     default: break;
   }
   if (vec == nullptr) {
-    cmdline_warn(5212, "-", entry_name(index), text_or_empty(arg));
+    cmdline_warn(5212, "-", entry_name(index), or_empty(arg));
     return 0;
   }
-  argvect items;
-  v_init(items);
-  optargs_split_list(rest, items);
-  for (int32_t i = 0; i < items.cnt; ++i)
-    add_option(*vec, code == '2' ? compiler_proper_word(items.items[i]) : items.items[i]);
-  v_free(items);
+  optargs_for_each_item(rest, [vec, code](const char *item) {
+    add_option(*vec, code == '2' ? compiler_proper_word(item) : item);
+  });
   return 0;
 }
 
@@ -212,7 +200,7 @@ int32_t Read_Component_Opt(const char *arg, int32_t index) {
 int32_t Read_Component_Loc(const char *arg, int32_t index) {
   char code = '\0';
   const char *dir = nullptr;
-  get_component_remainder(text_or_empty(arg), &code, &dir);
+  get_component_remainder(or_empty(arg), &code, &dir);
   switch (code) {
     case '2': be_dir_name = dir; break;
     case 'a': asm_dir_name = dir; break;
@@ -247,13 +235,13 @@ int32_t Read_Component_Loc(const char *arg, int32_t index) {
       link_unix_objs_dir_name = dir;
       link_unix_objs_dir_set_flag = 1;
       break;
-    default: cmdline_warn(5212, "-", entry_name(index), text_or_empty(arg)); break;
+    default: cmdline_warn(5212, "-", entry_name(index), or_empty(arg)); break;
   }
   return 0;
 }
 
 int32_t Read_Prefix_Dir(const char *arg, int32_t) {
-  const char *prefix = text_or_empty(arg);
+  const char *prefix = or_empty(arg);
   OPT_gcc_prefix_flag = 1;
   if (is_stage_dir(prefix)) add_sys_include_fe_option(prefixincuv, concat(dirname(prefix), "/include"), 1);
   add_sys_include_fe_option(prefixincuv, concat(prefix, "/include"), 1);
@@ -264,7 +252,7 @@ int32_t Read_Prefix_Dir(const char *arg, int32_t) {
 }
 
 int32_t Read_Install_Dir(const char *arg, int32_t) {
-  const char *dir = text_or_empty(arg);
+  const char *dir = or_empty(arg);
   be_dir_name = concat(dir, "/bin");
   link_unix_lib_option = concat(concat("-L", dir), "/lib");
   link_unix_lib_path = concat(concat("/usr/ccs/lib:/usr/lib:", dir), "/lib");
@@ -272,7 +260,7 @@ int32_t Read_Install_Dir(const char *arg, int32_t) {
 }
 
 int32_t Read_Be_Name(const char *arg, int32_t) {
-  be_name = drv_strdup(text_or_empty(arg));
+  be_name = drv_strdup(or_empty(arg));
   return 0;
 }
 
@@ -288,7 +276,7 @@ int32_t Read_Source_Lang(const char *arg, int32_t index) {
   const int32_t value = entry_of(index).value;
   entry_check(value >= 1 && value <= 3, 2301);
   static constexpr int32_t kinds[] = {0, MT_C_SOURCE, MT_CXX_SOURCE, MT_FORTRAN_SOURCE};
-  add_file(text_or_empty(arg), kinds[value]);
+  add_file(or_empty(arg), kinds[value]);
   number_of_files += 1;
   return 0;
 }
@@ -326,8 +314,8 @@ int32_t Read_Zephrel_Opt(const char *arg, int32_t index) {
 // Optimisation report.
 
 int32_t Read_Opt_Report(const char *arg, int32_t index) {
-  if (OPTRPT_Set_Phase(report_phase_mask(), text_or_empty(arg)) == 0)
-    cmdline_warn(5201, text_or_empty(arg), "-", entry_name(index));
+  if (OPTRPT_Set_Phase(report_phase_mask(), or_empty(arg)) == 0)
+    cmdline_warn(5201, or_empty(arg), "-", entry_name(index));
   return 0;
 }
 
@@ -339,7 +327,7 @@ int32_t Read_Warn_Inline(const char *, int32_t) {
 }
 
 int32_t Read_Opt_Report_Level(const char *arg, int32_t index) {
-  const char *level = text_or_empty(arg);
+  const char *level = or_empty(arg);
   if (std::strcmp(level, "0") == 0) {
     OPT_opt_report_flag = 0;
     return 0;

@@ -1,9 +1,7 @@
 // Handlers of the options that choose a processor, an instruction-set
 // extension level or a floating-point model, of -fast, and of the hidden
 // option that re-targets the whole driver.
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "driver/handler_entry.h"
@@ -111,18 +109,10 @@ int32_t Read_Ext_Insts(const char *arg, int32_t index) {
   entry_check(!is_empty(arg), 2101);
   int32_t set = 0;
   bool found = false;
-  argvect items;
-  v_init(items);
-  optargs_split_list(arg, items);
-  for (int32_t i = 0; i < items.cnt; ++i) found = add_arch_keyword(items.items[i], arg, index, set) || found;
-  v_free(items);
+  optargs_for_each_item(arg, [&](char *item) { found = add_arch_keyword(item, arg, index, set) || found; });
   if (!found) set = letter_codes(arg, index);
 
-  const char *&text = target_text(index);
-  int32_t &value = target2_int(index);
-  if (text != nullptr && value != set) cmdline_warn(5194, "-", text, "-", entry_name(index), arg);
-  value = set;
-  text = concat(entry_name(index), arg);
+  store_choice(target_text(index), target2_int(index), set, arg, index);
   return 0;
 }
 
@@ -171,10 +161,7 @@ int32_t Read_Arch_Opt(const char *arg, int32_t index) {
 int32_t Read_Ext_Insts_Gcc(const char *arg, int32_t index) {
   entry_check(!is_empty(arg), 2102);
   const int32_t value = entry_of(index).value;
-  if (OPT_optim_ext_insts_string != nullptr && OPT_optim_ext_insts_val != value)
-    cmdline_warn(5194, "-", OPT_optim_ext_insts_string, "-", entry_name(index), arg);
-  OPT_optim_ext_insts_val = value;
-  OPT_optim_ext_insts_string = concat(entry_name(index), arg);
+  store_choice(OPT_optim_ext_insts_string, OPT_optim_ext_insts_val, value, arg, index);
   if (value == 0) OPT_optim_ext_insts_clear_flag = 1;
   // Bit 0 asks for the sixth-generation processor to tune for.
   if ((value & 1) != 0 && OPT_targ_processor_val != 1 && OPT_targ_processor_val != 5 &&
@@ -193,11 +180,8 @@ int32_t Read_Ext_Insts_Gcc_No_Arg(const char *, int32_t index) {
     value = 0;
     OPT_optim_ext_insts_clear_flag = 1;
   }
-  if (OPT_optim_ext_insts_string != nullptr && OPT_optim_ext_insts_val != value)
-    cmdline_warn(5193, "-", OPT_optim_ext_insts_string, "-", name);
   OPT_optim_advanced_flag3 = 0;
-  OPT_optim_ext_insts_val = value;
-  OPT_optim_ext_insts_string = drv_strdup(name);
+  store_named_choice(OPT_optim_ext_insts_string, OPT_optim_ext_insts_val, value, index, false);
   return 0;
 }
 
@@ -250,18 +234,15 @@ int32_t Read_FP_Improve(const char *arg, int32_t index) {
     OPT_optim_fpimprove_val = 31;
     return 0;
   }
-  auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
-  entry_check(is_digit(arg[0]) || is_digit(arg[1]), 2103);
-  char *end = nullptr;
-  errno = 0;
-  const long long v = std::strtoll(arg, &end, 0);
+  entry_check(digit_leads(arg), 2103);
+  const number_read n = read_number(arg);
   // A number outside 32 bits is not wrapped into one: the option is ignored.
-  if (errno == ERANGE || v < INT32_MIN || v > INT32_MAX) {
+  if (!n.in_range) {
     cmdline_warn(5201, arg, "-", entry_name(index));
     return 0;
   }
-  OPT_optim_fpimprove_val = static_cast<int32_t>(v);
-  if (*end != '\0') cmdline_warn(5192, end, "-", entry_name(index));
+  OPT_optim_fpimprove_val = static_cast<int32_t>(n.value);
+  if (*n.end != '\0') cmdline_warn(5192, n.end, "-", entry_name(index));
   return 0;
 }
 

@@ -37,6 +37,12 @@ bool is_include_dir_flag(const char *item) {
   return std::strcmp(item, "--sys_include") == 0 || std::strcmp(item, "--fwk_include") == 0;
 }
 
+// The command and its redirections; `end` follows them.
+void echo_head(const char *command, const char *out, const char *err, const char *end) {
+  std::fprintf(stderr, "%s %s%s %s%s%s", command, out ? ">" : "", out ? out : "", err ? "2>" : "",
+               err ? err : "", end);
+}
+
 // Level 3: one line in the GNU driver's style, then the include search list.
 void echo_one_line(const char *command, char *const *argv, const char *out, const char *err) {
   std::vector<char *> main_list{argv[0]};
@@ -49,8 +55,7 @@ void echo_one_line(const char *command, char *const *argv, const char *out, cons
     }
   }
   main_list.push_back(nullptr);
-  std::fprintf(stderr, "%s %s%s %s%s ", command, out ? ">" : "", out ? out : "", err ? "2>" : "",
-               err ? err : "");
+  echo_head(command, out, err, " ");
   fprint_args(stderr, main_list.data(), 0);
   if (dirs.empty()) return;
   std::fputs("#include \"...\" search starts here:\n#include <...> search starts here:\n", stderr);
@@ -70,8 +75,7 @@ void echo_command(const char *command, char *const *argv, const char *out, const
     echo_one_line(command, argv, out, err);
     return;
   }
-  std::fprintf(stderr, "%s %s%s %s%s\\\n", command, out ? ">" : "", out ? out : "",
-               err ? "2>" : "", err ? err : "");
+  echo_head(command, out, err, "\\\n");
   fprint_args(stderr, argv, 1);
 }
 
@@ -143,8 +147,15 @@ void write_argfile(const char *name, bool kept, char *const *argv, int32_t mode)
   }
 }
 
-int32_t run_tool(const char *command, char *const *argv, const char *out, const char *err,
-                 int32_t mode, int32_t slot) {
+}  // namespace
+
+int32_t callsys(const char *command, char *const *argv, const char *out, const char *err,
+                int32_t mode) {
+  return callsys_nowait(command, argv, out, err, mode, -1);
+}
+
+int32_t callsys_nowait(const char *command, char *const *argv, const char *out,
+                       const char *err, int32_t mode, int32_t slot) {
   echo_command(command, argv, out, err);
   char *file_argv[3];
   char *const *run_argv = argv;
@@ -159,22 +170,11 @@ int32_t run_tool(const char *command, char *const *argv, const char *out, const 
     run_argv = file_argv;
   }
   if (echo_only()) {
-    if (slot != -1) wait_stack_start_without_child(slot);
+    // The slot stays reserved without a child: reaping completes it with 0.
+    if (slot != -1) wait_stack_reserve_slot(slot);
     return 0;
   }
   return unix_spawn(run_argv[0], run_argv, out, err, slot);
-}
-
-}  // namespace
-
-int32_t callsys(const char *command, char *const *argv, const char *out, const char *err,
-                int32_t mode) {
-  return run_tool(command, argv, out, err, mode, -1);
-}
-
-int32_t callsys_nowait(const char *command, char *const *argv, const char *out,
-                       const char *err, int32_t mode, int32_t slot) {
-  return run_tool(command, argv, out, err, mode, slot);
 }
 
 char *quote_string_arg_if_necessary(const char *text) {
@@ -204,9 +204,7 @@ int32_t compare_output(const char *a, const char *b, int32_t kind) {
   }
   v_add_member(cmd, a, MT_FILE);
   v_add_member(cmd, b, MT_FILE);
-  echo_command(cmd.items[0], cmd.items, nullptr, nullptr);
-  int32_t result = 0;
-  if (!echo_only()) result = unix_spawn(cmd.items[0], cmd.items, nullptr, nullptr, -1);
+  int32_t result = callsys(cmd.items[0], cmd.items, nullptr, nullptr, ARGS_ON_COMMAND_LINE);
   if (result != 0) {
     warn(5346, a, b);
     signal_hold hold;

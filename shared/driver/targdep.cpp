@@ -100,11 +100,11 @@ char *make_link_exe_name(const char *source) {
 
 void target_verbose_echo(const char *text) {
   if (OPT_verbosity_val != 0) {
-    std::fprintf(stderr, "echo %s%s\n", text, "");
+    std::fprintf(stderr, "echo %s\n", text);
     if (OPT_verbosity_val == 1) return;
   }
   const bool to_stderr = OPT_phaselim_val < 5 || OPT_phaselim_val == 8 || !on_windows();
-  std::fprintf(to_stderr ? stderr : stdout, "%s%s\n", text, "");
+  std::fprintf(to_stderr ? stderr : stdout, "%s\n", text);
 }
 
 void target_fix_linux_cxx_options_and_globals() {

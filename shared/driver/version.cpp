@@ -1,21 +1,10 @@
 #include "driver/version.h"
 
-#include <cstring>
 #include <string>
 
 #include "driver/hostdep.h"
 #include "util/banner.h"
 #include "version/version.h"
-
-namespace {
-
-std::string four_digits() {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04d", static_cast<int>(VERSION_four_digit));
-  return text;
-}
-
-}  // namespace
 
 const char *version_stamp_string() {
   static const std::string stamp = std::string("Version ") + VERSION_number + " ";
@@ -28,14 +17,12 @@ const char *version_minor_stamp_string() {
 }
 
 const char *version_string() {
-  static const std::string number = four_digits();
+  static const std::string number = std::to_string(VERSION_four_digit);
   return number.c_str();
 }
 
-const char *version_check_string() {
-  static const std::string number = four_digits();
-  return number.c_str();
-}
+// The compiler proper checks the same number the driver reports.
+const char *version_check_string() { return version_string(); }
 
 const char *version_protection_string() {
   static const std::string line = VERSION_Get_Protection_String();

@@ -196,13 +196,6 @@ void wait_stack_start(int32_t slot, int32_t id, pid_t pid) {
   s.pid = pid;
 }
 
-void wait_stack_start_without_child(int32_t slot) {
-  job_slot &s = slot_at(slot, 262);
-  signal_hold hold;
-  s.active = true;
-  s.pid = 0;
-}
-
 int32_t wait_stack_running_pids(pid_t *pids) {
   int32_t n = 0;
   for (const job_slot &s : slots)

@@ -14,6 +14,8 @@ using wait_stack_callback = int32_t (*)(int32_t slot);
 // Slots in use: 1 to 31 set the count, anything else keeps it; frees them.
 void wait_stack_init(int32_t n);
 int32_t wait_stack_get_slot();  // lowest free slot, or -1
+// A reserved slot that gets no child (the echo-only levels) completes with
+// status 0 when reaped.
 void wait_stack_reserve_slot(int32_t slot);
 void wait_stack_free_slot(int32_t slot);  // a reserved slot that got no child
 
@@ -34,10 +36,8 @@ int32_t wait_stack_do_wait();
 // Reaps every job; a job with a nonzero status ends the driver with it.
 void wait_stack_fini();
 
-// Used by the spawn layer: a child started in a slot, a slot whose job ran
-// nothing (the echo-only levels; it completes with status 0 when reaped),
-// the children still running (for the exit) and a child reaped elsewhere.
+// Used by the spawn layer: a child started in a slot, the children still
+// running (for the exit) and a child reaped elsewhere.
 void wait_stack_start(int32_t slot, int32_t id, pid_t pid);
-void wait_stack_start_without_child(int32_t slot);
 int32_t wait_stack_running_pids(pid_t *pids);  // room for WAIT_STACK_SLOTS
 void wait_stack_forget(pid_t pid);

@@ -33,7 +33,7 @@ const char *BANNER_Version_Package_Id(bool fortran) {
   std::string line, id;
   for (;;) {
     int last = readline(f, line);
-    if (line.compare(0, std::strlen(kPackageKey), kPackageKey) == 0) {
+    if (line.starts_with(kPackageKey)) {
       size_t from = line.find_first_not_of(" \t", std::strlen(kPackageKey));
       if (from != std::string::npos) id = line.substr(from);
       break;
