@@ -14,6 +14,7 @@
 
 #include "diag/diag.h"
 #include "diag/diag_internal.h"
+#include "driver/drvmsg.h"
 
 struct diag_settings {
   const char *enable = nullptr;
@@ -71,6 +72,15 @@ inline std::string diag_output() {
   std::string path = diag_output_file_name;
   DIAG_End();
   return read_file(path);
+}
+
+// The driver's messages as a run starts them: its name, the default warning
+// level and lists, and the lines on standard error.
+inline void start_driver_messages() {
+  prog_name = "tulvo";
+  driver_warnings_level = 5;
+  start_engine({});
+  diag_output();
 }
 
 inline void report(uint32_t severity_word, const char *name, int32_t msg, ...) {

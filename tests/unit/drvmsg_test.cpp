@@ -17,10 +17,7 @@ namespace {
 class DrvMsg : public testing::Test {
  protected:
   void SetUp() override {
-    prog_name = "tulvo";
-    driver_warnings_level = 5;
-    start_engine({});  // default lists; diag_output() leaves standard error
-    diag_output();
+    start_driver_messages();
   }
 };
 

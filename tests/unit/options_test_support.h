@@ -20,10 +20,7 @@ inline std::vector<std::string> items_of(const argvect &v) {
 // The option reset of a Linux x86-64 run, with the messages going to
 // standard error.
 inline void start_linux_run() {
-  prog_name = "tulvo";
-  driver_warnings_level = 5;
-  start_engine({});
-  diag_output();
+  start_driver_messages();
   init_target(2);
   init_options();
 }

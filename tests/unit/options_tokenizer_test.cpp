@@ -18,14 +18,10 @@
 
 namespace {
 
-
 class Tokenizer : public testing::Test {
  protected:
   void SetUp() override {
-    prog_name = "tulvo";
-    driver_warnings_level = 5;
-    start_engine({});
-    diag_output();
+    start_driver_messages();
     dir_ = testing::TempDir() + "tok_" + std::to_string(getpid()) + "_" +
            testing::UnitTest::GetInstance()->current_test_info()->name();
     ASSERT_EQ(std::system(("rm -rf '" + dir_ + "' && mkdir -p '" + dir_ + "'").c_str()), 0);
