@@ -7,7 +7,7 @@
 
 #include "diag/diag.h"
 #include "diag/diag_internal.h"
-#include "driver/drvutils.h"
+#include "driver/base/drvutils.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/drvutils.h"
-#include "driver/hostdep.h"
+#include "driver/base/drvutils.h"
+#include "driver/services/hostdep.h"
 #include "version/version.h"
 
 namespace {

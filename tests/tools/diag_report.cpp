@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "diag/diag.h"
-#include "driver/drvmsg.h"
+#include "driver/base/drvmsg.h"
 
 namespace {
 

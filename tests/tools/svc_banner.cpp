@@ -2,7 +2,7 @@
 //   svc_banner PRODUCT
 #include <cstdio>
 
-#include "driver/version.h"
+#include "driver/services/version.h"
 #include "svc_common.h"
 
 int main(int argc, char **argv) {

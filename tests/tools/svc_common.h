@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "driver/driver.h"
-#include "driver/drvmsg.h"
-#include "driver/globals.h"
-#include "driver/hostdep.h"
+#include "driver/pipeline/driver.h"
+#include "driver/base/drvmsg.h"
+#include "driver/base/globals.h"
+#include "driver/services/hostdep.h"
 
 inline void svc_start(const char *argv0) {
   prog_name = "tulvo";

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "driver/waitstack.h"
+#include "driver/services/waitstack.h"
 #include "svc_common.h"
 
 namespace {

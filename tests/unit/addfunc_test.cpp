@@ -1,4 +1,4 @@
-#include "driver/addfunc.h"
+#include "driver/services/addfunc.h"
 
 #include <gtest/gtest.h>
 

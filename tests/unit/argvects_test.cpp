@@ -1,4 +1,4 @@
-#include "driver/argvects.h"
+#include "driver/base/argvects.h"
 
 #include <gtest/gtest.h>
 

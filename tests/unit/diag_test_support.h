@@ -14,7 +14,7 @@
 
 #include "diag/diag.h"
 #include "diag/diag_internal.h"
-#include "driver/drvmsg.h"
+#include "driver/base/drvmsg.h"
 
 struct diag_settings {
   const char *enable = nullptr;

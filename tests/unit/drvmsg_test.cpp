@@ -1,6 +1,6 @@
 // The driver's message wrappers: severities, the warning-level gate, the
 // plain printers and the internal-error line.
-#include "driver/drvmsg.h"
+#include "driver/base/drvmsg.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "diag_test_support.h"
-#include "driver/drvutils.h"
+#include "driver/base/drvutils.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "driver/drvutils.h"
+#include "driver/base/drvutils.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/drvutils.h"
-#include "driver/optargs.h"
+#include "driver/base/drvutils.h"
+#include "driver/options/optargs.h"
 #include "handlers_support.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "driver/cmdline.h"
-#include "driver/globals.h"
-#include "driver/target_cfg.h"
-#include "driver/hostdep.h"
-#include "driver/target_cfg.h"
+#include "driver/options/cmdline.h"
+#include "driver/base/globals.h"
+#include "driver/target/target_cfg.h"
+#include "driver/services/hostdep.h"
+#include "driver/target/target_cfg.h"
 #include "handlers_support.h"
 #include "util/optrpt_base.h"
 

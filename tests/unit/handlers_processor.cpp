@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "driver/cmdline.h"
-#include "driver/globals.h"
-#include "driver/hostdep.h"
-#include "driver/target_cfg.h"
+#include "driver/options/cmdline.h"
+#include "driver/base/globals.h"
+#include "driver/services/hostdep.h"
+#include "driver/target/target_cfg.h"
 #include "handlers_support.h"
 
 namespace {

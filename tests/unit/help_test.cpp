@@ -1,6 +1,6 @@
 // The help table, the category words of -help and the listing, with texts
 // from the help catalogue when one is found.
-#include "driver/help.h"
+#include "driver/options/help.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
-#include "driver/globals.h"
-#include "driver/options.h"
+#include "driver/base/globals.h"
+#include "driver/options/options.h"
 #include "handlers_support.h"
 
 namespace {

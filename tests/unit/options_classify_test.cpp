@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "driver/argvects.h"
-#include "driver/classify.h"
-#include "driver/drvmsg.h"
-#include "driver/options.h"
-#include "driver/startup.h"
+#include "driver/base/argvects.h"
+#include "driver/options/classify.h"
+#include "driver/base/drvmsg.h"
+#include "driver/options/options.h"
+#include "driver/options/startup.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // own table entries as the reader runs them.
 #include <gtest/gtest.h>
 
-#include "driver/globals.h"
-#include "driver/read_diag.h"
-#include "driver/read_generic.h"
+#include "driver/base/globals.h"
+#include "driver/options/handlers/read_diag.h"
+#include "driver/options/handlers/read_generic.h"
 #include "handlers_support.h"
 
 namespace {

@@ -11,16 +11,16 @@
 #include <string>
 
 #include "diag_test_support.h"
-#include "driver/driver.h"
-#include "driver/drvmsg.h"
-#include "driver/drvutils.h"
-#include "driver/globals.h"
-#include "driver/hostdep.h"
-#include "driver/optmatch.h"
-#include "driver/options.h"
-#include "driver/startup.h"
-#include "driver/targdep.h"
-#include "driver/target_cfg.h"
+#include "driver/pipeline/driver.h"
+#include "driver/base/drvmsg.h"
+#include "driver/base/drvutils.h"
+#include "driver/base/globals.h"
+#include "driver/services/hostdep.h"
+#include "driver/options/optmatch.h"
+#include "driver/options/options.h"
+#include "driver/options/startup.h"
+#include "driver/target/targdep.h"
+#include "driver/target/target_cfg.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "diag_test_support.h"
-#include "driver/drvmsg.h"
-#include "driver/options.h"
-#include "driver/prescan.h"
-#include "driver/startup.h"
+#include "driver/base/drvmsg.h"
+#include "driver/options/options.h"
+#include "driver/options/prescan.h"
+#include "driver/options/startup.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 
 #include "diag/diag_internal.h"
 #include "diag_test_support.h"
-#include "driver/cmdline.h"
-#include "driver/drvmsg.h"
-#include "driver/globals.h"
-#include "driver/hostdep.h"
-#include "driver/options.h"
-#include "driver/startup.h"
+#include "driver/options/cmdline.h"
+#include "driver/base/drvmsg.h"
+#include "driver/base/globals.h"
+#include "driver/services/hostdep.h"
+#include "driver/options/options.h"
+#include "driver/options/startup.h"
 
 namespace {
 

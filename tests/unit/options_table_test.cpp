@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "diag_test_support.h"
-#include "driver/drvmsg.h"
-#include "driver/optmatch.h"
-#include "driver/options.h"
-#include "driver/startup.h"
+#include "driver/base/drvmsg.h"
+#include "driver/options/optmatch.h"
+#include "driver/options/options.h"
+#include "driver/options/startup.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "diag_test_support.h"
-#include "driver/argvects.h"
-#include "driver/drvmsg.h"
-#include "driver/options.h"
-#include "driver/startup.h"
+#include "driver/base/argvects.h"
+#include "driver/base/drvmsg.h"
+#include "driver/options/options.h"
+#include "driver/options/startup.h"
 
 inline std::vector<std::string> items_of(const argvect &v) {
   std::vector<std::string> out;

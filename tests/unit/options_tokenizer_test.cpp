@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "diag_test_support.h"
-#include "driver/cmdline.h"
-#include "driver/drvmsg.h"
-#include "driver/startup.h"
+#include "driver/options/cmdline.h"
+#include "driver/base/drvmsg.h"
+#include "driver/options/startup.h"
 
 namespace {
 

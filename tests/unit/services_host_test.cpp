@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "driver/drvmsg.h"
-#include "driver/drvutils.h"
-#include "driver/globals.h"
-#include "driver/hostdep.h"
-#include "driver/hostutil.h"
-#include "driver/options.h"
+#include "driver/base/drvmsg.h"
+#include "driver/base/drvutils.h"
+#include "driver/base/globals.h"
+#include "driver/services/hostdep.h"
+#include "driver/services/hostutil.h"
+#include "driver/options/options.h"
 #include "services_support.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <regex>
 #include <string>
 
-#include "driver/drvmsg.h"
-#include "driver/globals.h"
-#include "driver/hostdep.h"
-#include "driver/version.h"
-#include "driver/waitstack.h"
+#include "driver/base/drvmsg.h"
+#include "driver/base/globals.h"
+#include "driver/services/hostdep.h"
+#include "driver/services/version.h"
+#include "driver/services/waitstack.h"
 #include "services_support.h"
 
 namespace {

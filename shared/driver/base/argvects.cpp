@@ -1,0 +1,140 @@
+#include "driver/base/argvects.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "driver/base/drvmsg.h"
+
+namespace {
+
+constexpr const char *kSourceName = "shared/driver/argvects";
+
+template <typename T>
+T *grow_array(T *array, int32_t capacity) {
+  return static_cast<T *>(std::realloc(array, sizeof(T) * static_cast<size_t>(capacity)));
+}
+
+// Makes room for one more item and its null terminator.
+void reserve_one(argvect &v) {
+  if (v.cnt + 2 <= v.capacity) return;
+  int32_t capacity = v.capacity + ARGVECT_GROWTH;
+  char **items = grow_array(v.items, capacity);
+  if (items == nullptr) fatal(5096, get_drv_text(5098), kSourceName, 55);
+  v.items = items;
+  int32_t *types = grow_array(v.types, capacity);
+  int32_t *links = grow_array(v.links, capacity);
+  if (types == nullptr || links == nullptr) fatal(5096, get_drv_text(5098), kSourceName, 55);
+  v.types = types;
+  v.links = links;
+  v.capacity = capacity;
+}
+
+void add_item(argvect &v, const char *text, int32_t kind, int32_t link) {
+  reserve_one(v);
+  v.links[v.cnt] = link;
+  v.types[v.cnt] = kind;
+  v.items[v.cnt] = const_cast<char *>(text);
+  v.cnt++;
+  v.items[v.cnt] = nullptr;
+}
+
+bool is_empty_text(const char *text) { return text == nullptr || text[0] == '\0'; }
+
+bool needs_quotes(const char *item) { return std::strpbrk(item, " ()") != nullptr; }
+
+}  // namespace
+
+void v_init(argvect &v) { v = argvect{}; }
+
+void v_add_member(argvect &v, const char *text, int32_t kind) {
+  if (is_empty_text(text)) return;
+  add_item(v, text, kind, -1);
+}
+
+void v_add_memberX(argvect &dst, const argvect &src, int32_t position) {
+  if (position < 0 || position >= src.cnt) fatal(5097, kSourceName, 120);
+  add_item(dst, src.items[position], src.types[position], src.links[position]);
+}
+
+void v_append(argvect &dst, const argvect &src) {
+  for (int32_t i = 0; i < src.cnt; i++) {
+    if (is_empty_text(src.items[i])) continue;
+    add_item(dst, src.items[i], src.types[i], src.links[i]);
+  }
+}
+
+void v_append_nodups_of_type(argvect &dst, const argvect &src, int32_t kind) {
+  for (int32_t i = 0; i < src.cnt; i++) {
+    const char *text = src.items[i];
+    if (src.types[i] == kind) {
+      bool duplicate = false;
+      for (int32_t j = 0; j < dst.cnt && !duplicate; j++)
+        duplicate = dst.types[j] == kind && std::strcmp(dst.items[j], text) == 0;
+      if (duplicate) continue;
+    }
+    if (is_empty_text(text)) continue;
+    add_item(dst, text, kind, src.links[i]);
+  }
+}
+
+void v_remove_member(argvect &v, const char *text) {
+  if (text == nullptr) return;
+  for (int32_t i = 0; i < v.cnt; i++) {
+    if (std::strcmp(v.items[i], text) != 0) continue;
+    for (int32_t j = i; j + 1 < v.cnt; j++) {
+      v.items[j] = v.items[j + 1];
+      v.types[j] = v.types[j + 1];
+      v.links[j] = v.links[j + 1];
+    }
+    v.cnt--;
+    v.items[v.cnt] = nullptr;
+    return;
+  }
+}
+
+int32_t v_nodup(const argvect &v, const char *text) {
+  for (int32_t i = 0; i < v.cnt; i++)
+    if (text != nullptr && std::strcmp(v.items[i], text) == 0) return 0;
+  return 1;
+}
+
+int32_t v_get_cnt(const argvect &v) { return v.cnt; }
+
+char **v_getv(const argvect &v) { return v.items; }
+
+void v_add_obj_link(argvect &v, int32_t value) {
+  if (v.cnt == 0) fatal(5097, kSourceName, 160);
+  v.links[v.cnt - 1] = value;
+}
+
+void v_add_generated_obj_mark(argvect &v, uint8_t mark) {
+  if (v.cnt == 0) fatal(5097, kSourceName, 170);
+  uint32_t link = static_cast<uint32_t>(v.links[v.cnt - 1]);
+  link = (link & ~0xffu) | mark;
+  v.links[v.cnt - 1] = static_cast<int32_t>(link);
+}
+
+void v_free(argvect &v) {
+  std::free(v.items);
+  std::free(v.types);
+  std::free(v.links);
+  v = argvect{};
+}
+
+void fprint_args(FILE *stream, char *const *items, int multi_line) {
+  if (items == nullptr || items[0] == nullptr || items[1] == nullptr) {
+    std::fputc('\n', stream);
+    std::fflush(stream);
+    return;
+  }
+  for (int i = 1; items[i] != nullptr; i++) {
+    std::fputs(multi_line ? "    " : " ", stream);
+    if (needs_quotes(items[i]))
+      std::fprintf(stream, "\"%s\"", items[i]);
+    else
+      std::fputs(items[i], stream);
+    if (multi_line) std::fputs(items[i + 1] != nullptr ? " \\\n" : "\n", stream);
+  }
+  std::fputc('\n', stream);
+  std::fflush(stream);
+}

@@ -1,0 +1,58 @@
+// Memory, strings, paths, lines and files: the small functions every part
+// of the driver builds its words and names with. Strings are never freed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "driver/base/argvects.h"
+
+// The string pool: chunks of 8192 bytes, carved front to back.
+inline constexpr size_t POOL_CHUNK_SIZE = 8192;
+extern char *savetab;    // next free byte of the current chunk
+extern size_t saveleft;  // bytes left in it
+
+// Set by the target layer: whether suffix comparisons respect case.
+extern int case_sensitive_files_flag;
+// Set by the target layer: whether output names get the requested extension.
+extern int force_ext_on_output_names_flag;
+
+void *drv_malloc(size_t size);
+char *drv_strdup(const char *text);
+void drv_free(void *block);
+char *pool_alloc(size_t n);  // n bytes from the string pool
+char *concat(const char *a, const char *b);
+char *concat_dir_and_name(const char *dir, const char *name);
+int host_stricmp(const char *a, const char *b);
+// Whether `text` begins with `prefix`, byte for byte.
+inline bool begins_with(const char *text, const char *prefix) {
+  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+int host_strnicmp(const char *a, const char *b, size_t n);
+
+int is_full_path(const char *path);
+char *dirname(const char *path);
+char *drv_basename(char *path);
+int has_no_suffix(const char *name);
+int has_suffix(const char *name, const char *suffix);
+int is_shared_object(const char *name);
+char *make_name(const char *path, const char *ext, int keep_dir, int replace);
+char *make_output_name(const char *output, const char *source, const char *ext, int mode);
+void convert_dir_separators(char *text);
+int last_char_is_dir_separator(const char *text);
+char *get_longest_name(const char *pattern);
+int file_exists(const char *path);
+
+// Reads one whole line (any length) without its newline; returns the last
+// character read: '\n', or EOF at end of file.
+int readline(FILE *stream, std::string &line);
+void writeline(FILE *stream, const char *text);
+char *read_text_file(const char *path);
+
+void add_nonspace_options(argvect &v, const char *text);
+void add_nonspace_args(argvect &v, const char *text, int32_t kind);
+void add_quoted_options(argvect &v, const char *text);
+int obj_exists_in_vector(const argvect &v, const char *text);

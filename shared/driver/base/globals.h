@@ -1,0 +1,53 @@
+// Process-wide driver state: the global argument vectors and the values
+// that init_globals sets before anything else runs.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/base/argvects.h"
+
+extern argvect sourcev;      // sources; link word = index of the object slot in objlibuv
+extern argvect linkuv;       // words for the link line only
+extern argvect asmuv;        // the user's assembler options
+extern argvect objlibuv;     // objects, libraries and words for the link, in order
+extern argvect rmv;          // the removal list
+extern argvect edgiv;
+extern argvect ppfeiv;
+extern argvect ppfeuv;       // the user's preprocessor options
+extern argvect ipoobjiv;     // objects of the IPO compilation
+extern argvect rspv;         // options and response files read
+extern argvect prefixlibuv;  // library directories given by -B
+extern argvect prefixincuv;  // include directories given by -B
+extern argvect prefixexeuv;
+extern argvect bbuv;         // options of the basic-block profiling tool
+extern argvect lumefuv;
+
+extern int cxx_enabled_flag;
+extern int cxx_compilation_flag;
+extern int ipo_used_with_link_flag;
+extern int biendian_enabled_flag;
+extern int biendian_belvoy_enabled_flag;
+extern const char *ppfe_name;
+extern const char *lumef_name;
+extern const char *lorrick_name;
+extern int compiling_ipo_flag;
+extern int link_unix_objs_dir_set_flag;
+extern int link_unix_lib_path_set_flag;
+extern int link_dir_name_location_set_flag;
+extern const char *morva_libm_added_string;
+extern int invoke_linker_flag;
+extern int ipo_provided_full_link;
+extern int processor_set_flag;
+extern int32_t opt_report_level_val;
+extern const char *cfe_preproc_file_name;
+extern const char *ppfe_dir_name;
+extern const char *lumef_dir_name;
+extern const char *asm_dir_name;
+extern const char *lorrick_asm_name;
+extern const char *link_dir_name;
+extern const char *first_def_file_name;
+extern int32_t debug_gz_val;
+extern int32_t help_category;
+
+void init_globals();
+void free_global_vectors();

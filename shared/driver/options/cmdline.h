@@ -1,0 +1,47 @@
+// The command-line reader (read_command_line, declared in startup.h): one
+// word list from the command line, the options file, response files and
+// "-Qcfg" files; then every option through the matcher and its handler, and
+// every other word filed as an input by its kind.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/base/argvects.h"
+
+// Response files may name further response files down to this depth.
+inline constexpr int32_t MAX_ARGFILE_NESTING = 16;
+
+// Every option word as processed, for the compiler proper.
+extern char *be_glob_options_string;
+// Input-file words; sources of every kind; compiler sources only.
+extern int32_t number_of_files;
+extern int32_t number_of_sources;
+extern int32_t number_of_cmplr_sources;
+// The options file's name: the driver's name with ".cfg".
+extern const char *driver_config_file_name;
+
+// Splits a response-file text into words appended to `list`; the text is
+// rewritten in place and the words point into it. "@file" words are expanded
+// in place at depth + 1.
+void expand_buf(char *text, argvect &list, int32_t depth);
+
+// Appends the words of an options, response or configuration file to `list`
+// at this depth. A file that is no text adds none (warning 5236); one that
+// cannot be read ends the run.
+void expand_argument_file(const char *path, argvect &list, int32_t depth);
+
+// True for a word that names a response file: it begins with "@" and no file
+// is named by the whole word.
+bool is_response_file_word(const char *word);
+
+// The first word of every list: the program's first argument, or the
+// driver's name when that is missing or empty, so that no argument takes
+// its place.
+const char *program_word(int argc, char **argv);
+
+// Cuts a word at its last carriage return (line ends written as CR LF).
+void cut_at_last_cr(char *word);
+
+// Files one input file into the global vectors; kind 0 lets its suffix
+// decide. Does not count number_of_files.
+void add_file(const char *name, int32_t kind);

@@ -1,0 +1,23 @@
+// The early prescan (prescan_all_options, declared in startup.h): the few
+// settings that must hold before any option is matched, taken from the
+// command line and its top-level response files.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/base/argvects.h"
+
+// The text after a word's leading "-", or null for a word without one.
+const char *strip_option_specifier(const char *word);
+
+// Predicates on an option's text (after the "-").
+int32_t use_ld_option(const char *text);         // 1 "use-ld", 2 "no-use-ld"
+int32_t version_option(const char *text);        // 2 "V" or "logo", 1 "nologo"
+int32_t target_arch_option(const char *text);    // 2 64-bit, 3 32-bit, 4 "arch"
+int32_t target_arch_argument(const char *word);  // 2 "x86_64", 3 "i386"
+int32_t kolvet_openmp_option(const char *text);  // 1 plain, 2 with profiling
+int32_t diagnostic_option(const char *text);     // row of the diagnostic table, or 0
+
+// Names the driver's diagnostic output file from the option's argument and
+// the prescan's sources (objects and compiler sources but standard input).
+void init_diag_file_output_file(const argvect &sources, const char *arg);

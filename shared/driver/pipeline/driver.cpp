@@ -1,0 +1,40 @@
+#include "driver/pipeline/driver.h"
+
+#include "driver/base/drvutils.h"
+#include "driver/base/globals.h"
+#include "driver/options/options.h"
+#include "driver/services/tempfiles.h"
+
+namespace {
+
+// After a link, the objects this run compiled only for it go too, unless an
+// object name was given, an option keeps them, or an "-ipo-c" run at "-O0"
+// made them.
+bool objects_made_for_link_go() {
+  return OPT_phaselim_val == 14 && OPT_obj_output_val == 0 && OPT_rm_objs_on_link_flag &&
+         !(OPT_optim_ipo_phase_val == 4 && OPT_optim_spacetime_val == 1);
+}
+
+}  // namespace
+
+void cleanup_driver() {
+  remove_files();
+  if (objects_made_for_link_go()) {
+    for (int32_t i = 0; i < objlibuv.cnt; i++)
+      if ((objlibuv.links[i] & 0xff) == 1) verbose_remove(objlibuv.items[i]);
+  }
+  remove_temp_dir();  // the objects made for the link lived in it too
+  free_global_vectors();
+}
+
+char *make_component_name(const char *dir, const char *name) {
+  char *path = nullptr;
+  if (name != nullptr) path = dir != nullptr ? concat_dir_and_name(dir, name) : concat(name, nullptr);
+  convert_dir_separators(path);  // a null name is an internal error there
+  return path;
+}
+
+uint32_t set_new_phase_limit(uint32_t requested) {
+  const uint32_t current = static_cast<uint32_t>(OPT_phaselim_val);
+  return current != 0 && current <= requested ? current : requested;
+}

@@ -1,0 +1,234 @@
+#include "driver/services/gnuquery.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+#include "driver/base/drvutils.h"
+#include "driver/base/globals.h"
+#include "driver/services/spawn.h"
+#include "driver/services/tempfiles.h"
+
+namespace {
+
+// GCC's "libraries: " list, once found, serves every later library query.
+char *library_string = nullptr;
+
+char *copy_of(const std::string &text) { return drv_strdup(text.c_str()); }
+
+// Runs `program` with `args` (and `more`, kinds kept), standard output and
+// standard error in one temporary file; returns that file open for reading.
+// The exit status does not matter: whatever the program wrote is read.
+FILE *run_query(const char *program, const char *tag, std::initializer_list<const char *> args,
+                const argvect *more = nullptr) {
+  if (program == nullptr) return nullptr;
+  char *out = temp_name(tag);
+  rmv_add(out, MT_FILE);
+  argvect cmd;
+  v_init(cmd);
+  v_add_member(cmd, program, MT_UNKNOWN);
+  for (const char *arg : args) v_add_member(cmd, arg, MT_OPTION);
+  if (more != nullptr) v_append(cmd, *more);
+  unix_spawn(program, cmd.items, out, out, -1, true);
+  v_free(cmd);
+  return std::fopen(out, "r");
+}
+
+// Calls `take` with every line of `f` (any length, without its newline),
+// then closes `f`.
+template <typename F>
+void for_each_line(FILE *f, F take) {
+  std::string line;
+  for (;;) {
+    int last = readline(f, line);
+    if (last == '\n' || !line.empty()) take(line);
+    if (last == EOF) break;
+  }
+  std::fclose(f);
+}
+
+// The first line of a query's answer; returns the character that ended it
+// ('\n' or EOF), and EOF with an empty line when the query could not run.
+int first_answer_line(const char *program, const char *tag, const char *arg, std::string &line) {
+  line.clear();
+  FILE *f = run_query(program, tag, {arg});
+  if (f == nullptr) return EOF;
+  int last = readline(f, line);
+  std::fclose(f);
+  return last;
+}
+
+// The value after the last line that begins with one of the keys, less a
+// final "/"; null when no line does.
+char *search_dirs_value(FILE *f, const char *key, const char *alt_key) {
+  char *result = nullptr;
+  for_each_line(f, [&](const std::string &line) {
+    const char *k = line.starts_with(key) ? key : line.starts_with(alt_key) ? alt_key : nullptr;
+    if (k == nullptr) return;
+    std::string value = line.substr(std::strlen(k));
+    if (!value.empty() && value.back() == '/') value.pop_back();
+    result = copy_of(value);
+  });
+  return result;
+}
+
+bool is_word_break(char c) { return c == ' ' || c == '\n'; }
+
+// The first word of `text` at or after `from`; `end` receives where it stops.
+std::string first_word(const std::string &text, size_t from, size_t &end) {
+  while (from < text.size() && is_word_break(text[from])) from++;
+  end = from;
+  while (end < text.size() && !is_word_break(text[end])) end++;
+  return text.substr(from, end - from);
+}
+
+// The last component of a search-list element, trailing slashes aside.
+bool last_component_has_dotdot(const std::string &dir) {
+  std::string d = dir;
+  while (d.size() > 1 && d.back() == '/') d.pop_back();
+  size_t slash = d.rfind('/');
+  std::string last = slash == std::string::npos ? d : d.substr(slash + 1);
+  return last.find("..") != std::string::npos;
+}
+
+// Where a pass looks for a file of element `e`: the 64-bit or 32-bit
+// sibling first, the element itself in the last pass.
+std::string candidate_dir(const std::string &e, int32_t word_size, bool last_pass) {
+  if (last_pass) return e;
+  if (word_size == 2) {
+    if (last_component_has_dotdot(e)) return concat_dir_and_name(e.c_str(), "../lib64");
+    return concat_dir_and_name(dirname(e.c_str()), "lib64");
+  }
+  return concat_dir_and_name(e.c_str(), "32");
+}
+
+}  // namespace
+
+char *unix_get_link_version(const char *ld) {
+  std::string line;
+  if (first_answer_line(ld, "ldashv", "-v", line) != '\n') return nullptr;
+  // The version is the first number with a "." and a digit after it.
+  for (size_t i = 0; i < line.size(); i++) {
+    if (!std::isdigit(static_cast<unsigned char>(line[i]))) continue;
+    if (i > 0 && std::isdigit(static_cast<unsigned char>(line[i - 1]))) continue;
+    size_t j = i;
+    while (j < line.size() && std::isdigit(static_cast<unsigned char>(line[j]))) j++;
+    if (j + 1 < line.size() && line[j] == '.' &&
+        std::isdigit(static_cast<unsigned char>(line[j + 1])))
+      return copy_of(line.substr(i));
+  }
+  return nullptr;
+}
+
+char *unix_get_link_command(const char *gcc, const argvect &link_args) {
+  FILE *f = run_query(gcc, "gccdashv", {"-###"}, &link_args);
+  if (f == nullptr) return nullptr;
+  char *result = nullptr;
+  for_each_line(f, [&](const std::string &line) {
+    size_t at = line.find("collect2");
+    if (at == std::string::npos) return;
+    // The program may be quoted or not: skip its closing quote and blanks.
+    size_t from = at + std::strlen("collect2");
+    if (from < line.size() && line[from] == '"') from++;
+    while (from < line.size() && line[from] == ' ') from++;
+    std::string words = line.substr(from);
+    if (!words.empty() && words.back() == '/') words.pop_back();
+    result = copy_of(words);
+  });
+  return result;
+}
+
+char *unix_get_gnu_libgcc_path(const char *gcc) {
+  std::string line;
+  if (first_answer_line(gcc, "libgcc", "--print-libgcc-file-name", line) == EOF && line.empty())
+    return nullptr;
+  return dirname(line.c_str());
+}
+
+char *get_library_string(const char *gcc, int32_t word_size) {
+  if (library_string != nullptr) return library_string;
+  const char *size_flag = word_size == 2 ? "-m64" : word_size == 3 ? "-m32" : nullptr;
+  FILE *f = size_flag != nullptr ? run_query(gcc, "gnudirs", {"--print-search-dirs", size_flag})
+                                 : run_query(gcc, "gnudirs", {"--print-search-dirs"});
+  if (f == nullptr) return nullptr;
+  char *value = search_dirs_value(f, "libraries: ", "Libraries*: ");
+  if (value != nullptr) library_string = value;
+  return library_string;
+}
+
+char *unix_get_gnu_lib_path(const char *gcc, const char *file, int32_t word_size) {
+  const char *list = get_library_string(gcc, word_size);
+  if (list == nullptr || file == nullptr) return nullptr;
+  int passes = word_size == 2 || word_size == 3 ? 2 : 1;
+  for (int pass = 0; pass < passes; pass++) {
+    std::string rest = list;
+    size_t start = 0;
+    while (start <= rest.size()) {
+      size_t colon = rest.find(':', start);
+      if (colon == std::string::npos) colon = rest.size();
+      std::string e = rest.substr(start, colon - start);
+      start = colon + 1;
+      size_t skip = e.find_first_not_of("= ");
+      if (skip == std::string::npos) continue;
+      e.erase(0, skip);
+      std::string dir = candidate_dir(e, word_size, pass == passes - 1);
+      if (file_exists(concat_dir_and_name(dir.c_str(), file))) return copy_of(dir);
+    }
+  }
+  return nullptr;
+}
+
+char *unix_get_gnu_install_path(const char *gcc) {
+  FILE *f = run_query(gcc, "gnudirs", {"--print-search-dirs"});
+  if (f == nullptr) return nullptr;
+  return search_dirs_value(f, "install: ", "Install*: ");
+}
+
+char *unix_get_gnu_cxx_include_path(const char *gxx) {
+  FILE *f = run_query(gxx, "dashv", {"-v"});
+  if (f == nullptr) return nullptr;
+  std::string include_dir, prefix;
+  bool have_include_dir = false, have_prefix = false;
+  for_each_line(f, [&](const std::string &line) {
+    size_t limit = line.size();
+    size_t at = line.find("--with-gxx-include-dir=");
+    if (at != std::string::npos) {
+      size_t end;
+      std::string word = first_word(line, line.find('=', at) + 1, end);
+      if (!word.empty()) {
+        include_dir = word;
+        have_include_dir = true;
+        limit = end;
+      }
+    }
+    // The prefix counts only where it comes before the include directory.
+    std::string head = line.substr(0, limit);
+    size_t p = head.find("--prefix=");
+    if (p != std::string::npos) {
+      size_t end;
+      std::string word = first_word(head, p + std::strlen("--prefix="), end);
+      if (!word.empty()) {
+        prefix = word;
+        have_prefix = true;
+      }
+    }
+  });
+  if (!have_include_dir) return nullptr;
+  if (have_prefix) {
+    std::string joined = prefix + include_dir;
+    if (dir_exists(joined.c_str())) return copy_of(joined);
+  }
+  return copy_of(include_dir);
+}
+
+int dir_exists(const char *path) {
+  if (path == nullptr) return 0;
+  std::string p = path;
+  while (p.size() > 1 && (p.back() == '/' || p.back() == '\\')) p.pop_back();
+  struct stat st;
+  return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
+}

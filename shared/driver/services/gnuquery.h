@@ -1,0 +1,28 @@
+// Questions to the installed GNU toolchain: each runs the program once, with
+// its output captured in a temporary file and its messages in English, and
+// reads the answer from what it printed. No answer is null.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/base/argvects.h"
+
+// The first line of "ld -v" from its version number on ("2.40", "2.17.50.0.6 20070731").
+char *unix_get_link_version(const char *ld);
+// The words after "collect2" on the link line that "gcc -###" prints.
+char *unix_get_link_command(const char *gcc, const argvect &link_args);
+// The directory of libgcc.
+char *unix_get_gnu_libgcc_path(const char *gcc);
+// GCC's library search list ("libraries: "), kept for the rest of the run.
+// Word size 2 asks for 64-bit, 3 for 32-bit.
+char *get_library_string(const char *gcc, int32_t word_size);
+// The first library search directory that holds `file`.
+char *unix_get_gnu_lib_path(const char *gcc, const char *file, int32_t word_size);
+// GCC's install directory ("install: ").
+char *unix_get_gnu_install_path(const char *gcc);
+// The C++ header directory of GCC's configuration (its prefix joined in
+// front when that names a directory).
+char *unix_get_gnu_cxx_include_path(const char *gxx);
+
+// 1 when `path` (trailing separators aside) names a directory, else 0.
+int dir_exists(const char *path);

@@ -1,0 +1,216 @@
+#include "driver/services/runtool.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "driver/base/argvects.h"
+#include "driver/services/drvexit.h"
+#include "driver/base/drvmsg.h"
+#include "driver/base/drvutils.h"
+#include "driver/base/globals.h"
+#include "driver/services/spawn.h"
+#include "driver/services/tempfiles.h"
+#include "driver/services/waitstack.h"
+
+int32_t drv_trace_level = 0;
+uint8_t drv_keep_argfiles_flag = 0;
+uint8_t drv_ipo_mo = 0;
+int32_t ipo_mo_file_number = 0;
+uint8_t sv_partitioning = 0;
+int32_t sv_part_number = 0;
+
+namespace {
+
+constexpr int32_t msg_line_break_in_argument = 5123;
+
+// Jobs of the job table whose kept argument file had no number of its own.
+int32_t kept_slot_jobs = 0;
+
+bool echo_only() { return drv_trace_level == 1 || drv_trace_level == -1; }
+
+bool is_include_dir_flag(const char *item) {
+  return std::strcmp(item, "--sys_include") == 0 || std::strcmp(item, "--fwk_include") == 0;
+}
+
+// The command and its redirections; `end` follows them.
+void echo_head(const char *command, const char *out, const char *err, const char *end) {
+  std::fprintf(stderr, "%s %s%s %s%s%s", command, out ? ">" : "", out ? out : "", err ? "2>" : "",
+               err ? err : "", end);
+}
+
+// Level 3: one line in the GNU driver's style, then the include search list.
+void echo_one_line(const char *command, char *const *argv, const char *out, const char *err) {
+  std::vector<char *> main_list{argv[0]};
+  std::vector<const char *> dirs;
+  for (int i = 1; argv[i] != nullptr; i++) {
+    if (!is_include_dir_flag(argv[i])) {
+      main_list.push_back(argv[i]);
+    } else if (argv[i + 1] != nullptr) {
+      dirs.push_back(argv[++i]);
+    }
+  }
+  main_list.push_back(nullptr);
+  echo_head(command, out, err, " ");
+  fprint_args(stderr, main_list.data(), 0);
+  if (dirs.empty()) return;
+  std::fputs("#include \"...\" search starts here:\n#include <...> search starts here:\n", stderr);
+  for (const char *dir : dirs) {
+    std::fprintf(stderr, " %s", dir);
+    if (out != nullptr) std::fprintf(stderr, " %s%s", ">", out);
+    if (err != nullptr) std::fprintf(stderr, " %s%s", "2>", err);
+    std::fputc('\n', stderr);
+  }
+  std::fputs("End of search list.\n", stderr);
+  std::fflush(stderr);
+}
+
+void echo_command(const char *command, char *const *argv, const char *out, const char *err) {
+  if (drv_trace_level <= 0) return;
+  if (drv_trace_level == 3) {
+    echo_one_line(command, argv, out, err);
+    return;
+  }
+  echo_head(command, out, err, "\\\n");
+  fprint_args(stderr, argv, 1);
+}
+
+char *quoted(const char *text) {
+  size_t n = std::strlen(text);
+  std::string q = "\"";
+  q += text;
+  if (n > 0 && text[n - 1] == '\\') q += '\\';
+  q += '"';
+  return drv_strdup(q.c_str());
+}
+
+// A kept file is named after the tool, with the number of the IPO object,
+// the static-verification partition or the job, so no two runs share one.
+char *kept_argfile_name(const char *command, int32_t slot) {
+  char *base = drv_basename(drv_strdup(command));
+  char *dot = std::strrchr(base, '.');
+  if (dot != nullptr && dot != base) *dot = '\0';
+  int32_t number = 0;
+  if (sv_partitioning && sv_part_number != 0)
+    number = sv_part_number;
+  else if (drv_ipo_mo && ipo_mo_file_number != 0)
+    number = ipo_mo_file_number;
+  else if (slot != -1)
+    number = ++kept_slot_jobs;
+  std::string name = base;
+  if (number != 0) name += std::to_string(number);
+  name += ".arg";
+  return drv_strdup(name.c_str());
+}
+
+// Every argument is checked before the file is made: a line break would
+// split an argument in two, and a quoted file has a length limit.
+void check_argfile_args(const char *name, char *const *argv, int32_t mode) {
+  for (int i = 1; argv[i] != nullptr; i++) {
+    if (std::strpbrk(argv[i], "\n\r") != nullptr) {
+      error(msg_line_break_in_argument, name);
+      driver_exit(1);
+    }
+    if (mode == ARGS_IN_FILE_QUOTED && std::strlen(argv[i]) >= ARGFILE_ARG_LIMIT) {
+      error(5105, argv[i]);
+      driver_exit(1);
+    }
+  }
+}
+
+void write_argfile(const char *name, bool kept, char *const *argv, int32_t mode) {
+  check_argfile_args(name, argv, mode);
+  int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
+  if (!kept) flags |= O_EXCL;
+  int fd = open(name, flags, kept ? 0666 : 0600);
+  FILE *f = fd < 0 ? nullptr : fdopen(fd, "w");
+  if (f == nullptr) {
+    if (fd >= 0) close(fd);
+    error(5103, name);
+    driver_exit(1);
+  }
+  for (int i = 1; argv[i] != nullptr; i++) {
+    const char *text = argv[i];
+    if (mode == ARGS_IN_FILE_QUOTED && std::strchr(text, ' ') != nullptr) text = quoted(text);
+    std::fputs(text, f);
+    std::fputc('\n', f);
+  }
+  bool failed = std::ferror(f) != 0;
+  if (std::fclose(f) != 0) failed = true;
+  if (failed) {
+    error(5104, name);
+    driver_exit(1);
+  }
+}
+
+}  // namespace
+
+int32_t callsys(const char *command, char *const *argv, const char *out, const char *err,
+                int32_t mode) {
+  return callsys_nowait(command, argv, out, err, mode, -1);
+}
+
+int32_t callsys_nowait(const char *command, char *const *argv, const char *out,
+                       const char *err, int32_t mode, int32_t slot) {
+  echo_command(command, argv, out, err);
+  char *file_argv[3];
+  char *const *run_argv = argv;
+  if (mode != ARGS_ON_COMMAND_LINE) {
+    bool kept = drv_keep_argfiles_flag != 0;
+    char *name = kept ? kept_argfile_name(command, slot) : temp_name("arg");
+    if (!kept) rmv_add(name, MT_FILE);
+    write_argfile(name, kept, argv, mode);
+    file_argv[0] = argv[0];
+    file_argv[1] = concat("@", name);
+    file_argv[2] = nullptr;
+    run_argv = file_argv;
+  }
+  if (echo_only()) {
+    // The slot stays reserved without a child: reaping completes it with 0.
+    if (slot != -1) wait_stack_reserve_slot(slot);
+    return 0;
+  }
+  return unix_spawn(run_argv[0], run_argv, out, err, slot);
+}
+
+char *quote_string_arg_if_necessary(const char *text) {
+  if (std::strlen(text) >= ARGFILE_ARG_LIMIT) {
+    error(5105, text);
+    driver_exit(1);
+  }
+  return std::strchr(text, ' ') != nullptr ? quoted(text) : drv_strdup(text);
+}
+
+int32_t compare_output(const char *a, const char *b, int32_t kind) {
+  if (a == nullptr || b == nullptr) return 0;
+  if (!file_exists(a) || !file_exists(b)) {
+    warn(5348, a, b);
+    return 1;
+  }
+  argvect cmd;
+  v_init(cmd);
+  if (kind == 1) {
+    v_add_member(cmd, "diff", MT_UNKNOWN);
+    v_add_member(cmd, "-c", MT_OPTION);
+  } else if (kind == 2) {
+    v_add_member(cmd, "cmp", MT_UNKNOWN);
+  } else {
+    error(5347);
+    driver_exit(1);
+  }
+  v_add_member(cmd, a, MT_FILE);
+  v_add_member(cmd, b, MT_FILE);
+  int32_t result = callsys(cmd.items[0], cmd.items, nullptr, nullptr, ARGS_ON_COMMAND_LINE);
+  if (result != 0) {
+    warn(5346, a, b);
+    signal_hold hold;
+    v_remove_member(rmv, a);
+    v_remove_member(rmv, b);
+  }
+  v_free(cmd);
+  return result;
+}

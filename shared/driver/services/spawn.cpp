@@ -1,0 +1,197 @@
+#include "driver/services/spawn.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "driver/services/drvexit.h"
+#include "driver/base/drvmsg.h"
+#include "driver/base/drvutils.h"
+#include "driver/services/hostdep.h"
+#include "driver/services/runtool.h"
+#include "driver/services/waitstack.h"
+
+int32_t glob_pid = 0;
+int32_t sigintpid_save = 0;
+
+namespace {
+
+struct signal_message {
+  int signal;
+  int32_t msg;
+};
+
+constexpr signal_message signal_messages[] = {
+#define SIGNAL_MSG(sig, msg) {sig, msg},
+#include "driver/services/signal_msgs.def"
+#undef SIGNAL_MSG
+};
+
+// The variables a query's child sees in English, when they are set at all.
+constexpr struct {
+  const char *name;
+  const char *value;
+} english_locale[] = {
+    {"LANGUAGE", "en_US"},
+    {"LANG", "en_US.UTF-8"},
+    {"LC_ALL", "en_US"},
+    {"LC_MESSAGES", "en_US"},
+};
+
+void use_english_messages() {
+  for (const auto &v : english_locale) {
+    const char *old = std::getenv(v.name);
+    if (old != nullptr && old[0] != '\0') setenv(v.name, v.value, 1);
+  }
+}
+
+// Opens `path` for appending on descriptor `fd`.
+bool append_to(const char *path, int fd) {
+  int f = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (f < 0) return false;
+  bool ok = dup2(f, fd) >= 0;
+  close(f);
+  return ok;
+}
+
+// In the child: never returns, and never runs the driver's exit processing.
+[[noreturn]] void run_child(const char *program, char *const *argv, const char *out,
+                            const char *err, bool english_messages,
+                            const sigset_t &mask) {
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  const char *failed = nullptr;
+  if (out != nullptr && !append_to(out, STDOUT_FILENO)) failed = out;
+  if (failed == nullptr && err != nullptr) {
+    if (out != nullptr && std::strcmp(err, out) == 0) {
+      if (dup2(STDOUT_FILENO, STDERR_FILENO) < 0) failed = err;
+    } else if (!append_to(err, STDERR_FILENO)) {
+      failed = err;
+    }
+  }
+  if (failed != nullptr) {
+    error(5177, failed);
+    std::fflush(nullptr);
+    _exit(1);
+  }
+  if (english_messages) use_english_messages();
+  if (std::strchr(program, '/') != nullptr)
+    execv(program, argv);
+  else
+    execvp(program, argv);
+  std::perror(program);
+  std::fflush(nullptr);
+  _exit(SPAWN_EXEC_FAILED);
+}
+
+// Reaps whichever of the children has ended: its pid, 0 while all still
+// run, -1 with errno set by waitpid.
+pid_t reap_ended(const pid_t *pids, int n, int *status) {
+  for (int i = 0; i < n; i++) {
+    pid_t got;
+    do {
+      got = waitpid(pids[i], status, WNOHANG);
+    } while (got < 0 && errno == EINTR);
+    if (got != 0) return got;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void forget_child(pid_t pid) {
+  if (pid <= 0) return;
+  if (glob_pid == pid) glob_pid = 0;
+  if (sigintpid_save == pid) sigintpid_save = 0;
+}
+
+pid_t wait_for_children(const pid_t *pids, int n, int *status) {
+  // Between the checks the signals are held back, and sigwaitinfo takes
+  // them (a child's end included) as they come, so none slips past.
+  sigset_t watched;
+  sigemptyset(&watched);
+  sigaddset(&watched, SIGINT);
+  sigaddset(&watched, SIGTERM);
+  sigaddset(&watched, SIGCHLD);
+  sigset_t previous;
+  sigprocmask(SIG_BLOCK, &watched, &previous);
+  pid_t got;
+  for (;;) {
+    if (pending_signal() != 0) {
+      sigprocmask(SIG_SETMASK, &previous, nullptr);
+      handle_pending_signal();
+      sigprocmask(SIG_BLOCK, &watched, nullptr);
+    }
+    got = reap_ended(pids, n, status);
+    if (got != 0) break;
+    int sig = sigwaitinfo(&watched, nullptr);
+    if (sig == SIGINT || sig == SIGTERM) note_signal(sig);
+  }
+  int saved = errno;
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  errno = saved;
+  return got;
+}
+
+int32_t my_wait(int32_t pid, int *status) {
+  pid_t p = pid;
+  if (wait_for_children(&p, 1, status) < 0) {
+    if (errno != ECHILD) {
+      std::fprintf(stderr, "my_wait waitpid exited with error: %s\n", std::strerror(errno));
+      driver_exit(1);
+    }
+    // The child is gone without a status: the run counts as failed.
+    *status = 1 << 8;
+  }
+  forget_child(pid);
+  return pid;
+}
+
+const char *signal_name(int s) {
+  for (const signal_message &m : signal_messages)
+    if (m.signal == s) return get_drv_text(m.msg);
+  char *text = static_cast<char *>(drv_malloc(64));
+  std::snprintf(text, 64, get_drv_text(5175), s);
+  return text;
+}
+
+int32_t decode_wait_status(const char *program, int status) {
+  if (WIFSIGNALED(status) && WCOREDUMP(status)) error(5178, program);
+  if (status == 0) return 0;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) {
+    int s = WTERMSIG(status);
+    if (s != SIGINT && s != SIGQUIT) error(5179, program, signal_name(s));
+  }
+  return 1;
+}
+
+int32_t unix_spawn(const char *program, char *const *argv, const char *out, const char *err,
+                   int32_t slot, bool english_messages) {
+  handle_pending_signal();
+  std::fflush(nullptr);  // nothing buffered may be written twice
+  pid_t pid;
+  {
+    signal_hold hold;
+    pid = fork();
+    if (pid == 0) run_child(program, argv, out, err, english_messages, hold.previous_mask());
+    if (pid < 0) {
+      error(5176);
+      driver_exit(1);
+    }
+    glob_pid = pid;
+    if (be_name != nullptr && std::strcmp(be_name, program) == 0) sigintpid_save = pid;
+    if (slot != -1) wait_stack_start(slot, ipo_mo_file_number, pid);
+  }
+  if (slot != -1) return 0;
+  int status = 0;
+  my_wait(pid, &status);
+  return decode_wait_status(program, status);
+}

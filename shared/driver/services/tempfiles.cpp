@@ -1,0 +1,116 @@
+#include "driver/services/tempfiles.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "driver/services/drvexit.h"
+#include "driver/base/drvmsg.h"
+#include "driver/base/drvutils.h"
+#include "driver/base/globals.h"
+#include "driver/services/runtool.h"
+
+const char *drv_temp_dir_name = nullptr;
+uint8_t save_temp_files_flag = 0;
+
+namespace {
+
+constexpr const char *kSourceName = "shared/driver/hostutil";
+constexpr int32_t kNameLimit = 8190;
+
+std::string private_dir;           // empty until the first temporary name
+std::set<std::string> used_stems;  // a removed name is never handed out twice
+
+bool is_dir_separator(char c) { return c == '/' || c == '\\'; }
+
+// Only a directory this process may write and search will do.
+bool acceptable_temp_dir(const char *value) {
+  if (value == nullptr || value[0] == '\0') return false;
+  std::string path = value;
+  while (!path.empty() && is_dir_separator(path.back())) path.pop_back();
+  if (path.empty()) return false;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  return access(path.c_str(), W_OK | X_OK) == 0;
+}
+
+// The driver's name with every "." made "_", so that the caller's suffix is
+// the name's only extension and no two names collapse into one.
+std::string name_stem() {
+  std::string stem = clean_prog_name();
+  for (char &c : stem)
+    if (c == '.') c = '_';
+  return stem;
+}
+
+[[noreturn]] void temp_failure(int32_t text_msg, int32_t line) {
+  fatal(5096, get_drv_text(text_msg), kSourceName, line);
+}
+
+const std::string &private_temp_dir() {
+  if (!private_dir.empty()) return private_dir;
+  const char *dir = drv_temp_dir_name != nullptr ? drv_temp_dir_name : get_default_temp_dir();
+  std::string templ = std::string(dir) + "/" + name_stem() + "XXXXXX";
+  if (mkdtemp(templ.data()) == nullptr) temp_failure(5357, 849);
+  private_dir = templ;
+  return private_dir;
+}
+
+// A fresh stem inside the private directory: the file mkstemp makes is
+// removed again at once, only its name is used.
+std::string unique_stem() {
+  for (;;) {
+    std::string templ = private_temp_dir() + "/" + name_stem() + "XXXXXX";
+    int fd = mkstemp(templ.data());
+    if (fd < 0) temp_failure(5357, 849);
+    if (close(fd) != 0) temp_failure(5099, 859);
+    unlink(templ.c_str());
+    if (used_stems.insert(templ).second) return templ;
+  }
+}
+
+}  // namespace
+
+char *get_default_temp_dir() {
+  for (const char *var : {"TMP", "TMPDIR", "TEMP"}) {
+    const char *value = std::getenv(var);
+    if (acceptable_temp_dir(value)) return drv_strdup(value);
+  }
+  return drv_strdup("/tmp");
+}
+
+char *temp_name(const char *suffix) {
+  if (suffix == nullptr) suffix = "";
+  std::string name = unique_stem() + suffix;
+  if (static_cast<int64_t>(name.size()) >= kNameLimit - static_cast<int64_t>(std::strlen(suffix)))
+    fatal(5097, kSourceName, 884);
+  return drv_strdup(name.c_str());
+}
+
+void rmv_add(const char *name, int32_t kind) {
+  signal_hold hold;
+  v_add_member(rmv, name, kind);
+}
+
+void verbose_remove(const char *name) {
+  if (drv_trace_level > 0)
+    std::fprintf(stderr, "%s %s\n\n", save_temp_files_flag ? "keeping" : "rm", name);
+  if (!save_temp_files_flag) std::remove(name);
+}
+
+void remove_files() {
+  for (int32_t i = 0; i < rmv.cnt; i++) verbose_remove(rmv.items[i]);
+  remove_temp_dir();
+}
+
+void remove_temp_dir() {
+  if (private_dir.empty() || save_temp_files_flag) return;
+  if (rmdir(private_dir.c_str()) == 0) private_dir.clear();
+}
+
+int32_t redirect_io(int32_t, const char *, const char *) { return 0; }

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Fails when a file under shared/ includes a folder above its own.
+
+The folders stand in layers, lowest first; a file may include its own
+folder and the folders below it, never one above. Generated files are
+included by the path of the folder they belong to, so they count there.
+
+    check_layers.py SHARED_DIR
+"""
+import os
+import re
+import sys
+
+# Lowest first. A file belongs to the deepest folder of this list it is in.
+LAYERS = [
+    'version',
+    'diag',
+    'util',
+    'driver/base',
+    'driver/services',
+    'driver/options',
+    'driver/options/handlers',
+    'driver/target',
+    'driver/pipeline',
+]
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+SOURCES = ('.h', '.cpp', '.def')
+
+
+def layer_of(path):
+    """The layer of a path relative to shared/, or None outside them all."""
+    best = None
+    for rank, folder in enumerate(LAYERS):
+        if path == folder or path.startswith(folder + '/'):
+            if best is None or len(folder) > len(LAYERS[best]):
+                best = rank
+    return best
+
+
+def check(shared):
+    faults = []
+    for top, _, names in os.walk(shared):
+        for name in sorted(names):
+            if not name.endswith(SOURCES):
+                continue
+            full = os.path.join(top, name)
+            own_path = os.path.relpath(full, shared)
+            own = layer_of(os.path.dirname(own_path))
+            if own is None:
+                faults.append('%s: in no layer' % own_path)
+                continue
+            with open(full, encoding='utf-8') as f:
+                for number, line in enumerate(f, 1):
+                    m = INCLUDE.match(line)
+                    if not m:
+                        continue
+                    target = layer_of(os.path.dirname(m.group(1)))
+                    if target is not None and target > own:
+                        faults.append('shared/%s:%d: includes "%s" of %s, above %s' % (
+                            own_path, number, m.group(1), LAYERS[target], LAYERS[own]))
+    return faults
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit('usage: check_layers.py SHARED_DIR')
+    faults = check(sys.argv[1])
+    for fault in faults:
+        print(fault)
+    return 1 if faults else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
