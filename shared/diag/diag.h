@@ -97,6 +97,13 @@ void DIAG_Init();
 // Safe to call more than once.
 void DIAG_End();
 
+// What the engine calls when memory for its lists, names or ids runs out;
+// it must not return. The driver installs its out-of-memory error at
+// start-up; with none installed the engine prints "out of memory" on
+// standard error and exits with status 1.
+using diag_out_of_memory_hook = void (*)();
+void DIAG_Set_Out_Of_Memory(diag_out_of_memory_hook hook);
+
 // Bit 30 of a severity word starts the enable decision from on, bit 31 (when
 // bit 30 is clear) from off; the low 30 bits, when not zero, are the severity.
 inline constexpr uint32_t DIAG_FORCE_ENABLE = 0x40000000u;

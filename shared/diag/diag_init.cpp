@@ -7,19 +7,26 @@
 
 #include "diag/diag.h"
 #include "diag/diag_internal.h"
-#include "driver/base/drvutils.h"
 
 namespace {
 
 constexpr const char *catalogue_name = "diagsf.cat";
 const nl_catd no_catalogue = reinterpret_cast<nl_catd>(-1);  // catopen's failure
 
+diag_out_of_memory_hook out_of_memory = nullptr;
+
+[[noreturn]] void memory_exhausted() {
+  if (out_of_memory != nullptr) out_of_memory();
+  std::fputs("out of memory\n", stderr);
+  std::exit(1);
+}
+
 void list_append(diag_list &list, char *item) {
   if (list.count == list.capacity) {
     int32_t capacity = list.capacity ? 2 * list.capacity : 16;
-    auto **grown = static_cast<char **>(drv_malloc(capacity * sizeof(char *)));
+    auto **grown = static_cast<char **>(diag_malloc(capacity * sizeof(char *)));
     if (list.count) std::memcpy(grown, list.item, list.count * sizeof(char *));
-    list.item = grown;  // the old block is abandoned, as every drv_malloc block
+    list.item = grown;  // the old block is abandoned, as every block of the engine
     list.capacity = capacity;
   }
   list.item[list.count++] = item;
@@ -74,10 +81,24 @@ void open_output_file() {
 
 }  // namespace
 
+void *diag_malloc(size_t size) {
+  void *block = std::malloc(size);
+  if (block == nullptr) memory_exhausted();
+  return block;
+}
+
+char *diag_strdup(const char *text) {
+  char *copy = strdup(text);
+  if (copy == nullptr) memory_exhausted();
+  return copy;
+}
+
+void DIAG_Set_Out_Of_Memory(diag_out_of_memory_hook hook) { out_of_memory = hook; }
+
 void diag_split_list(diag_list &list, const char *text) {
   list.count = 0;
   if (!text || !*text) return;
-  char *copy = drv_strdup(text);
+  char *copy = diag_strdup(text);
   char *item = copy;
   for (char *p = copy; *p; ++p) {
     if (*p == ',' && (p == copy || p[-1] != '\\')) {
@@ -110,11 +131,11 @@ void DIAG_Init() {
 
   diag_use_numbers_flag = diag_driver_use_numbers_int;
   if (diag_driver_output_file_string)
-    diag_output_file_name = drv_strdup(diag_driver_output_file_string);
+    diag_output_file_name = diag_strdup(diag_driver_output_file_string);
   diag_output_file_append_flag = diag_driver_output_file_append_int;
   diag_use_message_catalog_flag = diag_driver_message_catalog_int;
   diag_verbose_flag = diag_driver_verbose_int;
-  if (diag_driver_prog_name) diag_prog_name = drv_strdup(diag_driver_prog_name);
+  if (diag_driver_prog_name) diag_prog_name = diag_strdup(diag_driver_prog_name);
 
   diag_num_edg_messages = diag_edg_message_count;
   open_output_file();
@@ -132,7 +153,7 @@ char *DIAG_Get_Numeric_Id(const char *mnemonic) {
     if (std::strcmp(d.mnemonic, mnemonic) != 0) continue;
     char id[16];
     std::snprintf(id, sizeof id, "%d", d.numeric_id);
-    return drv_strdup(id);
+    return diag_strdup(id);
   }
   return nullptr;
 }

@@ -47,6 +47,11 @@ void diag_split_list(diag_list &list, const char *text);
 // 0 without digits. Large values saturate instead of overflowing.
 int64_t diag_read_decimal(const char *text);
 
+// Memory for the engine's own lists and texts, never freed; when none is
+// left the out-of-memory hook ends the run.
+void *diag_malloc(size_t size);
+char *diag_strdup(const char *text);
+
 // A new copy of `text` with "\n", "\t" and "\r" decoded; null when out of memory.
 char *diag_decode_escapes(const char *text);
 

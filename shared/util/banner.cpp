@@ -1,14 +1,11 @@
 #include "util/banner.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
-#include "driver/base/drvutils.h"
-#include "driver/services/hostdep.h"
+#include "util/pathsearch.h"
 #include "version/version.h"
 
 namespace {
@@ -19,29 +16,23 @@ constexpr const char kPackageKey[] = "Package ID:";
 // none does. Only absolute elements count: a relative or empty one would
 // make the banner read a file that the current directory supplies.
 std::string driver_program_dir(const char *name) {
-  const char *element = path_element_holding(name, true);
-  return element != nullptr ? element : ".";
+  std::string element = path_element_holding(name, true);
+  return !element.empty() ? element : ".";
 }
 
 }  // namespace
 
-const char *BANNER_Version_Package_Id(bool fortran) {
+std::string BANNER_Version_Package_Id(bool fortran) {
   std::string file = driver_program_dir(fortran ? "tulvo" : "vocc") + "/../.." +
                      "/Documentation/" + (fortran ? "fsupport" : "csupport");
-  FILE *f = std::fopen(file.c_str(), "r");
-  if (f == nullptr) return "";
-  std::string line, id;
-  for (;;) {
-    int last = readline(f, line);
-    if (line.starts_with(kPackageKey)) {
-      size_t from = line.find_first_not_of(" \t", std::strlen(kPackageKey));
-      if (from != std::string::npos) id = line.substr(from);
-      break;
-    }
-    if (last == EOF) break;
+  std::ifstream f(file);
+  std::string line;
+  while (std::getline(f, line)) {
+    if (!line.starts_with(kPackageKey)) continue;
+    size_t from = line.find_first_not_of(" \t", std::strlen(kPackageKey));
+    return from != std::string::npos ? line.substr(from) : std::string();
   }
-  std::fclose(f);
-  return drv_strdup(id.c_str());
+  return {};
 }
 
 void BANNER_Print(const char *product, int language, FILE *stream) {

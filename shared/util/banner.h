@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 // Language 2 Fortran, 1 the C family, 0 as the identification format says.
 void BANNER_Print(const char *product, int language, FILE *stream);
 
 // The "Package ID:" of the installation's support file, or "".
-const char *BANNER_Version_Package_Id(bool fortran);
+std::string BANNER_Version_Package_Id(bool fortran);

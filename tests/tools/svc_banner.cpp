@@ -2,6 +2,7 @@
 //   svc_banner PRODUCT
 #include <cstdio>
 
+#include "driver/services/drvexit.h"
 #include "driver/services/version.h"
 #include "svc_common.h"
 

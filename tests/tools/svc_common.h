@@ -4,12 +4,14 @@
 
 #include <cstdlib>
 
-#include "driver/pipeline/driver.h"
 #include "driver/base/drvmsg.h"
 #include "driver/base/globals.h"
+#include "driver/pipeline/driver.h"
+#include "driver/services/drvexit.h"
 #include "driver/services/hostdep.h"
 
 inline void svc_start(const char *argv0) {
+  set_exit_hooks();
   prog_name = "tulvo";
   driver_dir_name = host_prog_dir(argv0);
   init_globals();

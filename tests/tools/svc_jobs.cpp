@@ -9,6 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include "driver/services/drvexit.h"
+#include "driver/services/run_settings.h"
+#include "driver/services/runtool.h"
 #include "driver/services/waitstack.h"
 #include "svc_common.h"
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "driver/services/drvexit.h"
+#include "driver/services/gnuquery.h"
 #include "svc_common.h"
 
 namespace {

@@ -12,6 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "driver/services/drvexit.h"
+#include "driver/services/run_settings.h"
+#include "driver/services/runtool.h"
+#include "driver/services/tempfiles.h"
 #include "svc_common.h"
 
 int main(int argc, char **argv) {

@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include <cstdlib>
+
 #include "diag/diag.h"
-#include "driver/base/drvutils.h"
-#include "driver/services/hostdep.h"
+
+const char *prog_name = nullptr;
+int32_t driver_warnings_level = 5;
 
 namespace {
 
@@ -19,6 +22,16 @@ constexpr const char *wrapper_source = "shared/driver/drvutils";
 constexpr int32_t missing_text_line = 454;
 
 const char *my_prog_name = nullptr;
+run_exit_hook exit_hook = nullptr;
+
+// A copy of a text the driver keeps; never freed or written. Not drv_strdup:
+// the out-of-memory error fetches its own text through here, and a failed
+// copy would report out of memory again without end, so a text that cannot
+// be copied is lent as it stands.
+char *kept_copy(const char *text) {
+  char *copy = strdup(text);
+  return copy ? copy : const_cast<char *>(text);
+}
 
 void report(uint32_t severity, int32_t msg, va_list args) {
   DIAG_Message_Vargs(severity, clean_prog_name(), -1, -1, nullptr, msg, args);
@@ -57,7 +70,7 @@ void cmdline_error(int32_t msg, ...) {
   va_start(args, msg);
   report(DIAG_SEV_CMDLINE_ERROR, msg, args);
   va_end(args);
-  driver_exit(1);
+  end_run(1);
 }
 
 void warn(int32_t msg, ...) {
@@ -107,7 +120,7 @@ void message_stdout(int32_t msg, ...) {
 void fatal(int32_t msg, ...) {
   // The exit may meet another defect; that one must not loop back here.
   static bool in_fatal = false;
-  if (in_fatal) driver_exit(1);
+  if (in_fatal) end_run(1);
   // Both texts are fetched before anything is written, so that a message
   // without text becomes a whole internal-error line of its own.
   const char *head = text_of(internal_error_text);
@@ -120,29 +133,29 @@ void fatal(int32_t msg, ...) {
   std::vfprintf(stderr, format, args);
   va_end(args);
   std::fputc('\n', stderr);
-  driver_exit(1);
+  end_run(1);
 }
 
 const char *clean_prog_name() {
   if (!my_prog_name) {
     if (!prog_name) fatal(assert_msg_format, wrapper_source, missing_text_line);
-    my_prog_name = drv_strdup(prog_name);
+    my_prog_name = kept_copy(prog_name);
   }
   return my_prog_name;
 }
 
-// Not drv_strdup: the out-of-memory error fetches its own text through here,
-// and a failed copy would report out of memory again without end. Texts are
-// never freed or written, so one that cannot be copied is lent as it stands.
-char *get_drv_text(int32_t msg) {
-  const char *text = text_of(msg);
-  char *copy = strdup(text);
-  return copy ? copy : const_cast<char *>(text);
+void set_run_exit_hook(run_exit_hook hook) { exit_hook = hook; }
+
+void end_run(int status) {
+  if (exit_hook != nullptr) exit_hook(status);
+  std::exit(status);
 }
+
+char *get_drv_text(int32_t msg) { return kept_copy(text_of(msg)); }
 
 char *get_numeric_id(const char *mnemonic) { return DIAG_Get_Numeric_Id(mnemonic); }
 
 char *get_mnemonic_id(const char *text) {
   const char *mnemonic = DIAG_Get_Mnemonic_Id(text);
-  return mnemonic ? drv_strdup(mnemonic) : nullptr;
+  return mnemonic ? kept_copy(mnemonic) : nullptr;
 }

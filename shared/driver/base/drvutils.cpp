@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "driver/base/drvmsg.h"
-#include "driver/services/hostdep.h"
 
 char *savetab = nullptr;
 size_t saveleft = 0;
@@ -20,8 +19,6 @@ int force_ext_on_output_names_flag = 0;
 namespace {
 
 constexpr const char *kSourceName = "shared/driver/drvutils";
-
-[[noreturn]] void out_of_memory() { fatal(5096, get_drv_text(5098), kSourceName, 440); }
 
 void require(const void *arg, int line) {
   if (arg == nullptr) fatal(5097, kSourceName, line);
@@ -52,6 +49,8 @@ char *pool_copy(const char *text, size_t len) {
 }
 
 }  // namespace
+
+void out_of_memory() { fatal(5096, get_drv_text(5098), kSourceName, 440); }
 
 void *drv_malloc(size_t size) {
   if (size == 0) fatal(5097, kSourceName, 438);
@@ -271,13 +270,13 @@ char *read_text_file(const char *path) {
   if (std::fseek(f, 0, SEEK_END) != 0) {
     std::fclose(f);
     error(5076, path);
-    driver_exit(1);
+    end_run(1);
   }
   long size = std::ftell(f);
   std::fclose(f);
   if (size < 0) {
     error(5077, path);
-    driver_exit(1);
+    end_run(1);
   }
   f = std::fopen(path, "rb");
   if (f == nullptr) return nullptr;

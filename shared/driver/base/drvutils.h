@@ -20,6 +20,9 @@ extern int case_sensitive_files_flag;
 // Set by the target layer: whether output names get the requested extension.
 extern int force_ext_on_output_names_flag;
 
+// The internal error "out of memory"; ends the run with status 1. The
+// diagnostics engine is given it at start-up for its own allocations.
+[[noreturn]] void out_of_memory();
 void *drv_malloc(size_t size);
 char *drv_strdup(const char *text);
 void drv_free(void *block);

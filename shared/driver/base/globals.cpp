@@ -1,14 +1,22 @@
 #include "driver/base/globals.h"
 
+#include <cstring>
+
 #include "driver/base/drvmsg.h"
-#include "driver/services/hostdep.h"
 
 argvect sourcev, linkuv, asmuv, objlibuv, rmv, edgiv, ppfeiv, ppfeuv, ipoobjiv, rspv,
     prefixlibuv, prefixincuv, prefixexeuv;
 argvect bbuv, lumefuv;  // start zeroed; the first add allocates
 
-const char *prog_name = nullptr;
-int32_t driver_warnings_level = 5;
+const char *driver_dir_name = nullptr;
+int32_t be_lang_target = 0;
+const char *be_name = nullptr;
+const char *sv_name = nullptr;
+const char *self_check_be_name = nullptr;
+const char *self_check_be_name_ext = nullptr;
+const char *be_dir_name = nullptr;
+const char *sv_dir_name = nullptr;
+const char *prof_dir_name = nullptr;
 
 int cxx_enabled_flag;
 int cxx_compilation_flag;
@@ -79,4 +87,10 @@ void init_globals() {
 
 void free_global_vectors() {
   for (argvect *v : global_vectors) v_free(*v);
+}
+
+int is_fortran_driver() { return be_lang_target == 2 ? 1 : 0; }
+
+int is_linux_cxx_driver() {
+  return prog_name != nullptr && std::strstr(prog_name, "cpc") != nullptr ? 1 : 0;
 }

@@ -6,6 +6,20 @@
 
 #include "driver/base/argvects.h"
 
+// The driver and its compiler proper: set by main (driver_dir_name) and by
+// init_host (the rest); tool directories also by the tool-location options
+// and set_tool_dirs. Read by every step that runs a tool.
+extern const char *driver_dir_name;  // the driver's own directory: as given when
+                                     // absolute, else made absolute
+extern int32_t be_lang_target;       // 2: Fortran
+extern const char *be_name;          // the compiler proper
+extern const char *sv_name;          // its static-verification build
+extern const char *self_check_be_name;
+extern const char *self_check_be_name_ext;
+extern const char *be_dir_name;
+extern const char *sv_dir_name;
+extern const char *prof_dir_name;  // the profile tools
+
 extern argvect sourcev;      // sources; link word = index of the object slot in objlibuv
 extern argvect linkuv;       // words for the link line only
 extern argvect asmuv;        // the user's assembler options
@@ -48,6 +62,12 @@ extern const char *link_dir_name;
 extern const char *first_def_file_name;
 extern int32_t debug_gz_val;
 extern int32_t help_category;
+
+// Which driver this is: is_fortran_driver is 1 once init_host has chosen
+// the Fortran target (be_lang_target 2); is_linux_cxx_driver is 1 for a
+// driver whose name holds "cpc".
+int is_fortran_driver();
+int is_linux_cxx_driver();
 
 void init_globals();
 void free_global_vectors();

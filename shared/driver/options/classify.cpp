@@ -3,7 +3,7 @@
 #include "driver/base/argvects.h"
 #include "driver/base/drvutils.h"
 #include "driver/options/options.h"
-#include "driver/target/target_cfg.h"
+#include "driver/options/target_values.h"
 
 namespace {
 

@@ -9,18 +9,16 @@
 #include <string>
 
 #include "diag/diag.h"
-#include "driver/options/classify.h"
-#include "driver/pipeline/driver.h"
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
-#include "driver/services/hostdep.h"
-#include "driver/options/optmatch.h"
+#include "driver/options/classify.h"
 #include "driver/options/options.h"
+#include "driver/options/optmatch.h"
+#include "driver/options/target_values.h"
+#include "driver/services/drvexit.h"
+#include "driver/services/gnuquery.h"
 #include "driver/services/runtool.h"
-#include "driver/options/startup.h"
-#include "driver/target/target_cfg.h"
-#include "driver/target/targdep.h"
 #include "driver/services/version.h"
 
 char *be_glob_options_string;

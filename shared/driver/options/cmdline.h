@@ -1,4 +1,4 @@
-// The command-line reader (read_command_line, declared in startup.h): one
+// The command-line reader (read_command_line): one
 // word list from the command line, the options file, response files and
 // "-Qcfg" files; then every option through the matcher and its handler, and
 // every other word filed as an input by its kind.
@@ -7,6 +7,10 @@
 #include <cstdint>
 
 #include "driver/base/argvects.h"
+
+// Reads every word: 1 when all were read, 0 when a handler stopped the
+// reading (main then ends the run with status 1).
+int read_command_line(int argc, char **argv);
 
 // Response files may name further response files down to this depth.
 inline constexpr int32_t MAX_ARGFILE_NESTING = 16;

@@ -15,9 +15,8 @@
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
 #include "driver/options/handler_entry.h"
-#include "driver/pipeline/driver.h"
-#include "driver/options/optmatch.h"
 #include "driver/options/options.h"
+#include "driver/options/optmatch.h"
 
 const help_rec help[] = {
 #define HELP(no, mnemonic, category, option, excluded, text) \

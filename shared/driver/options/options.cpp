@@ -5,10 +5,9 @@
 #include <initializer_list>
 
 #include "driver/base/drvmsg.h"
-#include "driver/options/optmatch.h"
 #include "driver/options/options.h"
-#include "driver/options/startup.h"
-#include "driver/target/target_cfg.h"
+#include "driver/options/optmatch.h"
+#include "driver/options/target_values.h"
 #include "driver/services/tempfiles.h"
 
 namespace {
@@ -143,4 +142,9 @@ int32_t option_type_matches_arg_type(uint32_t arg_type, int32_t arg_class) {
     default:
       return static_cast<int32_t>(arg_type) == arg_class ? 1 : 0;
   }
+}
+
+uint32_t set_new_phase_limit(uint32_t requested) {
+  const uint32_t current = static_cast<uint32_t>(OPT_phaselim_val);
+  return current != 0 && current <= requested ? current : requested;
 }

@@ -1,5 +1,7 @@
 // The option table: one record per accepted form or keyword of an option,
-// and the registry of the option globals the handlers write.
+// and the registry of the option globals the handlers write (their data is
+// options_table.cpp); the option reset and the phase-limit setter
+// (options.cpp).
 #pragma once
 
 #include <cstdint>
@@ -68,3 +70,19 @@ using flag3 = uint8_t;
 #define OPTGLOB(kind, g) OPTGLOB_##kind(g)
 #include "driver/options/optglobs.def"
 #undef OPTGLOB
+
+// Builds the option index, resets every option global and sets the defaults.
+// The re-targeting option calls it again for the Windows target.
+void init_options();
+// The defaults that depend on the target word size the prescan chose.
+void init_arch_specific_options();
+
+// Argument classes of a text: 0 none (null), 1 option-like, 2 number,
+// 3 any other text (the empty text included).
+int32_t arg_to_type(const char *text);
+// 1 when an entry of this arg_type accepts an argument of this class.
+int32_t option_type_matches_arg_type(uint32_t arg_type, int32_t arg_class);
+
+// The phase limit a request leaves: the smaller nonzero stop wins, so the
+// order of the phase options does not matter. The caller stores it.
+uint32_t set_new_phase_limit(uint32_t requested);

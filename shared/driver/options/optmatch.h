@@ -18,12 +18,6 @@ enum match_code : int32_t {
   MATCH_AMBIGUOUS = 8,
 };
 
-// Argument classes of a text: 0 none (null), 1 option-like, 2 number,
-// 3 any other text (the empty text included).
-int32_t arg_to_type(const char *text);
-// 1 when an entry of this arg_type accepts an argument of this class.
-int32_t option_type_matches_arg_type(uint32_t arg_type, int32_t arg_class);
-
 // Feature bits of the active feature set; none is active in this driver.
 extern uint32_t features_mask;
 

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "driver/options/classify.h"
-#include "driver/options/cmdline.h"
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
+#include "driver/options/classify.h"
+#include "driver/options/cmdline.h"
+#include "driver/options/diag_ids.h"
 #include "driver/options/optargs.h"
 #include "driver/options/options.h"
-#include "driver/options/handlers/read_diag.h"
-#include "driver/options/startup.h"
+#include "driver/options/prescan.h"
 
 namespace {
 

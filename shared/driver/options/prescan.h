@@ -1,4 +1,4 @@
-// The early prescan (prescan_all_options, declared in startup.h): the few
+// The early prescan (prescan_all_options): the few
 // settings that must hold before any option is matched, taken from the
 // command line and its top-level response files.
 #pragma once
@@ -6,6 +6,10 @@
 #include <cstdint>
 
 #include "driver/base/argvects.h"
+
+// Takes the early settings from the command line and its top-level response
+// files (not from the options file).
+void prescan_all_options(int argc, char **argv);
 
 // The text after a word's leading "-", or null for a word without one.
 const char *strip_option_specifier(const char *word);

@@ -33,8 +33,3 @@ char *make_component_name(const char *dir, const char *name) {
   convert_dir_separators(path);  // a null name is an internal error there
   return path;
 }
-
-uint32_t set_new_phase_limit(uint32_t requested) {
-  const uint32_t current = static_cast<uint32_t>(OPT_phaselim_val);
-  return current != 0 && current <= requested ? current : requested;
-}

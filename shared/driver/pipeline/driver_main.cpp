@@ -5,19 +5,25 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/options/cmdline.h"
-#include "driver/services/cpu_check.h"
-#include "driver/pipeline/driver.h"
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/options/cmdline.h"
 #include "driver/options/help.h"
-#include "driver/services/hostdep.h"
 #include "driver/options/options.h"
-#include "driver/pipeline/pipeline.h"
-#include "driver/options/startup.h"
-#include "util/optrpt_base.h"
+#include "driver/options/prescan.h"
+#include "driver/pipeline/driver.h"
+#include "driver/pipeline/pending.h"
+#include "driver/services/cpu_check.h"
+#include "driver/services/drvexit.h"
+#include "driver/services/hostdep.h"
+#include "driver/services/run_settings.h"
+#include "driver/services/runtool.h"
+#include "driver/services/tempfiles.h"
 #include "driver/services/version.h"
+#include "driver/target/pending.h"
+#include "driver/target/target_cfg.h"
+#include "util/optrpt_base.h"
 
 namespace {
 
@@ -125,6 +131,7 @@ int32_t link_or_check(int32_t status) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  set_exit_hooks();
   reopen_console_output_files();
   prog_name = make_name(argv[0], "", 0, 1);
   driver_dir_name = host_prog_dir(argv[0]);
@@ -147,7 +154,7 @@ int main(int argc, char **argv) {
     std::fflush(stderr);
   }
 
-  set_tool_dirs();
+  set_tool_dirs(OPT_asm_name);
   copy_service_settings();
   take_early_exits();
 

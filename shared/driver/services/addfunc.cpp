@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "driver/base/drvutils.h"
-#include "driver/services/hostdep.h"
+#include "driver/services/gnuquery.h"
 
 void add_sys_include_fe_option(argvect &v, const char *dir, int32_t) {
   if (dir == nullptr || dir[0] == '\0') return;

@@ -8,11 +8,21 @@
 
 #include "diag/diag.h"
 #include "driver/base/drvmsg.h"
-#include "driver/services/hostdep.h"
-#include "driver/services/spawn.h"
-#include "driver/services/waitstack.h"
+#include "driver/base/drvutils.h"
+#include "driver/base/globals.h"
+
+int32_t glob_pid = 0;
+int32_t sigintpid_save = 0;
 
 namespace {
+
+constexpr const char *kSourceName = "shared/driver/hostutil";
+
+// Every child started and not yet reaped: the job table's (at most 32) and
+// one in the foreground.
+constexpr int kMaxRunning = 64;
+pid_t running[kMaxRunning];
+int running_count = 0;
 
 volatile sig_atomic_t recorded_signal = 0;
 bool exiting = false;
@@ -40,13 +50,25 @@ sigset_t interrupt_and_termination() {
   return set;
 }
 
+// Reaps whichever of the children has ended: its pid, 0 while all still
+// run, -1 with errno set by waitpid.
+pid_t reap_ended(const pid_t *pids, int n, int *status) {
+  for (int i = 0; i < n; i++) {
+    pid_t got;
+    do {
+      got = waitpid(pids[i], status, WNOHANG);
+    } while (got < 0 && errno == EINTR);
+    if (got != 0) return got;
+  }
+  return 0;
+}
+
 // Reaps one child during the exit, whatever signal arrives meanwhile.
 void reap(pid_t pid) {
   int status;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   forget_child(pid);
-  wait_stack_forget(pid);
 }
 
 void end_children_at_exit() {
@@ -63,8 +85,8 @@ void end_children_at_exit() {
 void wait_for_compiler_proper() {
   pid_t pid = glob_pid;
   int status = 0;
-  my_wait(pid, &status);
-  wait_stack_forget(pid);
+  if (wait_for_children(&pid, 1, &status) < 0) status = 0;
+  forget_child(pid);
   if (WIFSIGNALED(status) && WCOREDUMP(status)) error(5178, be_name);
 }
 
@@ -86,6 +108,11 @@ void set_signals() {
   std::atexit(end_children_at_exit);
 }
 
+void set_exit_hooks() {
+  set_run_exit_hook(driver_exit);
+  DIAG_Set_Out_Of_Memory(out_of_memory);
+}
+
 int pending_signal() { return recorded_signal; }
 
 void note_signal(int n) { record_signal(n); }
@@ -94,18 +121,61 @@ void handle_pending_signal() {
   if (recorded_signal != 0 && !exiting) sigexit(recorded_signal);
 }
 
-void end_running_children(bool terminate_first) {
-  pid_t pids[WAIT_STACK_SLOTS + 1];
-  int32_t n = wait_stack_running_pids(pids);
-  if (glob_pid > 0) {
-    bool listed = false;
-    for (int32_t i = 0; i < n; i++) listed = listed || pids[i] == glob_pid;
-    if (!listed) pids[n++] = glob_pid;
+void note_child(pid_t pid, bool compiler_proper) {
+  if (running_count == kMaxRunning) fatal(5097, kSourceName, 190);
+  running[running_count++] = pid;
+  glob_pid = pid;
+  if (compiler_proper) sigintpid_save = pid;
+}
+
+void forget_child(pid_t pid) {
+  if (pid <= 0) return;
+  if (glob_pid == pid) glob_pid = 0;
+  if (sigintpid_save == pid) sigintpid_save = 0;
+  for (int i = 0; i < running_count; i++) {
+    if (running[i] != pid) continue;
+    running[i] = running[--running_count];
+    return;
   }
+}
+
+pid_t wait_for_children(const pid_t *pids, int n, int *status) {
+  // Between the checks the signals are held back, and sigwaitinfo takes
+  // them (a child's end included) as they come, so none slips past.
+  sigset_t watched;
+  sigemptyset(&watched);
+  sigaddset(&watched, SIGINT);
+  sigaddset(&watched, SIGTERM);
+  sigaddset(&watched, SIGCHLD);
+  sigset_t previous;
+  sigprocmask(SIG_BLOCK, &watched, &previous);
+  pid_t got;
+  for (;;) {
+    if (pending_signal() != 0) {
+      sigprocmask(SIG_SETMASK, &previous, nullptr);
+      handle_pending_signal();
+      sigprocmask(SIG_BLOCK, &watched, nullptr);
+    }
+    got = reap_ended(pids, n, status);
+    if (got != 0) break;
+    int sig = sigwaitinfo(&watched, nullptr);
+    if (sig == SIGINT || sig == SIGTERM) note_signal(sig);
+  }
+  int saved = errno;
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  errno = saved;
+  return got;
+}
+
+void end_running_children(bool terminate_first) {
+  // A copy: reaping forgets each child from the list.
+  pid_t pids[kMaxRunning];
+  const int n = running_count;
+  for (int i = 0; i < n; i++) pids[i] = running[i];
   if (terminate_first)
-    for (int32_t i = 0; i < n; i++) kill(pids[i], SIGTERM);
-  for (int32_t i = 0; i < n; i++) kill(pids[i], SIGKILL);
-  for (int32_t i = 0; i < n; i++) reap(pids[i]);
+    for (int i = 0; i < n; i++) kill(pids[i], SIGTERM);
+  for (int i = 0; i < n; i++) kill(pids[i], SIGKILL);
+  for (int i = 0; i < n; i++) reap(pids[i]);
 }
 
 void sigexit(int n) {

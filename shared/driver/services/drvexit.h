@@ -1,13 +1,42 @@
-// Signals and the orderly exit. The interrupt and termination handler only
-// records the signal; the driver acts on it in normal context, at its next
-// wait, fork or exit, so that ending children, removing files and exiting
-// never run inside a signal handler.
+// Signals, the children that are running, and the orderly exit. The
+// interrupt and termination handler only records the signal; the driver acts
+// on it in normal context, at its next wait, fork or exit, so that ending
+// children, removing files and exiting never run inside a signal handler.
+// Every child the driver starts is noted here until it is reaped, so that
+// the exit can end whatever still runs; the spawn layer and the job table
+// note and forget them.
 #pragma once
 
+#include <sys/types.h>
+
 #include <csignal>
+#include <cstdint>
+
+// The child most recently started and not yet reaped, 0 when none.
+extern int32_t glob_pid;
+// The most recent child whose program path was be_name (the compiler proper).
+extern int32_t sigintpid_save;
+
+// Notes a child just started: glob_pid, and sigintpid_save when it runs the
+// compiler proper. Call with the signals held.
+void note_child(pid_t pid, bool compiler_proper);
+
+// Clears every record of a reaped child: glob_pid, sigintpid_save and the
+// list of running children.
+void forget_child(pid_t pid);
+
+// Waits until one of the `n` children ends and reaps it; acts on a signal
+// recorded meanwhile. Returns the pid, or -1 with errno set by waitpid.
+// The caller forgets the child it reaped.
+pid_t wait_for_children(const pid_t *pids, int n, int *status);
 
 // Sets SIGCHLD to its default and routes SIGINT and SIGTERM to the recorder.
 void set_signals();
+
+// Makes the orderly exit the way the layers below the services end the run:
+// the message wrappers' exit hook (driver_exit) and the diagnostics engine's
+// out-of-memory hook (the driver's out-of-memory error). main calls it first.
+void set_exit_hooks();
 
 // The number of a recorded signal not yet acted on, or 0.
 int pending_signal();
@@ -28,8 +57,8 @@ void handle_pending_signal();
 // Ends every running child, closes the diagnostic output and exits.
 [[noreturn]] void driver_exit(int status);
 
-// Sends the recorded child and every child of the job table SIGTERM (when
-// asked) and SIGKILL, and reaps them.
+// Sends every child still running SIGTERM (when asked) and SIGKILL, and
+// reaps them.
 void end_running_children(bool terminate_first);
 
 // Holds SIGINT and SIGTERM back for its lifetime; a signal that arrives

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "driver/base/drvutils.h"
-#include "driver/base/globals.h"
 #include "driver/services/spawn.h"
 #include "driver/services/tempfiles.h"
 

@@ -12,18 +12,10 @@
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/services/drvexit.h"
+#include "driver/services/gnuquery.h"
 #include "driver/services/hostutil.h"
-#include "driver/options/options.h"
-
-const char *driver_dir_name = nullptr;
-int32_t be_lang_target = 0;
-const char *be_name = nullptr;
-const char *sv_name = nullptr;
-const char *self_check_be_name = nullptr;
-const char *self_check_be_name_ext = nullptr;
-const char *be_dir_name = nullptr;
-const char *sv_dir_name = nullptr;
-const char *prof_dir_name = nullptr;
+#include "util/pathsearch.h"
 
 namespace {
 
@@ -66,11 +58,6 @@ char *absolute_dir(const char *dir) {
   return dir[0] != '\0' ? concat_dir_and_name(cwd, dir) : drv_strdup(cwd);
 }
 
-bool is_executable_file(const std::string &path) {
-  struct stat st;
-  return access(path.c_str(), X_OK) == 0 && stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
 // The text of the symbolic link `path`, or empty when it is none.
 std::string link_text(const char *path) {
   struct stat st;
@@ -105,27 +92,15 @@ void place_tool(const char *&tool_dir, const char *tool, const char *dir) {
 
 void reopen_console_output_files() {}
 
-const char *path_element_holding(const char *name, bool absolute_only) {
-  const char *path = std::getenv("PATH");
-  if (path == nullptr) return nullptr;
-  for (const char *p = path;; p++) {
-    const char *colon = std::strchr(p, ':');
-    std::string element(p, colon != nullptr ? static_cast<size_t>(colon - p) : std::strlen(p));
-    bool eligible = !element.empty() && (!absolute_only || element[0] == '/');
-    if (eligible && is_executable_file(element + "/" + name)) return drv_strdup(element.c_str());
-    if (colon == nullptr) return nullptr;
-    p = colon;
-  }
-}
-
 char *host_prog_dir(const char *argv0) {
   if (argv0 == nullptr) fatal(5097, kSourceName, 3124);
   if (std::strpbrk(argv0, "/\\:") != nullptr) {
     char *dir = ::dirname(argv0);
     return argv0[0] == '/' ? dir : absolute_dir(dir);
   }
-  if (const char *element = path_element_holding(argv0, false))
-    return element[0] == '/' ? const_cast<char *>(element) : absolute_dir(element);
+  const std::string element = path_element_holding(argv0, false);
+  if (!element.empty())
+    return element[0] == '/' ? drv_strdup(element.c_str()) : absolute_dir(element.c_str());
   error(5074, argv0);
   driver_exit(1);
 }
@@ -143,14 +118,14 @@ int32_t init_host() {
   return 2;
 }
 
-void set_tool_dirs() {
+void set_tool_dirs(const char *asm_name) {
   const char *dir = tool_search_dir();
   if (std::getenv("QC_USE_PATH") == nullptr) {
     place_tool(be_dir_name, be_name, dir);
     place_tool(sv_dir_name, sv_name, dir);
   }
   place_tool(ppfe_dir_name, ppfe_name, dir);
-  place_tool(asm_dir_name, OPT_asm_name, dir);
+  place_tool(asm_dir_name, asm_name, dir);
   place_tool(prof_dir_name, PROFILE_MERGE_TOOL, dir);
 }
 
@@ -173,7 +148,7 @@ void get_component_remainder(const char *arg, char *code, const char **rest) {
   }
 }
 
-int32_t get_host_cpu_type() {
+int32_t get_host_cpu_type(uint8_t &advanced, uint8_t &ext_insts_clear) {
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
   __get_cpuid(0, &eax, &ebx, &ecx, &edx);
   char vendor[13];
@@ -181,9 +156,9 @@ int32_t get_host_cpu_type() {
   std::memcpy(vendor + 4, &edx, 4);
   std::memcpy(vendor + 8, &ecx, 4);
   vendor[12] = '\0';
-  if (std::strcmp(vendor, "GenuineMorva") == 0) return host_cpu_type();
+  if (std::strcmp(vendor, "GenuineMorva") == 0) return host_cpu_type(ext_insts_clear);
 
-  OPT_optim_advanced_flag3 = 0;
+  advanced = 0;
   if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return 0;
   if (ecx & bit_SSE3) return 32;
   if (edx & bit_SSE2) return 8;
@@ -191,20 +166,14 @@ int32_t get_host_cpu_type() {
   return 0;
 }
 
-int32_t host_cpu_type() {
+int32_t host_cpu_type(uint8_t &ext_insts_clear) {
   if (__morva_cpu_indicator == 0) morva_cpu_indicator_init();
   for (const auto &c : cpu_classes) {
     if ((__morva_cpu_indicator & c.bits) == 0) continue;
-    if (c.clears_ext_insts) OPT_optim_ext_insts_clear_flag = 1;
+    if (c.clears_ext_insts) ext_insts_clear = 1;
     return c.code;
   }
   return 0;
-}
-
-int is_fortran_driver() { return be_lang_target == 2 ? 1 : 0; }
-
-int is_linux_cxx_driver() {
-  return prog_name != nullptr && std::strstr(prog_name, "cpc") != nullptr ? 1 : 0;
 }
 
 void host_add_comma_list_argument(argvect &v, const char *text) {

@@ -1,39 +1,22 @@
 // Host services: the driver's location and its tools' directories, the
-// host defaults and processor, and the small host hooks. The other service
-// headers come along, so that one include reaches every host service.
+// host defaults and processor, and the small host hooks. The driver-state
+// globals they set (be_name, driver_dir_name, ...) are in base/globals.h.
 #pragma once
 
 #include <cstdint>
 
 #include "driver/base/argvects.h"
-#include "driver/services/drvexit.h"
-#include "driver/services/gnuquery.h"
-#include "driver/services/runtool.h"
-#include "driver/services/spawn.h"
-#include "driver/services/tempfiles.h"
-
-extern const char *driver_dir_name;  // the driver's own directory: as given when
-                                     // absolute, else made absolute
-extern int32_t be_lang_target;       // 2: Fortran
-extern const char *be_name;          // the compiler proper
-extern const char *sv_name;          // its static-verification build
-extern const char *self_check_be_name;
-extern const char *self_check_be_name_ext;
-extern const char *be_dir_name;
-extern const char *sv_dir_name;
-extern const char *prof_dir_name;  // the profile tools
 
 // The name of the profile-merge tool placed by set_tool_dirs.
 inline constexpr const char *PROFILE_MERGE_TOOL = "tamsel";
 
 void reopen_console_output_files();
 char *host_prog_dir(const char *argv0);
-// The first element of PATH, as written there, whose directory holds an
-// executable file `name`; empty elements never count, relative ones only
-// when `absolute_only` is false. Null when there is none.
-const char *path_element_holding(const char *name, bool absolute_only);
 int32_t init_host();
-void set_tool_dirs();
+// Places each tool that no option placed (the compiler proper and its
+// static-verification build only while QC_USE_PATH is unset), `asm_name`
+// being the assembler's name.
+void set_tool_dirs(const char *asm_name);
 void set_tool_location(const char *value, const char **place);
 void check_dir_exists(const char *dir);
 
@@ -42,12 +25,14 @@ void check_dir_exists(const char *dir);
 void get_component_remainder(const char *arg, char *code, const char **rest);
 
 // The instruction-set bits of the host processor for "-xhost" and "-fast".
-int32_t get_host_cpu_type();
-// The same for the maker's own processors, from the processor feature word.
-int32_t host_cpu_type();
+// On another maker's processor `advanced` (the advanced optimisations) is
+// cleared; `ext_insts_clear` as host_cpu_type sets it.
+int32_t get_host_cpu_type(uint8_t &advanced, uint8_t &ext_insts_clear);
+// The same for the maker's own processors, from the processor feature word;
+// a class whose extended instructions the code may not assume sets
+// `ext_insts_clear`.
+int32_t host_cpu_type(uint8_t &ext_insts_clear);
 
-int is_fortran_driver();
-int is_linux_cxx_driver();
 void host_add_comma_list_argument(argvect &v, const char *text);
 void host_add_be_asm_config_opt(argvect &v, int32_t setting);
 int32_t host_invoke_msvc(argvect &v);

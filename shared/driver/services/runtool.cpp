@@ -9,20 +9,14 @@
 #include <vector>
 
 #include "driver/base/argvects.h"
-#include "driver/services/drvexit.h"
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/services/drvexit.h"
+#include "driver/services/run_settings.h"
 #include "driver/services/spawn.h"
 #include "driver/services/tempfiles.h"
 #include "driver/services/waitstack.h"
-
-int32_t drv_trace_level = 0;
-uint8_t drv_keep_argfiles_flag = 0;
-uint8_t drv_ipo_mo = 0;
-int32_t ipo_mo_file_number = 0;
-uint8_t sv_partitioning = 0;
-int32_t sv_part_number = 0;
 
 namespace {
 

@@ -10,15 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/services/drvexit.h"
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
-#include "driver/services/hostdep.h"
-#include "driver/services/runtool.h"
+#include "driver/base/globals.h"
+#include "driver/services/drvexit.h"
+#include "driver/services/run_settings.h"
 #include "driver/services/waitstack.h"
-
-int32_t glob_pid = 0;
-int32_t sigintpid_save = 0;
 
 namespace {
 
@@ -91,54 +88,7 @@ bool append_to(const char *path, int fd) {
   _exit(SPAWN_EXEC_FAILED);
 }
 
-// Reaps whichever of the children has ended: its pid, 0 while all still
-// run, -1 with errno set by waitpid.
-pid_t reap_ended(const pid_t *pids, int n, int *status) {
-  for (int i = 0; i < n; i++) {
-    pid_t got;
-    do {
-      got = waitpid(pids[i], status, WNOHANG);
-    } while (got < 0 && errno == EINTR);
-    if (got != 0) return got;
-  }
-  return 0;
-}
-
 }  // namespace
-
-void forget_child(pid_t pid) {
-  if (pid <= 0) return;
-  if (glob_pid == pid) glob_pid = 0;
-  if (sigintpid_save == pid) sigintpid_save = 0;
-}
-
-pid_t wait_for_children(const pid_t *pids, int n, int *status) {
-  // Between the checks the signals are held back, and sigwaitinfo takes
-  // them (a child's end included) as they come, so none slips past.
-  sigset_t watched;
-  sigemptyset(&watched);
-  sigaddset(&watched, SIGINT);
-  sigaddset(&watched, SIGTERM);
-  sigaddset(&watched, SIGCHLD);
-  sigset_t previous;
-  sigprocmask(SIG_BLOCK, &watched, &previous);
-  pid_t got;
-  for (;;) {
-    if (pending_signal() != 0) {
-      sigprocmask(SIG_SETMASK, &previous, nullptr);
-      handle_pending_signal();
-      sigprocmask(SIG_BLOCK, &watched, nullptr);
-    }
-    got = reap_ended(pids, n, status);
-    if (got != 0) break;
-    int sig = sigwaitinfo(&watched, nullptr);
-    if (sig == SIGINT || sig == SIGTERM) note_signal(sig);
-  }
-  int saved = errno;
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
-  errno = saved;
-  return got;
-}
 
 int32_t my_wait(int32_t pid, int *status) {
   pid_t p = pid;
@@ -186,8 +136,7 @@ int32_t unix_spawn(const char *program, char *const *argv, const char *out, cons
       error(5176);
       driver_exit(1);
     }
-    glob_pid = pid;
-    if (be_name != nullptr && std::strcmp(be_name, program) == 0) sigintpid_save = pid;
+    note_child(pid, be_name != nullptr && std::strcmp(be_name, program) == 0);
     if (slot != -1) wait_stack_start(slot, ipo_mo_file_number, pid);
   }
   if (slot != -1) return 0;

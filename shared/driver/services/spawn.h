@@ -7,11 +7,6 @@
 
 #include <cstdint>
 
-// The child most recently started and not yet reaped, 0 when none.
-extern int32_t glob_pid;
-// The most recent child whose program path was be_name (the compiler proper).
-extern int32_t sigintpid_save;
-
 // The status a child ends with when its program cannot be started.
 inline constexpr int32_t SPAWN_EXEC_FAILED = 100;
 
@@ -27,16 +22,9 @@ int32_t unix_spawn(const char *program, char *const *argv, const char *out, cons
 // exists gives the status of a run that failed with 1. Returns the pid.
 int32_t my_wait(int32_t pid, int *status);
 
-// Waits until one of the `n` children ends and reaps it; acts on a signal
-// recorded meanwhile. Returns the pid, or -1 with errno set by waitpid.
-pid_t wait_for_children(const pid_t *pids, int n, int *status);
-
 // Exit status of a reaped child: its exit code, or 1 after a signal, which
 // is reported by name (and a core image by 5178).
 int32_t decode_wait_status(const char *program, int status);
 
 // The name of signal s, as the message whose meaning it is on this system.
 const char *signal_name(int s);
-
-// Clears every record of a reaped child: glob_pid, sigintpid_save.
-void forget_child(pid_t pid);

@@ -9,11 +9,11 @@
 #include <set>
 #include <string>
 
-#include "driver/services/drvexit.h"
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
-#include "driver/services/runtool.h"
+#include "driver/services/drvexit.h"
+#include "driver/services/run_settings.h"
 
 const char *drv_temp_dir_name = nullptr;
 uint8_t save_temp_files_flag = 0;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "driver/services/hostdep.h"
+#include "driver/base/globals.h"
 #include "util/banner.h"
 #include "version/version.h"
 

@@ -6,10 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/services/drvexit.h"
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
-#include "driver/services/spawn.h"
+#include "driver/services/drvexit.h"
 
 namespace {
 
@@ -194,21 +193,4 @@ void wait_stack_start(int32_t slot, int32_t id, pid_t pid) {
   s.active = true;
   s.id = id;
   s.pid = pid;
-}
-
-int32_t wait_stack_running_pids(pid_t *pids) {
-  int32_t n = 0;
-  for (const job_slot &s : slots)
-    if (s.active && s.pid > 0) pids[n++] = s.pid;
-  return n;
-}
-
-void wait_stack_forget(pid_t pid) {
-  if (pid <= 0) return;
-  for (job_slot &s : slots) {
-    if (s.active && s.pid == pid) {
-      s.active = false;
-      s.pid = 0;
-    }
-  }
 }

@@ -36,8 +36,5 @@ int32_t wait_stack_do_wait();
 // Reaps every job; a job with a nonzero status ends the driver with it.
 void wait_stack_fini();
 
-// Used by the spawn layer: a child started in a slot, the children still
-// running (for the exit) and a child reaped elsewhere.
+// Used by the spawn layer: a child started in a slot.
 void wait_stack_start(int32_t slot, int32_t id, pid_t pid);
-int32_t wait_stack_running_pids(pid_t *pids);  // room for WAIT_STACK_SLOTS
-void wait_stack_forget(pid_t pid);

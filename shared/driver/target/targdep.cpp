@@ -6,7 +6,6 @@
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
-#include "driver/services/hostdep.h"
 #include "driver/options/options.h"
 #include "driver/target/target_cfg.h"
 
@@ -24,12 +23,6 @@ bool cxx_in_effect() { return cxx_compilation_flag != 0 || cxx_enabled_flag != 0
 
 }  // namespace
 
-void target_get_morva_libm_option(const char **dir_item, const char **lib_item) {
-  if (on_windows()) fatal(5097, "shared/driver/targdep", 310);
-  *dir_item = nullptr;
-  *lib_item = "-lm";
-}
-
 void target_add_be_fnsplit_options(argvect &be_options) {
   if (on_windows() && OPT_drv_target_arch_val == 3 && OPT_optim_fnsplit_flag3 != 0)
     v_add_member(be_options, "-mGLOB_split_functions=1", MT_OPTION);
@@ -43,16 +36,6 @@ void target_add_be_str_pool_options(argvect &be_options) {
 }
 
 void target_prevent_certain_option_combinations() {}
-
-int32_t target_is_library_file(const char *path) {
-  if (!on_windows()) return 0;
-  FILE *f = std::fopen(path, "rb");
-  if (f == nullptr) return 0;
-  char magic[8];
-  const size_t got = std::fread(magic, 1, sizeof magic, f);
-  std::fclose(f);
-  return got == sizeof magic && std::memcmp(magic, "!<arch>\n", sizeof magic) == 0 ? 1 : 0;
-}
 
 void target_fix_output_options_for_phase() {
   if (on_windows()) return;

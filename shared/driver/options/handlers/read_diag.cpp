@@ -6,18 +6,15 @@
 
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
+#include "driver/options/diag_ids.h"
 #include "driver/options/handler_entry.h"
+#include "driver/options/handlers/read_generic.h"
 #include "driver/options/optargs.h"
 #include "driver/options/options.h"
-#include "driver/options/handlers/read_generic.h"
 
 uint8_t sv_error_flag;
 
 namespace {
-
-bool begins_with_digit(const char *text) {
-  return std::isdigit(static_cast<unsigned char>(text[0])) != 0;
-}
 
 void add_prefixed(argvect &v, const char *prefix, const char *item) {
   v_add_member(v, concat(prefix, item), 0);
@@ -26,39 +23,12 @@ void add_prefixed(argvect &v, const char *prefix, const char *item) {
 // The static verifier's own messages, which "-diag-disable" also suppresses
 // in its result file.
 bool is_sv_message_number(const char *item) {
-  if (!begins_with_digit(item)) return false;
+  if (std::isdigit(static_cast<unsigned char>(item[0])) == 0) return false;
   const long n = std::strtol(item, nullptr, 10);
   return n >= 12000 && n <= 12999;
 }
 
 }  // namespace
-
-char *diag_other_form(const char *item) {
-  return begins_with_digit(item) ? get_mnemonic_id(item) : get_numeric_id(item);
-}
-
-void diag_add_id(argvect &v, const char *item, const char *other_form) {
-  for (int32_t i = 0; i < v.cnt; i++) {
-    if (item != nullptr && std::strcmp(v.items[i], item) == 0) return;
-    if (other_form != nullptr && std::strcmp(v.items[i], other_form) == 0) return;
-  }
-  v_add_member(v, item, 0);
-}
-
-void diag_remove_id(argvect &v, const char *item) {
-  if (item != nullptr) v_remove_member(v, item);
-}
-
-void update_diag_vectors_3(argvect &primary, argvect &other1, argvect &other2, const char *list) {
-  optargs_for_each_item(list, [&](const char *item) {
-    const char *other = diag_other_form(item);
-    diag_add_id(primary, item, other);
-    diag_remove_id(other1, item);
-    diag_remove_id(other1, other);
-    diag_remove_id(other2, item);
-    diag_remove_id(other2, other);
-  });
-}
 
 int32_t Read_Diag_Control_Enable(const char *arg, int32_t) {
   optargs_for_each_item(arg, [](const char *item) {

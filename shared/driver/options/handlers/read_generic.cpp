@@ -7,11 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/pipeline/driver.h"
 #include "driver/base/globals.h"
 #include "driver/options/handler_entry.h"
 #include "driver/options/optvalue.h"
-#include "driver/target/target_cfg.h"
+#include "driver/options/target_values.h"
 
 int32_t options_ipo_mo_val_seen;
 

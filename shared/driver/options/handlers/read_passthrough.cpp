@@ -3,15 +3,14 @@
 // thread tools and of the optimisation report.
 #include <cstring>
 
-#include "driver/services/addfunc.h"
-#include "driver/options/cmdline.h"
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/options/cmdline.h"
 #include "driver/options/handler_entry.h"
-#include "driver/services/hostdep.h"
-#include "driver/target/targdep.h"
 #include "driver/options/optargs.h"
-#include "driver/target/target_cfg.h"
+#include "driver/options/target_values.h"
+#include "driver/services/addfunc.h"
+#include "driver/services/hostdep.h"
 #include "util/optrpt_base.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "driver/options/handler_entry.h"
-#include "driver/services/hostdep.h"
-#include "driver/options/optargs.h"
-#include "driver/pipeline/pipeline.h"
 #include "driver/options/handlers/read_generic.h"
-#include "driver/options/startup.h"
+#include "driver/options/optargs.h"
+#include "driver/options/options.h"
+#include "driver/options/target_values.h"
+#include "driver/services/hostdep.h"
 
 namespace {
 
@@ -24,6 +24,9 @@ constexpr int32_t EXT_SSE4_1 = 0x100;     // "SSE4.1", S
 constexpr int32_t EXT_SSE3_MIREL = 0x200; // "BETA_B", "SSE3_MIREL", L
 constexpr int32_t EXT_SSE4_2 = 0x400;     // "SSE4.2", H
 
+// The host processor's bits, with what the choice implies for the options.
+int32_t host_cpu() { return get_host_cpu_type(OPT_optim_advanced_flag3, OPT_optim_ext_insts_clear_flag); }
+
 bool target_is_32bit() { return OPT_drv_target_arch_val == 3; }
 
 // The -x and -ax keywords, whole words compared without regard to case.
@@ -35,7 +38,7 @@ bool add_arch_keyword(char *item, const char *arg, int32_t index, int32_t &set) 
   const int32_t found = optargs_find_exact(item, optargs_arch_args, optargs_arch_numargs);
   if (found < 0) return false;
   switch (static_cast<K>(found)) {
-    case K::host: set |= get_host_cpu_type(); return true;
+    case K::host: set |= host_cpu(); return true;
     case K::SSE:
     case K::SSE2:
       if (!target_is_32bit()) cmdline_error(5225, "-", entry_name(index), " ", arg);
@@ -192,7 +195,7 @@ int32_t Read_Fast_Opt(const char *, int32_t) {
   OPT_optim_ipo_mo_val = 0;
   options_ipo_mo_val_seen = 0;
   OPT_static_flag = 1;
-  const int32_t host = get_host_cpu_type();
+  const int32_t host = host_cpu();
   if (host != 0) {
     OPT_optim_ext_insts_val = host;
     OPT_optim_fast_ext_inst_failed_flag = 0;
@@ -251,8 +254,7 @@ int32_t Read_OS_Target(const char *, int32_t index) {
   entry_check(target == 1 || target == 2, 2104);
   // Every option read so far is forgotten: the globals are reset for the
   // new target, whose defaults now apply.
-  init_target(target);
-  init_options();
-  init_target_dirs_and_defines();
+  if (retarget_pfn == nullptr) fatal(5097, "shared/driver/options", 2105);
+  retarget_pfn(target);
   return 0;
 }

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "driver/base/argvects.h"
-#include "driver/options/classify.h"
 #include "driver/base/drvmsg.h"
+#include "driver/options/classify.h"
 #include "driver/options/options.h"
-#include "driver/options/startup.h"
+#include "driver/target/target_cfg.h"
 
 namespace {
 

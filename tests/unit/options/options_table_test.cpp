@@ -3,7 +3,7 @@
 // and values of their own entries.
 #include <gtest/gtest.h>
 
-#include "options_test_support.h"
+#include "options/options_test_support.h"
 
 #include <cstring>
 #include <map>
@@ -13,11 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "diag_test_support.h"
+#include "diag/diag_test_support.h"
 #include "driver/base/drvmsg.h"
-#include "driver/options/optmatch.h"
 #include "driver/options/options.h"
-#include "driver/options/startup.h"
+#include "driver/options/optmatch.h"
 
 namespace {
 

@@ -3,16 +3,15 @@
 // message of a word that matches nothing acceptable.
 #include <gtest/gtest.h>
 
-#include "options_test_support.h"
+#include "options/options_test_support.h"
 
 #include <cstring>
 #include <string>
 
-#include "diag_test_support.h"
+#include "diag/diag_test_support.h"
 #include "driver/base/drvmsg.h"
-#include "driver/options/optmatch.h"
 #include "driver/options/options.h"
-#include "driver/options/startup.h"
+#include "driver/options/optmatch.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "options_test_support.h"
+#include "options/options_test_support.h"
 
 // The first entry of that name and keyword whose handler is `handler` (any
 // handler when null).

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "diag_test_support.h"
+#include "diag/diag_test_support.h"
 #include "driver/base/drvutils.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // of the options for the compiler proper, and how inputs are filed.
 #include <gtest/gtest.h>
 
-#include "options_test_support.h"
+#include "options/options_test_support.h"
 
 #include <unistd.h>
 
@@ -14,13 +14,12 @@
 #include <vector>
 
 #include "diag/diag_internal.h"
-#include "diag_test_support.h"
-#include "driver/options/cmdline.h"
+#include "diag/diag_test_support.h"
 #include "driver/base/drvmsg.h"
 #include "driver/base/globals.h"
-#include "driver/services/hostdep.h"
+#include "driver/options/cmdline.h"
 #include "driver/options/options.h"
-#include "driver/options/startup.h"
+#include "driver/target/target_cfg.h"
 
 namespace {
 

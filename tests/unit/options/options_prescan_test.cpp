@@ -2,7 +2,7 @@
 // response files before any option is matched.
 #include <gtest/gtest.h>
 
-#include "options_test_support.h"
+#include "options/options_test_support.h"
 
 #include <unistd.h>
 
@@ -10,11 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "diag_test_support.h"
+#include "diag/diag_test_support.h"
 #include "driver/base/drvmsg.h"
 #include "driver/options/options.h"
 #include "driver/options/prescan.h"
-#include "driver/options/startup.h"
 
 namespace {
 

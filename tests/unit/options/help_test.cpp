@@ -15,7 +15,7 @@
 
 #include "driver/base/globals.h"
 #include "driver/options/options.h"
-#include "handlers_support.h"
+#include "options/handlers/handlers_support.h"
 
 namespace {
 

@@ -10,15 +10,12 @@
 #include <fstream>
 #include <string>
 
-#include "diag_test_support.h"
-#include "driver/pipeline/driver.h"
+#include "diag/diag_test_support.h"
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
-#include "driver/services/hostdep.h"
-#include "driver/options/optmatch.h"
 #include "driver/options/options.h"
-#include "driver/options/startup.h"
+#include "driver/options/optmatch.h"
 #include "driver/target/targdep.h"
 #include "driver/target/target_cfg.h"
 

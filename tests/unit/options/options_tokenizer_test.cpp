@@ -2,7 +2,7 @@
 // backslash rules, comments, nested response files and the text test.
 #include <gtest/gtest.h>
 
-#include "options_test_support.h"
+#include "options/options_test_support.h"
 
 #include <unistd.h>
 
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "diag_test_support.h"
-#include "driver/options/cmdline.h"
+#include "diag/diag_test_support.h"
 #include "driver/base/drvmsg.h"
-#include "driver/options/startup.h"
+#include "driver/options/cmdline.h"
+#include "driver/options/options.h"
 
 namespace {
 

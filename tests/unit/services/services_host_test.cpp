@@ -8,10 +8,11 @@
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/options/options.h"
+#include "driver/services/gnuquery.h"
 #include "driver/services/hostdep.h"
 #include "driver/services/hostutil.h"
-#include "driver/options/options.h"
-#include "services_support.h"
+#include "services/services_support.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ class ToolDirs : public testing::Test {
 
 TEST_F(ToolDirs, ToolsBesideTheDriverArePlaced) {
   driver_dir_name = drv_strdup((root + "/real").c_str());
-  set_tool_dirs();
+  set_tool_dirs(OPT_asm_name);
   for (const char *dir : {be_dir_name, sv_dir_name, ppfe_dir_name, asm_dir_name, prof_dir_name})
     EXPECT_STREQ(dir, driver_dir_name);
 }
@@ -89,7 +90,7 @@ TEST_F(ToolDirs, ASymbolicLinkLeadsToTheRealDirectory) {
   ASSERT_EQ(symlink((root + "/real/tulvo").c_str(), (root + "/link/tulvo").c_str()), 0);
   driver_dir_name = drv_strdup((root + "/link").c_str());
   be_dir_name = "/set/by/option";
-  set_tool_dirs();
+  set_tool_dirs(OPT_asm_name);
   EXPECT_STREQ(be_dir_name, "/set/by/option");
   EXPECT_EQ(std::string(sv_dir_name), root + "/real");
 }
@@ -98,7 +99,7 @@ TEST_F(ToolDirs, ARelativeLinkIsReadFromTheLinksDirectory) {
   ASSERT_EQ(symlink("../real/tulvo", (root + "/link/tulvo").c_str()), 0);
   driver_dir_name = drv_strdup((root + "/link").c_str());
   scoped_cwd cwd("/");
-  set_tool_dirs();
+  set_tool_dirs(OPT_asm_name);
   ASSERT_NE(be_dir_name, nullptr);
   EXPECT_EQ(std::string(be_dir_name), root + "/link/../real");
 }
@@ -106,7 +107,7 @@ TEST_F(ToolDirs, ARelativeLinkIsReadFromTheLinksDirectory) {
 TEST_F(ToolDirs, UsePathKeepsTheCompilerProperOnPath) {
   driver_dir_name = drv_strdup((root + "/real").c_str());
   scoped_env env("QC_USE_PATH", "");
-  set_tool_dirs();
+  set_tool_dirs(OPT_asm_name);
   EXPECT_EQ(be_dir_name, nullptr);
   EXPECT_EQ(sv_dir_name, nullptr);
   EXPECT_STREQ(ppfe_dir_name, driver_dir_name);
@@ -150,18 +151,19 @@ TEST(HostCpuType, FeatureWordClasses) {
   };
   for (const auto &c : cases) {
     __morva_cpu_indicator = c.word;
-    OPT_optim_ext_insts_clear_flag = 0;
-    EXPECT_EQ(host_cpu_type(), c.code) << std::hex << c.word;
-    EXPECT_EQ(OPT_optim_ext_insts_clear_flag, c.clears) << std::hex << c.word;
+    uint8_t clears = 0;
+    EXPECT_EQ(host_cpu_type(clears), c.code) << std::hex << c.word;
+    EXPECT_EQ(clears, c.clears) << std::hex << c.word;
   }
   __morva_cpu_indicator = 0;
-  host_cpu_type();
+  uint8_t clears = 0;
+  host_cpu_type(clears);
   EXPECT_NE(__morva_cpu_indicator & CPU_CLASS_GENERIC, 0u);  // filled on first use
 }
 
 TEST(HostCpuType, ThisHostHasAtLeastSse2) {
-  OPT_optim_advanced_flag3 = 1;
-  int32_t code = get_host_cpu_type();
+  uint8_t advanced = 1, clears = 0;
+  int32_t code = get_host_cpu_type(advanced, clears);
   EXPECT_TRUE(code == 8 || code == 32 || code >= 64) << code;
 }
 

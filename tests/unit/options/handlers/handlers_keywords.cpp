@@ -7,7 +7,7 @@
 
 #include "driver/base/drvutils.h"
 #include "driver/options/optargs.h"
-#include "handlers_support.h"
+#include "options/handlers/handlers_support.h"
 
 namespace {
 

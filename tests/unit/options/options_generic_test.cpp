@@ -5,7 +5,7 @@
 #include "driver/base/globals.h"
 #include "driver/options/handlers/read_diag.h"
 #include "driver/options/handlers/read_generic.h"
-#include "handlers_support.h"
+#include "options/handlers/handlers_support.h"
 
 namespace {
 

@@ -8,8 +8,9 @@
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
-#include "driver/services/hostdep.h"
-#include "services_support.h"
+#include "driver/services/run_settings.h"
+#include "driver/services/tempfiles.h"
+#include "services/services_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "diag_test_support.h"
+#include "diag/diag_test_support.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "diag_test_support.h"
+#include "diag/diag_test_support.h"
 
 namespace {
 

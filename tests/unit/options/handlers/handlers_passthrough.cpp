@@ -7,12 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/options/cmdline.h"
 #include "driver/base/globals.h"
-#include "driver/target/target_cfg.h"
-#include "driver/services/hostdep.h"
-#include "driver/target/target_cfg.h"
-#include "handlers_support.h"
+#include "driver/options/cmdline.h"
+#include "options/handlers/handlers_support.h"
 #include "util/optrpt_base.h"
 
 namespace {

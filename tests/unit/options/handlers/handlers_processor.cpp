@@ -4,11 +4,10 @@
 
 #include <string>
 
-#include "driver/options/cmdline.h"
 #include "driver/base/globals.h"
+#include "driver/options/cmdline.h"
 #include "driver/services/hostdep.h"
-#include "driver/target/target_cfg.h"
-#include "handlers_support.h"
+#include "options/handlers/handlers_support.h"
 
 namespace {
 
@@ -50,7 +49,7 @@ TEST_F(Processor, ExtensionKeywordsAndLetters) {
 
 TEST_F(Processor, HostKeywordTakesTheHostSet) {
   run("x", "host,SSE3");
-  EXPECT_EQ(OPT_optim_ext_insts_val, get_host_cpu_type() | 0x20);
+  EXPECT_EQ(OPT_optim_ext_insts_val, get_host_cpu_type(OPT_optim_advanced_flag3, OPT_optim_ext_insts_clear_flag) | 0x20);
 }
 
 TEST_F(Processor, LettersWarnAboutWhatTheyCannotDo) {
@@ -157,7 +156,7 @@ TEST_F(Processor, Fast) {
   EXPECT_EQ(OPT_optim_ipo_level_val, 1);
   EXPECT_EQ(OPT_static_flag, 1);
   EXPECT_EQ(OPT_optim_fdiv_prec_flag3, 0);
-  const int32_t host = get_host_cpu_type();
+  const int32_t host = get_host_cpu_type(OPT_optim_advanced_flag3, OPT_optim_ext_insts_clear_flag);
   EXPECT_EQ(OPT_optim_fast_ext_inst_failed_flag, host == 0 ? 1 : 0);
   if (host != 0) {
     EXPECT_EQ(OPT_optim_ext_insts_val, host);

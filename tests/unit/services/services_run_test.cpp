@@ -11,10 +11,12 @@
 
 #include "driver/base/drvmsg.h"
 #include "driver/base/globals.h"
-#include "driver/services/hostdep.h"
+#include "driver/services/runtool.h"
+#include "driver/services/spawn.h"
+#include "driver/services/tempfiles.h"
 #include "driver/services/version.h"
 #include "driver/services/waitstack.h"
-#include "services_support.h"
+#include "services/services_support.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "diag_test_support.h"
+#include "diag/diag_test_support.h"
 #include "driver/base/argvects.h"
 #include "driver/base/drvmsg.h"
 #include "driver/options/options.h"
-#include "driver/options/startup.h"
+#include "driver/target/target_cfg.h"
 
 inline std::vector<std::string> items_of(const argvect &v) {
   std::vector<std::string> out;

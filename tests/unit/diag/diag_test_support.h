@@ -15,6 +15,7 @@
 #include "diag/diag.h"
 #include "diag/diag_internal.h"
 #include "driver/base/drvmsg.h"
+#include "driver/services/drvexit.h"
 
 struct diag_settings {
   const char *enable = nullptr;
@@ -74,9 +75,10 @@ inline std::string diag_output() {
   return read_file(path);
 }
 
-// The driver's messages as a run starts them: its name, the default warning
-// level and lists, and the lines on standard error.
+// The driver's messages as a run starts them: the exit hooks, its name, the
+// default warning level and lists, and the lines on standard error.
 inline void start_driver_messages() {
+  set_exit_hooks();
   prog_name = "tulvo";
   driver_warnings_level = 5;
   start_engine({});

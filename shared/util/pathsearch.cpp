@@ -1,0 +1,29 @@
+#include "util/pathsearch.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool is_executable_file(const std::string &path) {
+  struct stat st;
+  return access(path.c_str(), X_OK) == 0 && stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+std::string path_element_holding(const char *name, bool absolute_only) {
+  const char *path = std::getenv("PATH");
+  if (path == nullptr) return {};
+  for (const char *p = path;; p++) {
+    const char *colon = std::strchr(p, ':');
+    std::string element(p, colon != nullptr ? static_cast<size_t>(colon - p) : std::strlen(p));
+    bool eligible = !element.empty() && (!absolute_only || element[0] == '/');
+    if (eligible && is_executable_file(element + "/" + name)) return element;
+    if (colon == nullptr) return {};
+    p = colon;
+  }
+}
