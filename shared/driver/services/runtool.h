@@ -5,11 +5,21 @@
 #include <cstddef>
 #include <cstdint>
 
+// The echo levels: the values of drv_trace_level and of the verbosity
+// OPT_verbosity_val it is copied from.
+namespace echo_level {
+inline constexpr int32_t silent = 0;            // run silently
+inline constexpr int32_t dry_run = 1;           // -#, -dryrun: one argument per line, no run
+inline constexpr int32_t echo_and_run = 2;      // -#x, -watch: one argument per line, and run
+inline constexpr int32_t one_line_and_run = 3;  // -v: one line and the include search list, and run
+inline constexpr int32_t silent_dry_run = -1;   // neither echo nor run
+
+constexpr bool echoes(int32_t level) { return level > silent; }
+constexpr bool runs(int32_t level) { return level != dry_run && level != silent_dry_run; }
+}  // namespace echo_level
+
 // The service layer's copies of the run settings, taken by main at start-up.
-//   drv_trace_level: 0 run silently; 1 echo one argument per line, do not
-//   run; 2 echo one argument per line and run; 3 echo on one line with the
-//   include search list and run; -1 neither echo nor run.
-extern int32_t drv_trace_level;
+extern int32_t drv_trace_level;         // an echo level
 extern uint8_t drv_keep_argfiles_flag;  // kept argument files, named after the tool
 extern uint8_t drv_ipo_mo;              // multi-object IPO compilation is active
 extern int32_t ipo_mo_file_number;      // the current IPO object, from 1
@@ -24,7 +34,7 @@ enum argfile_mode : int32_t { ARGS_ON_COMMAND_LINE = 0, ARGS_IN_FILE = 1, ARGS_I
 inline constexpr size_t ARGFILE_ARG_LIMIT = 4096;
 
 // Runs the tool argv[0] (named `command` in the echo) and waits; returns its
-// exit status, or 0 without running at echo levels 1 and -1.
+// exit status, or 0 without running at the dry-run echo levels.
 int32_t callsys(const char *command, char *const *argv, const char *out, const char *err,
                 int32_t mode);
 // The same; with a slot other than -1 the child runs in that job slot and
