@@ -187,7 +187,7 @@ char *make_name(const char *path, const char *ext, int keep_dir, int replace) {
 
 char *make_output_name(const char *output, const char *source, const char *ext, int mode) {
   const char *e = force_ext_on_output_names_flag ? ext : "";
-  if (mode == 3) return concat(output, make_name(source, e, 0, 1));
+  if (mode == output_kind::directory) return concat(output, make_name(source, e, 0, 1));
   return make_name(output, e, 1, 0);
 }
 

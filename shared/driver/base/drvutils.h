@@ -43,6 +43,18 @@ int has_no_suffix(const char *name);
 int has_suffix(const char *name, const char *suffix);
 int is_shared_object(const char *name);
 char *make_name(const char *path, const char *ext, int keep_dir, int replace);
+// Kinds of an output name: the values of the *_output_val option globals
+// (what -o and its like were given) and the mode of make_output_name.
+namespace output_kind {
+inline constexpr int32_t none = 0;       // no name given
+inline constexpr int32_t empty = 1;      // an empty name
+inline constexpr int32_t file = 2;       // a file name
+inline constexpr int32_t directory = 3;  // a name ending in a directory separator
+}  // namespace output_kind
+// The name an output option gave, by its kind: for output_kind::directory
+// that directory followed by the source's base name with `ext` in place of
+// its suffix; otherwise the given name, with `ext` added when it has none.
+// `ext` counts only where the target forces extensions on output names.
 char *make_output_name(const char *output, const char *source, const char *ext, int mode);
 void convert_dir_separators(char *text);
 int last_char_is_dir_separator(const char *text);

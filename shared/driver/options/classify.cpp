@@ -55,12 +55,13 @@ int32_t is_assembly_file(const char *name, int32_t *kind) {
 
 int32_t get_file_type(const char *name) {
   int32_t kind;
-  if (is_source_file(name, &kind)) return OPT_src_unk_files_val == 2 ? MT_CXX_SOURCE : kind;
+  if (is_source_file(name, &kind))
+    return OPT_src_unk_files_val == src_unk_files::cxx ? MT_CXX_SOURCE : kind;
   if (is_assembly_file(name, &kind)) return kind;
   if (has_suffix(name, obj_ext_ndot)) return MT_OBJECT;
   if (has_suffix(name, "def")) return MT_DEF_FILE;
   if (is_library_suffix(name)) return MT_LIBRARY;
-  if (OPT_src_unk_files_val == 2) return MT_CXX_SOURCE;
-  if (OPT_phaselim_val == 3) return MT_C_SOURCE;
+  if (OPT_src_unk_files_val == src_unk_files::cxx) return MT_CXX_SOURCE;
+  if (OPT_phaselim_val == phase::preprocess_to_stdout) return MT_C_SOURCE;
   return MT_FILE;
 }

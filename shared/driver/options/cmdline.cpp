@@ -265,12 +265,15 @@ void apply_early_effects(const argvect &words) {
     if (!is_option_word(w)) continue;
     const char *text = w + 1;
     if (std::strcmp(text, "EP") == 0) OPT_strip_line_dir_flag = 1;
-    if (std::strcmp(text, "E") == 0) OPT_phaselim_val = static_cast<int32_t>(set_new_phase_limit(3));
-    if (std::strcmp(text, "P") == 0) OPT_phaselim_val = static_cast<int32_t>(set_new_phase_limit(4));
+    if (std::strcmp(text, "E") == 0)
+      OPT_phaselim_val = static_cast<int32_t>(set_new_phase_limit(phase::preprocess_to_stdout));
+    if (std::strcmp(text, "P") == 0)
+      OPT_phaselim_val = static_cast<int32_t>(set_new_phase_limit(phase::preprocess_to_file));
     if (std::strcmp(text, "Kc++") == 0 || std::strcmp(text, "Kc++eh") == 0)
-      OPT_src_unk_files_val = 2;
+      OPT_src_unk_files_val = src_unk_files::cxx;
   }
-  if (OPT_strip_line_dir_flag && OPT_phaselim_val > 5) OPT_phaselim_val = 3;
+  if (OPT_strip_line_dir_flag && OPT_phaselim_val > phase::compile)
+    OPT_phaselim_val = phase::preprocess_to_stdout;
   init_arch_specific_options();
 }
 
@@ -298,7 +301,8 @@ void start_diagnostics() {
     diag_driver_output_file_string = drv_strdup(OPT_diag_driver_output_file_string);
   if (driver_dir_name != nullptr && driver_dir_name[0] != '\0')
     diag_driver_prog_name = drv_strdup(concat_dir_and_name(driver_dir_name, prog_name));
-  if (OPT_diag_driver_output_file_type_val == 2) diag_driver_output_file_append_int = 1;
+  if (OPT_diag_driver_output_file_type_val == diag_file_type::append)
+    diag_driver_output_file_append_int = 1;
   DIAG_Init();
 }
 

@@ -31,28 +31,56 @@ const char *help_driver_dir = nullptr;
 
 namespace {
 
-constexpr int32_t HELP_ALL = -1;
-constexpr int32_t HELP_HEADER = 0x100000;
-constexpr int32_t HELP_CLOSING = 0x200000;
-
 // The category words of -help: each prefix is compared over its own length,
 // in this order, and the first that matches selects its category.
 constexpr struct {
   const char *prefix;
   int32_t category;
 } help_prefixes[] = {
-    {"adv", 0x1},      {"cod", 0x2},     {"compa", 0x4},  {"compo", 0x8},   {"da", 0x10},
-    {"de", 0x80000},   {"di", 0x20},     {"fl", 0x40},    {"h", 0x40000},   {"in", 0x80},
-    {"ip", 0x100},     {"lan", 0x200},   {"lin", 0x400},  {"misc", 0x800},  {"open", 0x1000},
-    {"para", 0x800000}, {"opt", 0x2000}, {"out", 0x4000}, {"pgo", 0x8000},  {"pre", 0x10000},
-    {"rep", 0x20000},
+    {"adv", help_cat::advanced},        {"cod", help_cat::codegen},
+    {"compa", help_cat::compatibility}, {"compo", help_cat::component},
+    {"da", help_cat::data},             {"de", help_cat::deprecated},
+    {"di", help_cat::diagnostics},      {"fl", help_cat::floating_point},
+    {"h", help_cat::help},              {"in", help_cat::inlining},
+    {"ip", help_cat::ipo},              {"lan", help_cat::language},
+    {"lin", help_cat::linking},         {"misc", help_cat::misc},
+    {"open", help_cat::openmp},         {"para", help_cat::parallel},
+    {"opt", help_cat::optimization},    {"out", help_cat::output},
+    {"pgo", help_cat::pgo},             {"pre", help_cat::preprocessor},
+    {"rep", help_cat::reports},
 };
 
 // The order the categories print in, whatever order they were asked in.
 constexpr int32_t help_print_order[] = {
-    0x2000, 0x2,    0x100,  0x1,   0x8000, 0x20000, 0x1000, 0x800000, 0x40,    0x80,    0x4000,
-    0x10000, 0x8,   0x200,  0x20,  0x800,  0x10,    0x4,    0x400,    0x80000, 0x40000,
+    help_cat::optimization, help_cat::codegen,        help_cat::ipo,
+    help_cat::advanced,     help_cat::pgo,            help_cat::reports,
+    help_cat::openmp,       help_cat::parallel,       help_cat::floating_point,
+    help_cat::inlining,     help_cat::output,         help_cat::preprocessor,
+    help_cat::component,    help_cat::language,       help_cat::diagnostics,
+    help_cat::misc,         help_cat::data,           help_cat::compatibility,
+    help_cat::linking,      help_cat::deprecated,     help_cat::help,
 };
+
+// The two tables name the same categories, each once.
+constexpr int32_t times_printed(int32_t category) {
+  int32_t n = 0;
+  for (int32_t c : help_print_order) n += c == category ? 1 : 0;
+  return n;
+}
+constexpr int32_t times_selectable(int32_t category) {
+  int32_t n = 0;
+  for (const auto &p : help_prefixes) n += p.category == category ? 1 : 0;
+  return n;
+}
+constexpr bool prefixes_match_print_order() {
+  for (const auto &p : help_prefixes)
+    if (times_printed(p.category) != 1 || times_selectable(p.category) != 1) return false;
+  for (int32_t c : help_print_order)
+    if (times_selectable(c) != 1) return false;
+  return true;
+}
+static_assert(prefixes_match_print_order(),
+              "each category a -help word selects prints once, and no other category prints");
 
 constexpr const char *HELP_CATALOG = "helpf.cat";
 
@@ -91,7 +119,7 @@ size_t leading_blanks(const char *text) { return std::strspn(text, " "); }
 }  // namespace
 
 int32_t Read_Cmplr_Help(const char *arg, int32_t) {
-  OPT_phaselim_val = static_cast<int32_t>(set_new_phase_limit(1));
+  OPT_phaselim_val = static_cast<int32_t>(set_new_phase_limit(phase::help));
   const char *word = or_empty(arg);
   for (const auto &p : help_prefixes) {
     if (std::strncmp(word, p.prefix, std::strlen(p.prefix)) == 0) {
@@ -99,7 +127,7 @@ int32_t Read_Cmplr_Help(const char *arg, int32_t) {
       return 0;
     }
   }
-  help_category = HELP_ALL;
+  help_category = help_cat::all;
   return 0;
 }
 
@@ -129,10 +157,10 @@ void print_help(int32_t category) {
 
 void output_help() {
   open_help_catalog();
-  if (help_category == HELP_ALL) print_help(HELP_HEADER);
+  if (help_category == help_cat::all) print_help(help_cat::header);
   for (int32_t category : help_print_order)
     if ((help_category & category) != 0) print_help(category);
-  if (help_category == HELP_ALL) print_help(HELP_CLOSING);
+  if (help_category == help_cat::all) print_help(help_cat::closing);
   if (catalog_is_open()) {
     catclose(help_catd);
     help_catd = reinterpret_cast<nl_catd>(-1);

@@ -72,9 +72,9 @@ void set_target_defaults() {
 // reconciliation resolves them once the command line is read.
 void set_constant_defaults() {
   OPT_stack_chk_val = 4096;
-  OPT_phaselim_val = 14;
-  OPT_asm_config_val = 4;
-  OPT_drv_target_arch_val = 2;
+  OPT_phaselim_val = phase::link;
+  OPT_asm_config_val = asm_listing::verbose;
+  OPT_drv_target_arch_val = word_size::bits_64;
   for (int32_t *v : {&OPT_par_report_val, &OPT_optim_ipo_jobs_val, &OPT_file_type_val,
                      &OPT_convert_val})
     *v = 1;
@@ -119,10 +119,10 @@ void init_options() {
 }
 
 void init_arch_specific_options() {
-  if (OPT_drv_target_arch_val != 2) return;
+  if (OPT_drv_target_arch_val != word_size::bits_64) return;
   OPT_inline_asm_flag = 1;
   OPT_asm_name = asm_default_name_mr64x;
-  OPT_use_cxx_lib_val = 4;
+  OPT_use_cxx_lib_val = cxx_lib::gnu;
 }
 
 int32_t arg_to_type(const char *text) {

@@ -86,3 +86,133 @@ int32_t option_type_matches_arg_type(uint32_t arg_type, int32_t arg_class);
 // The phase limit a request leaves: the smaller nonzero stop wins, so the
 // order of the phase options does not matter. The caller stores it.
 uint32_t set_new_phase_limit(uint32_t requested);
+
+// ---- Values of the option globals that code compares --------------------
+// The globals stay plain integers, since the table stores raw values; these
+// name the values that code reads or writes, a short family whole.
+
+// OPT_phaselim_val, where a run stops. An earlier stop has a smaller value,
+// so the setter's "smaller nonzero request wins" keeps the earliest stop.
+// No option sets compile, host_hook or back_end: compile is the lowest stop
+// at which a source is compiled, back_end the lowest at which the back end
+// runs, and at host_hook the pipeline hands sources to host_invoke_msvc.
+namespace phase {
+inline constexpr int32_t help = 1;                  // -help: print the help and stop
+inline constexpr int32_t preprocess_to_stdout = 3;  // -E, -EP
+inline constexpr int32_t preprocess_to_file = 4;    // -P, -preprocess_only
+inline constexpr int32_t compile = 5;
+inline constexpr int32_t front_end_output = 7;      // -i_edgil
+inline constexpr int32_t host_hook = 8;
+inline constexpr int32_t syntax_check = 9;          // -syntax-only, -y
+inline constexpr int32_t back_end = 10;
+inline constexpr int32_t assembly = 11;             // -S, and the IPO assembly output
+inline constexpr int32_t object = 12;               // -c
+inline constexpr int32_t link = 14;                 // the default
+
+// The ranges the steps test.
+constexpr bool preprocessing_only(int32_t limit) { return limit < compile; }
+constexpr bool links(int32_t limit) { return limit >= link; }
+}  // namespace phase
+
+// OPT_drv_target_arch_val, the target word size; the prescan sets it.
+namespace word_size {
+inline constexpr int32_t bits_64 = 2;  // x86-64, the default
+inline constexpr int32_t bits_32 = 3;
+}  // namespace word_size
+
+// OPT_optim_spacetime_val, the optimisation level once the reconciliation
+// has run.
+namespace opt_level {
+inline constexpr int32_t O0 = 1;
+inline constexpr int32_t O1 = 3;
+inline constexpr int32_t O2 = 4;  // also -O, and the default
+inline constexpr int32_t O3 = 5;  // also -O4, -O5 and -fast
+}  // namespace opt_level
+
+// OPT_targ_processor_val, the processor to tune for: 1 generic, 2 to 6
+// older to newer, named here by one of the -mtune keywords that choose each.
+namespace tune {
+inline constexpr int32_t generic = 1;
+inline constexpr int32_t i586 = 4;     // also -tune vn1
+inline constexpr int32_t i686 = 5;     // "tpp6"; also -tune generic, host, vn2 and vn3
+inline constexpr int32_t veltra4 = 6;  // also -tune vn4
+}  // namespace tune
+
+// OPT_optim_ipo_phase_val, where an IPO run stops.
+namespace ipo_phase {
+inline constexpr int32_t objects = 4;  // -ipo-c
+}  // namespace ipo_phase
+
+// OPT_optim_ipo_mo_val: the number given to -ipo (0 without one), or the
+// request for separate objects.
+namespace ipo_objects {
+inline constexpr int32_t separate = -1;  // -ipo-separate: one object per source
+}  // namespace ipo_objects
+
+// OPT_optim_pgo_phase_val, the profile-guided optimisation step.
+namespace pgo_phase {
+inline constexpr int32_t merge = 4;  // -prof-merge: only the profile-merge tool runs
+inline constexpr int32_t use = 5;    // -prof-use
+}  // namespace pgo_phase
+
+// OPT_src_unk_files_val: how inputs are classified regardless of suffix.
+namespace src_unk_files {
+inline constexpr int32_t cxx = 2;  // -Kc++: every compiler input is a C++ source
+}  // namespace src_unk_files
+
+// OPT_diag_driver_output_file_type_val and OPT_sv_res_file_type_val: how a
+// diagnostic output file is opened.
+namespace diag_file_type {
+inline constexpr int32_t write = 1;   // -diag-file
+inline constexpr int32_t append = 2;  // -diag-file-append
+}  // namespace diag_file_type
+
+// OPT_extend_source_val, the fixed-form line length.
+namespace extend_source {
+inline constexpr int32_t columns_72 = 1;
+inline constexpr int32_t columns_80 = 2;
+inline constexpr int32_t columns_132 = 3;  // also -extend-source without a number
+}  // namespace extend_source
+
+// OPT_optim_par_schedule_val, the schedule of parallel loops.
+namespace par_schedule {
+inline constexpr int32_t static_schedule = 6;       // -par-schedule-static
+inline constexpr int32_t static_without_chunk = 8;  // the same without a chunk size
+}  // namespace par_schedule
+
+// OPT_gnu_debug_val, the GNU-style debug option.
+namespace gnu_debug {
+inline constexpr int32_t g0 = 2;  // -g0: no debug information
+}  // namespace gnu_debug
+
+// OPT_debug_arg_val, the level the -debug keywords choose.
+namespace debug_level {
+inline constexpr int32_t full = 2;
+inline constexpr int32_t minimal = 3;  // line numbers only
+inline constexpr int32_t none = 4;
+}  // namespace debug_level
+
+// OPT_asm_config_val, a bit set of what the assembly listing shows.
+namespace asm_listing {
+inline constexpr int32_t code = 0x1;     // -fcode-asm
+inline constexpr int32_t source = 0x2;   // -fsource-asm
+inline constexpr int32_t verbose = 0x4;  // -fverbose-asm, the default
+}  // namespace asm_listing
+
+// OPT_fp_model_safety_val, the floating-point model's safety.
+namespace fp_safety {
+inline constexpr int32_t precise = 1;
+inline constexpr int32_t strict = 2;
+inline constexpr int32_t fast = 3;
+}  // namespace fp_safety
+
+// OPT_openmp_val, the OpenMP mode.
+namespace openmp_mode {
+inline constexpr int32_t kolvet = 4;          // -kolvet-openmp, distributed memory
+inline constexpr int32_t kolvet_profile = 5;  // -kolvet-openmp-profile
+}  // namespace openmp_mode
+
+// OPT_use_cxx_lib_val, the C++ library set.
+namespace cxx_lib {
+inline constexpr int32_t gnu = 4;  // -cxxlib: GNU's C++ libraries
+}  // namespace cxx_lib

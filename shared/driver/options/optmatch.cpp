@@ -238,11 +238,11 @@ bool available(const option_rec &e) {
     case 4:
       cmdline_error(5221, e.name);
     case 6:
-      if (OPT_drv_target_arch_val == 2) return true;
+      if (OPT_drv_target_arch_val == word_size::bits_64) return true;
       cmdline_warn(5221, e.name);
       return false;
     case 7:
-      if (OPT_drv_target_arch_val == 3) return true;
+      if (OPT_drv_target_arch_val == word_size::bits_32) return true;
       cmdline_warn(5221, e.name);
       return false;
     default:

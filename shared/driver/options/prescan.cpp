@@ -30,7 +30,7 @@ enum class diag_action {
 enum class list_from { none, next_word, attached };
 
 // `setting` is what a switch row stores: 1 or 0 for a flag, and for a file
-// row its type, 2 to append and 1 to write.
+// row its diag_file_type.
 struct diag_row {
   const char *prefix;
   diag_action action;
@@ -52,10 +52,10 @@ constexpr diag_row diag_rows[] = {
     {"wr", diag_action::remark_list, list_from::attached, 0},
     {"diag-id-numbers", diag_action::id_numbers, list_from::none, 1},
     {"no-diag-id-numbers", diag_action::id_numbers, list_from::none, 0},
-    {"diag-file-append", diag_action::output_file, list_from::none, 2},
-    {"diag-file", diag_action::output_file, list_from::none, 1},
-    {"diag-sv-file-append", diag_action::sv_file, list_from::none, 2},
-    {"diag-sv-file", diag_action::sv_file, list_from::none, 1},
+    {"diag-file-append", diag_action::output_file, list_from::none, diag_file_type::append},
+    {"diag-file", diag_action::output_file, list_from::none, diag_file_type::write},
+    {"diag-sv-file-append", diag_action::sv_file, list_from::none, diag_file_type::append},
+    {"diag-sv-file", diag_action::sv_file, list_from::none, diag_file_type::write},
     {"diag-message-catalog", diag_action::catalog, list_from::none, 1},
     {"no-diag-message-catalog", diag_action::catalog, list_from::none, 0},
     {"diag-verbose", diag_action::verbose, list_from::none, 1},
@@ -168,14 +168,15 @@ void scan_option_word(const char *word, const char *next, const argvect &sources
   if (const int32_t v = version_option(text)) OPT_version_sign_flag = v == 2 ? 1 : 0;
   if (equals(text, "w")) driver_warnings_level = 1;
   const int32_t arch = target_arch_option(text);
-  if (arch == 2 || arch == 3) OPT_drv_target_arch_val = arch;
-  if (arch == 4 && next != nullptr) {
+  if (arch == word_size::bits_64 || arch == word_size::bits_32) OPT_drv_target_arch_val = arch;
+  if (arch == ARCH_NAMED_BY_NEXT_WORD && next != nullptr) {
     const int32_t chosen = target_arch_argument(next);
     if (chosen != 0) OPT_drv_target_arch_val = chosen;
   }
   if (const int32_t row = diagnostic_option(text))
     apply_diag_row(diag_rows[row - 1], word, text, next, sources);
-  if (const int32_t omp = kolvet_openmp_option(text)) OPT_openmp_val = omp == 1 ? 4 : 5;
+  if (const int32_t omp = kolvet_openmp_option(text))
+    OPT_openmp_val = omp == 1 ? openmp_mode::kolvet : openmp_mode::kolvet_profile;
 }
 
 }  // namespace
@@ -195,14 +196,14 @@ int32_t version_option(const char *text) {
 }
 
 int32_t target_arch_option(const char *text) {
-  if (equals(text, "m64") || equals(text, "Qm64")) return 2;
-  if (equals(text, "m32") || equals(text, "Qm32")) return 3;
-  return equals(text, "arch") ? 4 : 0;
+  if (equals(text, "m64") || equals(text, "Qm64")) return word_size::bits_64;
+  if (equals(text, "m32") || equals(text, "Qm32")) return word_size::bits_32;
+  return equals(text, "arch") ? ARCH_NAMED_BY_NEXT_WORD : 0;
 }
 
 int32_t target_arch_argument(const char *word) {
-  if (equals(word, "x86_64")) return 2;
-  return equals(word, "i386") ? 3 : 0;
+  if (equals(word, "x86_64")) return word_size::bits_64;
+  return equals(word, "i386") ? word_size::bits_32 : 0;
 }
 
 int32_t kolvet_openmp_option(const char *text) {

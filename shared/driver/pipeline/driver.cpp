@@ -11,8 +11,10 @@ namespace {
 // object name was given, an option keeps them, or an "-ipo-c" run at "-O0"
 // made them.
 bool objects_made_for_link_go() {
-  return OPT_phaselim_val == 14 && OPT_obj_output_val == 0 && OPT_rm_objs_on_link_flag &&
-         !(OPT_optim_ipo_phase_val == 4 && OPT_optim_spacetime_val == 1);
+  return OPT_phaselim_val == phase::link && OPT_obj_output_val == output_kind::none &&
+         OPT_rm_objs_on_link_flag &&
+         !(OPT_optim_ipo_phase_val == ipo_phase::objects &&
+           OPT_optim_spacetime_val == opt_level::O0);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ void copy_service_settings() {
   drv_trace_level = OPT_verbosity_val;
   drv_keep_argfiles_flag = OPT_i_keep_argfiles_flag;
   drv_temp_dir_name = OPT_temp_dir_name;
-  drv_ipo_mo = OPT_optim_ipo_mo_val >= -1 ? 1 : 0;
+  drv_ipo_mo = OPT_optim_ipo_mo_val >= ipo_objects::separate ? 1 : 0;
 }
 
 // "-tranzel": the option-mapping tool gets the options as typed; its status
@@ -63,12 +63,12 @@ bool print_only_option_given() {
 // The exits that end a run before anything is compiled, in their order.
 void take_early_exits() {
   if (OPT_map_options_flag) run_option_mapping();
-  if (OPT_phaselim_val == 1) {
+  if (OPT_phaselim_val == phase::help) {
     help_driver_dir = drv_strdup(driver_dir_name);
     output_help();
     driver_exit(0);
   }
-  if (OPT_optim_pgo_phase_val == 4) {
+  if (OPT_optim_pgo_phase_val == pgo_phase::merge) {
     if (number_of_files > 0) cmdline_warn(5258);
     driver_exit(do_tool());
   }
@@ -76,12 +76,12 @@ void take_early_exits() {
     do_opt_report_help();
     driver_exit(0);
   }
-  if (OPT_verbosity_val == 3) {
+  if (OPT_verbosity_val == echo_level::one_line_and_run) {
     message(5120, version_stamp_string());
     if (number_of_files == 0 && invoke_linker_flag == 0) driver_exit(0);
   }
   if (OPT_version_sign_flag && number_of_files == 0) driver_exit(0);
-  if (number_of_files == 0 && (invoke_linker_flag == 0 || OPT_phaselim_val <= 13) &&
+  if (number_of_files == 0 && (invoke_linker_flag == 0 || !phase::links(OPT_phaselim_val)) &&
       !print_only_option_given())
     cmdline_error(5217, clean_prog_name(), "-");
 }
@@ -119,7 +119,7 @@ int32_t check_files_named_for_link() {
 }
 
 int32_t link_or_check(int32_t status) {
-  if (OPT_phaselim_val > 13) {
+  if (phase::links(OPT_phaselim_val)) {
     if (status != 0) return status;
     if (link_pfn == nullptr) fatal(5097, "shared/driver/driver", 1180);
     int32_t pre = do_pre_link();

@@ -5,10 +5,20 @@
 
 #include <cstdint>
 
-//   drv_trace_level: 0 run silently; 1 echo one argument per line, do not
-//   run; 2 echo one argument per line and run; 3 echo on one line with the
-//   include search list and run; -1 neither echo nor run.
-extern int32_t drv_trace_level;
+// The echo levels: the values of drv_trace_level and of the verbosity
+// OPT_verbosity_val it is copied from.
+namespace echo_level {
+inline constexpr int32_t silent = 0;            // run silently
+inline constexpr int32_t dry_run = 1;           // -#, -dryrun: one argument per line, no run
+inline constexpr int32_t echo_and_run = 2;      // -#x, -watch: one argument per line, and run
+inline constexpr int32_t one_line_and_run = 3;  // -v: one line and the include search list, and run
+inline constexpr int32_t silent_dry_run = -1;   // neither echo nor run
+
+constexpr bool echoes(int32_t level) { return level > silent; }
+constexpr bool runs(int32_t level) { return level != dry_run && level != silent_dry_run; }
+}  // namespace echo_level
+
+extern int32_t drv_trace_level;  // an echo level
 extern uint8_t drv_keep_argfiles_flag;  // kept argument files, named after the tool
 extern uint8_t drv_ipo_mo;              // multi-object IPO compilation is active
 extern int32_t ipo_mo_file_number;      // the current IPO object, from 1

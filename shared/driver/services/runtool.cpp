@@ -25,8 +25,6 @@ constexpr int32_t msg_line_break_in_argument = 5123;
 // Jobs of the job table whose kept argument file had no number of its own.
 int32_t kept_slot_jobs = 0;
 
-bool echo_only() { return drv_trace_level == 1 || drv_trace_level == -1; }
-
 bool is_include_dir_flag(const char *item) {
   return std::strcmp(item, "--sys_include") == 0 || std::strcmp(item, "--fwk_include") == 0;
 }
@@ -37,7 +35,7 @@ void echo_head(const char *command, const char *out, const char *err, const char
                err ? err : "", end);
 }
 
-// Level 3: one line in the GNU driver's style, then the include search list.
+// One line in the GNU driver's style, then the include search list.
 void echo_one_line(const char *command, char *const *argv, const char *out, const char *err) {
   std::vector<char *> main_list{argv[0]};
   std::vector<const char *> dirs;
@@ -64,8 +62,8 @@ void echo_one_line(const char *command, char *const *argv, const char *out, cons
 }
 
 void echo_command(const char *command, char *const *argv, const char *out, const char *err) {
-  if (drv_trace_level <= 0) return;
-  if (drv_trace_level == 3) {
+  if (!echo_level::echoes(drv_trace_level)) return;
+  if (drv_trace_level == echo_level::one_line_and_run) {
     echo_one_line(command, argv, out, err);
     return;
   }
@@ -163,7 +161,7 @@ int32_t callsys_nowait(const char *command, char *const *argv, const char *out,
     file_argv[2] = nullptr;
     run_argv = file_argv;
   }
-  if (echo_only()) {
+  if (!echo_level::runs(drv_trace_level)) {
     // The slot stays reserved without a child: reaping completes it with 0.
     if (slot != -1) wait_stack_reserve_slot(slot);
     return 0;

@@ -15,7 +15,7 @@ enum argfile_mode : int32_t { ARGS_ON_COMMAND_LINE = 0, ARGS_IN_FILE = 1, ARGS_I
 inline constexpr size_t ARGFILE_ARG_LIMIT = 4096;
 
 // Runs the tool argv[0] (named `command` in the echo) and waits; returns its
-// exit status, or 0 without running at echo levels 1 and -1.
+// exit status, or 0 without running at the dry-run echo levels.
 int32_t callsys(const char *command, char *const *argv, const char *out, const char *err,
                 int32_t mode);
 // The same; with a slot other than -1 the child runs in that job slot and

@@ -98,7 +98,7 @@ void rmv_add(const char *name, int32_t kind) {
 }
 
 void verbose_remove(const char *name) {
-  if (drv_trace_level > 0)
+  if (echo_level::echoes(drv_trace_level))
     std::fprintf(stderr, "%s %s\n\n", save_temp_files_flag ? "keeping" : "rm", name);
   if (!save_temp_files_flag) std::remove(name);
 }

@@ -6,6 +6,7 @@
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/services/run_settings.h"
 #include "driver/options/options.h"
 #include "driver/target/target_cfg.h"
 
@@ -24,11 +25,13 @@ bool cxx_in_effect() { return cxx_compilation_flag != 0 || cxx_enabled_flag != 0
 }  // namespace
 
 void target_add_be_fnsplit_options(argvect &be_options) {
-  if (on_windows() && OPT_drv_target_arch_val == 3 && OPT_optim_fnsplit_flag3 != 0)
+  if (on_windows() && OPT_drv_target_arch_val == word_size::bits_32 && OPT_optim_fnsplit_flag3 != 0)
     v_add_member(be_options, "-mGLOB_split_functions=1", MT_OPTION);
 }
 
 void target_add_be_str_pool_options(argvect &be_options) {
+  // String-pooling setting 3, whose meaning is the back end's, keeps the
+  // strings read-only on the Windows target.
   if (on_windows() && OPT_optim_str_pool_val == 3)
     v_add_member(be_options, "-mP2OPT_gen_read_only_strings=TRUE", MT_OPTION);
   else if (OPT_writable_strings_flag)
@@ -41,27 +44,27 @@ void target_fix_output_options_for_phase() {
   if (on_windows()) return;
   const char *name = OPT_exe_output_name;
   switch (OPT_phaselim_val) {
-    case 2:
-    case 3:
-    case 4:
+    case 2:  // no option stops here; it lies in the preprocessing range
+    case phase::preprocess_to_stdout:
+    case phase::preprocess_to_file:
       cfe_preproc_file_name = name;
       break;
-    case 11:
+    case phase::assembly:
       OPT_asm_output_name = name;
       cfe_preproc_file_name = name;
-      OPT_asm_output_val = 2;
+      OPT_asm_output_val = output_kind::file;
       break;
-    case 12:
+    case phase::object:
       OPT_obj_output_name = name;
       cfe_preproc_file_name = name;
-      OPT_obj_output_val = 2;
+      OPT_obj_output_val = output_kind::file;
       break;
     default:
-      if (OPT_exe_output_val != 0) OPT_exe_output_val = 2;
+      if (OPT_exe_output_val != output_kind::none) OPT_exe_output_val = output_kind::file;
       return;
   }
   OPT_exe_output_name = nullptr;
-  OPT_exe_output_val = 0;
+  OPT_exe_output_val = output_kind::none;
 }
 
 char *make_diag_file_name(const char *source) {
@@ -82,11 +85,12 @@ char *make_link_exe_name(const char *source) {
 }
 
 void target_verbose_echo(const char *text) {
-  if (OPT_verbosity_val != 0) {
+  if (OPT_verbosity_val != echo_level::silent) {
     std::fprintf(stderr, "echo %s\n", text);
-    if (OPT_verbosity_val == 1) return;
+    if (OPT_verbosity_val == echo_level::dry_run) return;
   }
-  const bool to_stderr = OPT_phaselim_val < 5 || OPT_phaselim_val == 8 || !on_windows();
+  const bool to_stderr = phase::preprocessing_only(OPT_phaselim_val) ||
+                         OPT_phaselim_val == phase::host_hook || !on_windows();
   std::fprintf(to_stderr ? stderr : stdout, "%s\n", text);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "diag/diag_test_support.h"
@@ -139,6 +140,31 @@ TEST_F(StartUp, EarliestPhaseWins) {
     EXPECT_EQ(set_new_phase_limit(c.requested), c.result) << c.current << " " << c.requested;
   }
 }
+
+// The setter keeps the smaller stop, so the stops must ascend in the order a
+// run reaches them; and each named stop must lie in the range its steps test.
+constexpr int32_t stops_in_run_order[] = {
+    phase::help,         phase::preprocess_to_stdout, phase::preprocess_to_file,
+    phase::compile,      phase::front_end_output,     phase::host_hook,
+    phase::syntax_check, phase::back_end,             phase::assembly,
+    phase::object,       phase::link,
+};
+constexpr bool ascending(const int32_t *first, const int32_t *last) {
+  for (const int32_t *p = first; p + 1 != last; ++p)
+    if (!(p[0] < p[1])) return false;
+  return true;
+}
+static_assert(ascending(std::begin(stops_in_run_order), std::end(stops_in_run_order)),
+              "an earlier stop has a smaller phase limit");
+static_assert(phase::preprocessing_only(phase::help) &&
+                  phase::preprocessing_only(phase::preprocess_to_stdout) &&
+                  phase::preprocessing_only(phase::preprocess_to_file) &&
+                  !phase::preprocessing_only(phase::compile),
+              "help and the preprocessing stops, and no later stop, precede the first compile stop");
+static_assert(phase::compile < phase::front_end_output && phase::syntax_check < phase::back_end,
+              "the front-end stops lie between the first compile stop and the back end");
+static_assert(phase::links(phase::link) && !phase::links(phase::object),
+              "only the default stop links");
 
 TEST_F(StartUp, LinuxTargetValues) {
   EXPECT_EQ(os_target, 2);

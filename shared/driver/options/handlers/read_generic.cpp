@@ -29,8 +29,8 @@ void store_enum(const char *arg, int32_t index) {
 // A tuning choice other than the generic one undoes an earlier
 // instruction-set choice that implied a processor.
 void processor_follow_up(int32_t value) {
-  if (value == 1) return;
-  if (value != 5 && value != 6 && (OPT_optim_ext_insts_val & 1) != 0) {
+  if (value == tune::generic) return;
+  if (value != tune::i686 && value != tune::veltra4 && (OPT_optim_ext_insts_val & 1) != 0) {
     cmdline_warn(5198, "-", OPT_targ_processor_string, "-", OPT_optim_ext_insts_string);
     OPT_optim_ext_insts_val = 0;
     OPT_optim_ext_insts_string = nullptr;
@@ -100,11 +100,11 @@ void store_output_path(const char *&name, int32_t &mode, const char *arg, int32_
   if (name != nullptr) cmdline_warn(5195, "-", option, name, "-", option, or_empty(arg));
   if (is_empty(arg)) {
     name = nullptr;
-    mode = 1;
+    mode = output_kind::empty;
     return;
   }
   name = path_copy(arg);
-  mode = last_char_is_dir_separator(arg) ? 3 : 2;
+  mode = last_char_is_dir_separator(arg) ? output_kind::directory : output_kind::file;
 }
 
 int32_t parse_option_value(const char *arg, int32_t index) {
@@ -154,7 +154,7 @@ int32_t Read_Spacetime(const char *, int32_t index) {
 // A requested profile merge stays in force against a later profile option.
 int32_t Read_Pgopti(const char *, int32_t index) {
   store_named_choice(OPT_optim_pgo_phase_string, OPT_optim_pgo_phase_val, options[index].value,
-                     index, OPT_optim_pgo_phase_val == 4);
+                     index, OPT_optim_pgo_phase_val == pgo_phase::merge);
   return 0;
 }
 
@@ -177,22 +177,24 @@ int32_t Read_IPO_Level(const char *, int32_t index) {
 int32_t Read_Gnu_Debug(const char *, int32_t index) {
   require_value(index, 2040);
   OPT_gnu_debug_val = options[index].value;
-  OPT_debug_info_flag = OPT_gnu_debug_val == 2 ? 0 : 1;
+  OPT_debug_info_flag = OPT_gnu_debug_val == gnu_debug::g0 ? 0 : 1;
   return 0;
 }
 
 int32_t Read_Asm_Config_Enum(const char *, int32_t index) {
+  // The values of the four entries, one per option.
+  enum : int32_t { fcode_asm = 1, fno_verbose_asm = 2, fsource_asm = 3, fverbose_asm = 4 };
   switch (options[index].value) {
-    case 1:
-      OPT_asm_config_val |= 1;
+    case fcode_asm:
+      OPT_asm_config_val |= asm_listing::code;
       break;
-    case 3:
-      OPT_asm_config_val |= 2;
+    case fsource_asm:
+      OPT_asm_config_val |= asm_listing::source;
       break;
-    case 4:
-      OPT_asm_config_val |= 4;
+    case fverbose_asm:
+      OPT_asm_config_val |= asm_listing::verbose;
       break;
-    case 2:
+    case fno_verbose_asm:
       OPT_asm_config_val = 0;
       break;
     default:
@@ -206,8 +208,8 @@ int32_t Read_Par_Schedule(const char *arg, int32_t index) {
   if (!is_empty(arg)) {
     const number_read n = read_number(arg);
     if (n.in_range) OPT_optim_par_schedule_size_val = static_cast<int32_t>(n.value);
-  } else if (OPT_optim_par_schedule_val == 6) {
-    OPT_optim_par_schedule_val = 8;  // static without a chunk size
+  } else if (OPT_optim_par_schedule_val == par_schedule::static_schedule) {
+    OPT_optim_par_schedule_val = par_schedule::static_without_chunk;
   }
   return 0;
 }
@@ -270,16 +272,16 @@ int32_t Read_IPO_Val(const char *arg, int32_t index) {
 
 int32_t Read_Extend_Source(const char *arg, int32_t index) {
   if (is_empty(arg)) {
-    OPT_extend_source_val = 3;
+    OPT_extend_source_val = extend_source::columns_132;
     return 0;
   }
   const number_read n = read_number(arg);
   if (n.value == 72)
-    OPT_extend_source_val = 1;
+    OPT_extend_source_val = extend_source::columns_72;
   else if (n.value == 80)
-    OPT_extend_source_val = 2;
+    OPT_extend_source_val = extend_source::columns_80;
   else if (n.value == 132)
-    OPT_extend_source_val = 3;
+    OPT_extend_source_val = extend_source::columns_132;
   else
     cmdline_warn(5201, arg, "-", entry_name(index));
   return 0;
@@ -375,7 +377,8 @@ int32_t Read_Phase(const char *, int32_t index) {
 int32_t Read_Preproc_Phase(const char *arg, int32_t index) {
   require_value(index, 2080);
   const int32_t value = options[index].value;
-  if ((OPT_phaselim_val == 3 && value == 4) || (OPT_phaselim_val == 4 && value == 3))
+  if ((OPT_phaselim_val == phase::preprocess_to_stdout && value == phase::preprocess_to_file) ||
+      (OPT_phaselim_val == phase::preprocess_to_file && value == phase::preprocess_to_stdout))
     OPT_strip_line_dir_flag = 1;
   return Read_Phase(arg, index);
 }

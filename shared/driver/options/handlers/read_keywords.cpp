@@ -7,6 +7,7 @@
 
 #include "driver/options/handler_entry.h"
 #include "driver/options/optargs.h"
+#include "driver/services/run_settings.h"
 
 namespace {
 
@@ -360,35 +361,35 @@ int32_t Read_Debug_Arg_Opt(const char *arg, int32_t index) {
     using K = debug_kw;
     switch (kw) {
       case K::all:
-      case K::full: level = 2; break;
-      case K::minimal: level = 3; break;
+      case K::full: level = debug_level::full; break;
+      case K::minimal: level = debug_level::minimal; break;
       case K::none:
-        level = 4;
+        level = debug_level::none;
         OPT_debug_inline_debug_info_flag = OPT_debug_semantic_stepping_flag = 0;
         OPT_debug_variable_locations_flag = OPT_emit_column_numbers_flag = 0;
         break;
-      case K::biendian: OPT_debug_biendian_flag = 1; level = 2; break;
+      case K::biendian: OPT_debug_biendian_flag = 1; level = debug_level::full; break;
       case K::no_biendian: OPT_debug_biendian_flag = 0; break;
-      case K::emit_column: OPT_emit_column_numbers_flag = 1; level = 2; break;
+      case K::emit_column: OPT_emit_column_numbers_flag = 1; level = debug_level::full; break;
       case K::noemit_column: OPT_emit_column_numbers_flag = 0; break;
-      case K::expr_source_pos: OPT_debug_expr_source_pos_flag = 1; level = 2; break;
-      case K::noexpr_source_pos: OPT_debug_expr_source_pos_flag = 0; level = 2; break;
+      case K::expr_source_pos: OPT_debug_expr_source_pos_flag = 1; level = debug_level::full; break;
+      case K::noexpr_source_pos: OPT_debug_expr_source_pos_flag = 0; level = debug_level::full; break;
       case K::extended:
         OPT_debug_semantic_stepping_flag = OPT_debug_variable_locations_flag = 1;
         OPT_emit_column_numbers_flag = 1;
-        level = 2;
+        level = debug_level::full;
         break;
-      case K::inline_debug_info: OPT_debug_inline_debug_info_flag = 1; level = 2; break;
+      case K::inline_debug_info: OPT_debug_inline_debug_info_flag = 1; level = debug_level::full; break;
       case K::noinline_debug_info: OPT_debug_inline_debug_info_flag = 0; break;
-      case K::semantic_stepping: OPT_debug_semantic_stepping_flag = 1; level = 2; break;
+      case K::semantic_stepping: OPT_debug_semantic_stepping_flag = 1; level = debug_level::full; break;
       case K::nosemantic_stepping: OPT_debug_semantic_stepping_flag = 0; break;
-      case K::variable_locations: OPT_debug_variable_locations_flag = 1; level = 2; break;
+      case K::variable_locations: OPT_debug_variable_locations_flag = 1; level = debug_level::full; break;
       case K::novariable_locations: OPT_debug_variable_locations_flag = 0; break;
       case K::parallel: OPT_debug_parallel_flag = 1; break;
       case K::noparallel: OPT_debug_parallel_flag = 0; break;
       case K::partial:
         cmdline_warn(5239, "-", "partial", "-");
-        level = 2;
+        level = debug_level::full;
         break;
     }
     return true;
@@ -443,7 +444,7 @@ int32_t Read_Ccdefault_Opt(const char *arg, int32_t index) {
 }
 
 int32_t Read_Prof_Use_Opt(const char *arg, int32_t index) {
-  target2_int(index) = 5;  // profile use; the option text is not written
+  target2_int(index) = pgo_phase::use;  // the option text is not written
   for_each_keyword<prof_use_kw>(arg, nullptr, optargs_prof_use_args, index, nullptr, [](prof_use_kw kw, const char *) {
     using K = prof_use_kw;
     switch (kw) {
@@ -474,10 +475,10 @@ int32_t Read_Watch_Opt(const char *arg, int32_t index) {
   for_each_keyword<watch_kw>(arg, default_list, optargs_watch_args, index, nullptr, [&verbosity](watch_kw kw, const char *) {
     using K = watch_kw;
     switch (kw) {
-      case K::all: verbosity = 2; OPT_show_filename_flag = 1; break;
-      case K::cmd: verbosity = 2; break;
-      case K::nocmd: verbosity = 0; break;
-      case K::none: verbosity = 0; OPT_show_filename_flag = 0; break;
+      case K::all: verbosity = echo_level::echo_and_run; OPT_show_filename_flag = 1; break;
+      case K::cmd: verbosity = echo_level::echo_and_run; break;
+      case K::nocmd: verbosity = echo_level::silent; break;
+      case K::none: verbosity = echo_level::silent; OPT_show_filename_flag = 0; break;
       case K::source: OPT_show_filename_flag = 1; break;
       case K::nosource: OPT_show_filename_flag = 0; break;
     }

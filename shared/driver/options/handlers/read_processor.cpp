@@ -27,7 +27,7 @@ constexpr int32_t EXT_SSE4_2 = 0x400;     // "SSE4.2", H
 // The host processor's bits, with what the choice implies for the options.
 int32_t host_cpu() { return get_host_cpu_type(OPT_optim_advanced_flag3, OPT_optim_ext_insts_clear_flag); }
 
-bool target_is_32bit() { return OPT_drv_target_arch_val == 3; }
+bool target_is_32bit() { return OPT_drv_target_arch_val == word_size::bits_32; }
 
 // The -x and -ax keywords, whole words compared without regard to case.
 // Returns whether the item counts as a keyword found.
@@ -131,9 +131,9 @@ int32_t Read_Arch_Opt(const char *arg, int32_t index) {
     case K::generic:
     case K::host:
     case K::vn2:
-    case K::vn3: processor = 5; break;
-    case K::vn1: processor = 4; break;
-    case K::vn4: processor = 6; break;
+    case K::vn3: processor = tune::i686; break;
+    case K::vn1: processor = tune::i586; break;
+    case K::vn4: processor = tune::veltra4; break;
     case K::MA32:
     case K::SSE:
       if (!target_is_32bit()) cmdline_error(5225, "-", entry_name(index), " ", keyword);
@@ -167,10 +167,10 @@ int32_t Read_Ext_Insts_Gcc(const char *arg, int32_t index) {
   store_choice(OPT_optim_ext_insts_string, OPT_optim_ext_insts_val, value, arg, index);
   if (value == 0) OPT_optim_ext_insts_clear_flag = 1;
   // Bit 0 asks for the sixth-generation processor to tune for.
-  if ((value & 1) != 0 && OPT_targ_processor_val != 1 && OPT_targ_processor_val != 5 &&
-      OPT_targ_processor_val != 6) {
+  if ((value & 1) != 0 && OPT_targ_processor_val != tune::generic &&
+      OPT_targ_processor_val != tune::i686 && OPT_targ_processor_val != tune::veltra4) {
     cmdline_warn(5197, "-", OPT_optim_ext_insts_string, "-", "tpp6");
-    OPT_targ_processor_val = 5;
+    OPT_targ_processor_val = tune::i686;
     OPT_targ_processor_string = "tpp6";
   }
   return 0;
@@ -190,7 +190,7 @@ int32_t Read_Ext_Insts_Gcc_No_Arg(const char *, int32_t index) {
 
 int32_t Read_Fast_Opt(const char *, int32_t) {
   OPT_optim_fast_flag = 1;
-  OPT_optim_spacetime_val = 5;  // the level of -O3; its option text is not written
+  OPT_optim_spacetime_val = opt_level::O3;  // its option text is not written
   OPT_optim_ipo_level_val = 1;
   OPT_optim_ipo_mo_val = 0;
   options_ipo_mo_val_seen = 0;
@@ -209,7 +209,7 @@ int32_t Read_Fast_Opt(const char *, int32_t) {
 int32_t Read_Fp_Model(const char *arg, int32_t index) {
   Read_Enum_Option(arg, index);
   cmdline_warn(5284, "-", "-model ", "-", "-model ", "-", "-model ");
-  OPT_fp_model_safety_val = 3;
+  OPT_fp_model_safety_val = fp_safety::fast;
   return 0;
 }
 
@@ -251,7 +251,7 @@ int32_t Read_FP_Improve(const char *arg, int32_t index) {
 
 int32_t Read_OS_Target(const char *, int32_t index) {
   const int32_t target = entry_of(index).value;
-  entry_check(target == 1 || target == 2, 2104);
+  entry_check(target == OS_TARGET_WIN32 || target == OS_TARGET_LINUX, 2104);
   // Every option read so far is forgotten: the globals are reset for the
   // new target, whose defaults now apply.
   if (retarget_pfn == nullptr) fatal(5097, "shared/driver/options", 2105);
