@@ -90,9 +90,18 @@ TOKEN = re.compile(r'"[^"]*"|\S+')
 IDENT = re.compile(r'[A-Za-z_]\w*')
 FIELDS = ('name', 'keyword', 'handler', 'target', 'target2', 'form', 'type',
           'value', 'mode', 'avail', 'excluded')
-# The values each numeric field may take.
-NUMBERS = {'form': range(0, 11), 'type': range(0, 4), 'mode': (0, 2, 3),
-           'avail': range(0, 8)}
+# The words of the fields that the table stores as numbers: the argument
+# form (arg_kind), the argument type, the match mode and the availability,
+# as the matcher reads them.
+FORMS = {'no-arg': 0, 'joined-or-missing': 1, 'separate-or-missing': 2,
+         'joined': 3, 'separate': 4, 'joined-or-separate': 5,
+         'keyword-joined-or-separate': 6, 'keyword-joined': 7,
+         'keyword-separate': 8, 'keyword-prefix-separate': 10}
+TYPES = {'none': 0, 'option-or-none': 1, 'number': 2, 'text': 3}
+MODES = {'whole': 0, 'abbrev': 2, 'caseblind-abbrev': 3}
+AVAILABILITY = {'ignored': 0, 'unsupported': 1, 'deprecated': 2, 'refused': 4,
+                'supported': 5, '64bit-only': 6, '32bit-only': 7}
+WORDS = {'form': FORMS, 'type': TYPES, 'mode': MODES, 'avail': AVAILABILITY}
 
 
 def fail(where, msg):
@@ -126,10 +135,15 @@ def parse_entry(where, line, decl):
             fail(where, '%s %s is quoted' % (field, e[field]))
     if not IDENT.fullmatch(e['handler']):
         fail(where, 'handler %r is not a name' % e['handler'])
-    for field, allowed in NUMBERS.items():
-        if not e[field].isdigit() or int(e[field]) not in allowed:
-            fail(where, 'bad %s %r' % (field, e[field]))
-        e[field] = int(e[field])
+    for field, words in WORDS.items():
+        if e[field] not in words:
+            fail(where, '%s %r is none of %s' % (field, e[field], ', '.join(words)))
+    # The matcher reads the keyword of the keyword forms only, and the type
+    # of the forms that take an argument.
+    if (e['form'].startswith('keyword-')) != (e['keyword'] != ''):
+        fail(where, 'form %s with keyword "%s"' % (e['form'], e['keyword']))
+    if (e['form'] == 'no-arg') != (e['type'] == 'none'):
+        fail(where, 'form %s with type %s' % (e['form'], e['type']))
     if not re.fullmatch(r'0x[0-9a-fA-F]+|\d+', e['excluded']):
         fail(where, 'excluded feature bits %r are not a number' % e['excluded'])
     e['value_text'] = value_text(where, e['value'])
@@ -188,8 +202,8 @@ def same_name_order(name, group):
         if name in KEYWORDS_FIRST:
             return keyed + plain
         if name in KEYWORDS_AROUND:
-            return ([e for e in keyed if e['avail'] != 1] + plain +
-                    [e for e in keyed if e['avail'] == 1])
+            return ([e for e in keyed if e['avail'] != 'unsupported'] + plain +
+                    [e for e in keyed if e['avail'] == 'unsupported'])
         if name in PLAIN_FIRST:
             return plain + keyed
         fail(where, '%s: keyword and plain entries without an order rule' % name)
@@ -275,9 +289,9 @@ def main():
         # tag 1 and no required features in every entry.
         rows.append('OPTION(%s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, 1, 0, %s)\n'
                     % (c_string(e['name']), c_string(e['keyword']),
-                       e['handler'], tk1, t1, tk2, t2, e['type'],
-                       e['value_text'], e['mode'], e['form'], e['avail'],
-                       e['excluded']))
+                       e['handler'], tk1, t1, tk2, t2, TYPES[e['type']],
+                       e['value_text'], MODES[e['mode']], FORMS[e['form']],
+                       AVAILABILITY[e['avail']], e['excluded']))
     handlers = sorted({e['handler'] for e in entries} | {'Read_Unknown_Option'})
     os.makedirs(outdir, exist_ok=True)
     write_replacing(outdir, 'options.def',
