@@ -120,19 +120,23 @@ def quoted(tok):
     return len(tok) >= 2 and tok[0] == '"' and tok[-1] == '"'
 
 
-def parse_entry(where, line, decl):
+def split_fields(where, line):
+    """The fields of one row; name and keyword lose their quotes."""
     toks = TOKEN.findall(line)
     if len(toks) != len(FIELDS):
         fail(where, '%d fields, want %d: %s' % (len(toks), len(FIELDS), ' '.join(FIELDS)))
     e = dict(zip(FIELDS, toks))
+    for field in FIELDS:
+        want = field in ('name', 'keyword')
+        if quoted(e[field]) != want:
+            fail(where, '%s %s %s' % (field, e[field], 'must be quoted' if want else 'must not be quoted'))
+    e['name'], e['keyword'] = e['name'][1:-1], e['keyword'][1:-1]
     e['where'] = where
-    for field in ('name', 'keyword'):
-        if not quoted(e[field]):
-            fail(where, '%s %s is not quoted' % (field, e[field]))
-        e[field] = e[field][1:-1]
-    for field in FIELDS[2:]:
-        if '"' in e[field]:
-            fail(where, '%s %s is quoted' % (field, e[field]))
+    return e
+
+
+def parse_entry(where, line, decl):
+    e = split_fields(where, line)
     if not IDENT.fullmatch(e['handler']):
         fail(where, 'handler %r is not a name' % e['handler'])
     for field, words in WORDS.items():
@@ -144,8 +148,8 @@ def parse_entry(where, line, decl):
         fail(where, 'form %s with keyword "%s"' % (e['form'], e['keyword']))
     if (e['form'] == 'no-arg') != (e['type'] == 'none'):
         fail(where, 'form %s with type %s' % (e['form'], e['type']))
-    if not re.fullmatch(r'0x[0-9a-fA-F]+|\d+', e['excluded']):
-        fail(where, 'excluded feature bits %r are not a number' % e['excluded'])
+    if not re.fullmatch(r'0x[0-9a-fA-F]{1,8}|\d+', e['excluded']) or int(e['excluded'], 0) >= 2**32:
+        fail(where, 'excluded feature bits %r are not a 32-bit number' % e['excluded'])
     e['value_text'] = value_text(where, e['value'])
     e['targets'] = target_fields(e, 'target', decl) + target_fields(e, 'target2', decl)
     return e
@@ -165,14 +169,14 @@ def value_text(where, v):
     if m:
         mx, df = m.groups()
         if not 0 <= int(mx) <= 255:
-            fail(where, 'maximum out of range')
+            fail(where, 'maximum %s is not 0 to 255' % mx)
         if df == '-':
             return 'VAL_PACK(%s, 0, 0)' % mx
         if not -32768 <= int(df) <= 32767:
-            fail(where, 'default out of range')
+            fail(where, 'default %s is not a 16-bit number' % df)
         return 'VAL_PACK(%s, 1, %s)' % (mx, df)
-    if not re.fullmatch(r'-?\d+', v):
-        fail(where, 'bad value %r' % v)
+    if not re.fullmatch(r'-?\d+', v) or not -2**31 <= int(v) < 2**31:
+        fail(where, 'value %r is neither pack(max,default) nor a 32-bit number' % v)
     return v
 
 
