@@ -1,5 +1,6 @@
-// The message catalogue: the rows of the .def files beside this file,
-// expanded in message-number order into one constant table.
+// The message catalogue: the rows of the .def files of this folder (the
+// family rows written at build time from family_blocks.txt), expanded in
+// message-number order into one constant table.
 #include "diag/diag.h"
 #include "diag/diag_internal.h"
 

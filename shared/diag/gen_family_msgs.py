@@ -8,46 +8,23 @@ Their real texts belong to the components themselves; the rows written here
 keep each block's size, id ranges, default severities and groups, with a
 plain text and a unique mnemonic of the component's form.
 
-Run from this directory after changing BLOCKS:
-    python3 gen_family_msgs.py
-It rewrites family_front.def (message numbers 11 to 5072, before the driver
-block) and family_back.def (5370 to 6525, after it).
+The blocks are listed in family_blocks.txt; the rules below name each
+component's messages and place them in groups. The build runs
+
+    gen_family_msgs.py family_blocks.txt OUTDIR
+
+which writes OUTDIR/family_front.def (the rows before the driver block) and
+OUTDIR/family_back.def (after it). A bad block stops it with
+"file:line: what is wrong" and a nonzero status, and nothing is written.
 """
 
-# One block per component, in catalogue order. Severities are taken in the
-# order listed, so the first `count` rows of a block get the first severity.
-FRONT = [
-    dict(comp="edgcpfe", first=11, ids=[(0, 2308)],
-         sev=[("error", 1), ("warning", 2308)], what="C/C++ front-end"),
-    dict(comp="fort", first=2320,
-         ids=[(5000, 5028), (5050, 5280), (5400, 5666), (6000, 8225)],
-         sev=[("error", 2581), ("warning", 129), ("remark", 43)],
-         what="Fortran front-end"),
-]
-BACK = [
-    dict(comp="ipo", first=5370, ids=[(11000, 11046)],
-         sev=[("error", 15), ("warning", 20), ("remark", 12)], what="IPO"),
-    dict(comp="pgo", first=5417, ids=[(11500, 11529)],
-         sev=[("error", 20), ("warning", 10)], what="profile-guided optimization"),
-    dict(comp="sv", first=5447, ids=[(12000, 12338)],
-         sev=[("error", 234), ("warning", 99), ("text", 6)], what="static verifier"),
-    dict(comp="opt", first=5786, ids=[(13200, 13362)],
-         sev=[("remark", 163)], what="optimizer"),
-    dict(comp="optreport", first=5949, ids=[(15000, 15086)],
-         sev=[("remark", 87)], what="optimization report"),
-    dict(comp="il0", first=6036, ids=[(18000, 18001)],
-         sev=[("warning", 2)], what="intermediate language"),
-    dict(comp="ipo_optreport", first=6038, ids=[(22000, 22105)],
-         sev=[("remark", 106)], what="IPO report"),
-    dict(comp="pgo_optreport", first=6144, ids=[(24000, 24025)],
-         sev=[("remark", 26)], what="profile report"),
-    dict(comp="hlo_optreport", first=6170, ids=[(25000, 25337)],
-         sev=[("remark", 338)], what="loop optimization report"),
-    dict(comp="hpo_optreport", first=6508, ids=[(26000, 26008)],
-         sev=[("remark", 9)], what="parallelization report"),
-    dict(comp="il0_optreport", first=6517, ids=[(27000, 27008)],
-         sev=[("remark", 9)], what="intermediate language report"),
-]
+import os
+import re
+import sys
+import tempfile
+
+PARTS = {"front": "family_front.def", "back": "family_back.def"}
+SEVERITIES = ("error", "warning", "remark", "text")
 
 # C/C++ front end: the placeholders are its last 251 ids, the `internal`
 # group the 119 ids before them; one message keeps its known name.
@@ -57,6 +34,23 @@ CFE_NAMED = {1782: ("pragma_once_obsolete", 3)}
 # Optimization report: groups of its first 65 messages.
 OPTREPORT_GROUPS = ([("vec", 40), ("openmp", 15), ("par", 7), ("ssp", 1),
                      ("cpu_dispatch", 1), ("kelvane", 1)])
+# Mnemonic prefixes of the components named by one prefix.
+PREFIX = {"pgo": "PGO_MESSAGE", "sv": "SV_CHECK", "opt": "FE_DIAG",
+          "optreport": "FE_DIAG", "il0": "IL0_DIAG", "ipo_optreport": "IPO_RPT",
+          "pgo_optreport": "PGO_RPT", "hlo_optreport": "HLO", "hpo_optreport": "HPO_RPT",
+          "il0_optreport": "IL0_RPT"}
+COMPONENTS = {"edgcpfe", "fort", "ipo"} | set(PREFIX)
+
+TOKEN = re.compile(r'"[^"]*"|\S+')
+HEADER = """\
+// Written by gen_family_msgs.py from family_blocks.txt: edit those, not this file.
+// FAMILY_MSG(message number, numeric id, component, mnemonic, severity,
+//            group, reserved, text)
+"""
+
+
+def fail(where, msg):
+    sys.exit("%s:%d: %s" % (where[0], where[1], msg))
 
 
 def mnemonic(comp, num_id):
@@ -71,11 +65,7 @@ def mnemonic(comp, num_id):
     if comp == "ipo":
         prefix = "IPO" if num_id < 11030 else "OBJREAD" if num_id < 11040 else "ILIO"
         return "%s_MESSAGE_%d" % (prefix, num_id)
-    prefix = {"pgo": "PGO_MESSAGE", "sv": "SV_CHECK", "opt": "FE_DIAG",
-              "optreport": "FE_DIAG", "il0": "IL0_DIAG", "ipo_optreport": "IPO_RPT",
-              "pgo_optreport": "PGO_RPT", "hlo_optreport": "HLO", "hpo_optreport": "HPO_RPT",
-              "il0_optreport": "IL0_RPT"}[comp]
-    return "%s_%d" % (prefix, num_id)
+    return "%s_%d" % (PREFIX[comp], num_id)
 
 
 def group(comp, index):
@@ -89,31 +79,118 @@ def group(comp, index):
     return "none"
 
 
+def parse_ids(where, text):
+    """The ids of "lo-hi,lo-hi,...", which must ascend."""
+    ids = []
+    for r in text.split(","):
+        m = re.fullmatch(r"(\d+)-(\d+)", r)
+        if not m:
+            fail(where, "id range %r is not lo-hi" % r)
+        lo, hi = int(m.group(1)), int(m.group(2))
+        if lo > hi or (ids and lo <= ids[-1]):
+            fail(where, "id range %r does not ascend" % r)
+        ids.extend(range(lo, hi + 1))
+    return ids
+
+
+def parse_severities(where, text):
+    """One severity per row, from "severity:count,...", in order."""
+    sevs = []
+    for s in text.split(","):
+        m = re.fullmatch(r"(\w+):(\d+)", s)
+        if not m:
+            fail(where, "severity %r is not severity:count" % s)
+        if m.group(1) not in SEVERITIES:
+            fail(where, "unknown severity %r" % m.group(1))
+        if int(m.group(2)) == 0:
+            fail(where, "severity %r has no messages" % s)
+        sevs.extend([m.group(1)] * int(m.group(2)))
+    return sevs
+
+
+def parse_block(where, line):
+    toks = TOKEN.findall(line)
+    if len(toks) != 6:
+        fail(where, '%d fields, want: part component first ids severities "what"' % len(toks))
+    part, comp, first, ids, sevs, what = toks
+    if part not in PARTS:
+        fail(where, "part %r is neither front nor back" % part)
+    if comp not in COMPONENTS:
+        fail(where, "component %r has no naming rule in gen_family_msgs.py" % comp)
+    if not first.isdigit():
+        fail(where, "first message number %r is not a number" % first)
+    if len(what) < 2 or what[0] != '"' or what[-1] != '"' or "\\" in what:
+        fail(where, "the text %s is not one quoted text without backslashes" % what)
+    b = dict(where=where, part=part, comp=comp, first=int(first),
+             ids=parse_ids(where, ids), sevs=parse_severities(where, sevs), what=what[1:-1])
+    if len(b["ids"]) != len(b["sevs"]):
+        fail(where, "%d severities for %d ids" % (len(b["sevs"]), len(b["ids"])))
+    return b
+
+
+def read_blocks(path):
+    blocks = []
+    with open(path) as f:
+        for lineno, line in enumerate(f, 1):
+            if line.strip() and not line.startswith("#"):
+                blocks.append(parse_block((path, lineno), line))
+    return blocks
+
+
 def rows(blocks):
-    out = []
+    """The rows of each part; the blocks of a part must number their
+    messages on from one another, and every mnemonic must be unique."""
+    out = {part: [] for part in PARTS}
+    seen_comps = set()
+    seen_mnemonics = set()
+    next_number = {}
     for b in blocks:
-        ids = [i for lo, hi in b["ids"] for i in range(lo, hi + 1)]
-        sevs = [s for s, n in b["sev"] for _ in range(n)]
-        assert len(ids) == len(sevs), b["comp"]
-        for k, (num_id, sev) in enumerate(zip(ids, sevs)):
+        if b["comp"] in seen_comps:
+            fail(b["where"], "component %s has a block already" % b["comp"])
+        seen_comps.add(b["comp"])
+        want = next_number.get(b["part"], b["first"])
+        if b["first"] != want:
+            fail(b["where"], "block starts at message %d, the one before it ends at %d"
+                 % (b["first"], want - 1))
+        next_number[b["part"]] = b["first"] + len(b["ids"])
+        for k, (num_id, sev) in enumerate(zip(b["ids"], b["sevs"])):
+            mn = mnemonic(b["comp"], num_id)
+            if mn in seen_mnemonics:
+                fail(b["where"], "mnemonic %s is given twice" % mn)
+            seen_mnemonics.add(mn)
             reserved = 0
             if b["comp"] == "edgcpfe":
                 reserved = CFE_NAMED.get(num_id, (None, 2))[1]
-            out.append('FAMILY_MSG(%d, %d, %s, %s, %s, %s, %d, "%s diagnostic %d")' % (
-                b["first"] + k, num_id, b["comp"], mnemonic(b["comp"], num_id), sev,
-                group(b["comp"], k if b["comp"] == "optreport" else num_id),
-                reserved, b["what"], num_id))
+            out[b["part"]].append(
+                'FAMILY_MSG(%d, %d, %s, %s, %s, %s, %d, "%s diagnostic %d")\n' % (
+                    b["first"] + k, num_id, b["comp"], mn, sev,
+                    group(b["comp"], k if b["comp"] == "optreport" else num_id),
+                    reserved, b["what"], num_id))
     return out
 
 
-HEADER = """\
-// Generated by gen_family_msgs.py: edit that script, not this file.
-// FAMILY_MSG(message number, numeric id, component, mnemonic, severity,
-//            group, reserved, text)
-"""
+def write_replacing(directory, name, text):
+    """Writes the file through a temporary one beside it, so that a reader
+    sees the old file or the new one, never a part."""
+    fd, tmp = tempfile.mkstemp(dir=directory, prefix="." + name + ".")
+    try:
+        with os.fdopen(fd, "w") as f:
+            f.write(text)
+        os.replace(tmp, os.path.join(directory, name))
+    except BaseException:
+        os.unlink(tmp)
+        raise
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit("usage: gen_family_msgs.py BLOCKS OUTDIR")
+    blocks_path, outdir = sys.argv[1:]
+    parts = rows(read_blocks(blocks_path))
+    os.makedirs(outdir, exist_ok=True)
+    for part, name in PARTS.items():
+        write_replacing(outdir, name, HEADER + "".join(parts[part]))
+
 
 if __name__ == "__main__":
-    for name, blocks in (("family_front.def", FRONT), ("family_back.def", BACK)):
-        with open(name, "w") as f:
-            f.write(HEADER)
-            f.write("\n".join(rows(blocks)) + "\n")
+    main()

@@ -10,22 +10,20 @@ orders in SAME_NAME_ORDER, KEYWORDS_FIRST, KEYWORDS_AROUND and
 PLAIN_FIRST; a shared name that mixes keyword and plain entries without
 a rule is an error, because their order decides what a word selects.
 
-The build does not run this script: run it after editing the catalogue
-and commit what it writes.  It also checks that every target is declared
-in optglobs.def with the kind its suffix names.
+It also checks that every target is declared in optglobs.def with the kind
+its suffix names. The build runs
 
-    python3 shared/driver/gen_options_def.py
+    gen_options_def.py options_catalog.txt optglobs.def OUTDIR
+
+which writes OUTDIR/options.def and OUTDIR/handlers.def. A bad row stops it
+with "file:line: what is wrong" and a nonzero status, and nothing is
+written.
 """
 
 import os
 import re
 import sys
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-CATALOG = os.path.join(HERE, 'options_catalog.txt')
-OPTIONS_DEF = os.path.join(HERE, 'options.def')
-HANDLERS_DEF = os.path.join(HERE, 'handlers.def')
-OPTGLOBS_DEF = os.path.join(HERE, 'optglobs.def')
+import tempfile
 
 # First characters of the groups, in table order.
 GROUPS = '#-01678BCDEFGIKLNOPQSTUVWXYZabcdefghiklmnopqrstuvwxyz'
@@ -88,63 +86,109 @@ KIND_OF_SUFFIX = [('_flag3', 'flag3'), ('_flag', 'flag'), ('_val', 'val'),
 TK = {'flag': 'TK_FLAG', 'flag3': 'TK_FLAG3', 'val': 'TK_VAL',
       'name': 'TK_NAME', 'string': 'TK_STRING', 'vector': 'TK_VECTOR'}
 
-TOKEN = re.compile(r'"([^"]*)"|(\S+)')
+TOKEN = re.compile(r'"[^"]*"|\S+')
+IDENT = re.compile(r'[A-Za-z_]\w*')
 FIELDS = ('name', 'keyword', 'handler', 'target', 'target2', 'form', 'type',
           'value', 'mode', 'avail', 'excluded')
+# The words of the fields that the table stores as numbers: the argument
+# form (arg_kind), the argument type, the match mode and the availability,
+# as the matcher reads them.
+FORMS = {'no-arg': 0, 'joined-or-missing': 1, 'separate-or-missing': 2,
+         'joined': 3, 'separate': 4, 'joined-or-separate': 5,
+         'keyword-joined-or-separate': 6, 'keyword-joined': 7,
+         'keyword-separate': 8, 'keyword-prefix-separate': 10}
+TYPES = {'none': 0, 'option-or-none': 1, 'number': 2, 'text': 3}
+MODES = {'whole': 0, 'abbrev': 2, 'caseblind-abbrev': 3}
+AVAILABILITY = {'ignored': 0, 'unsupported': 1, 'deprecated': 2, 'refused': 4,
+                'supported': 5, '64bit-only': 6, '32bit-only': 7}
+WORDS = {'form': FORMS, 'type': TYPES, 'mode': MODES, 'avail': AVAILABILITY}
 
 
-def fail(msg):
-    sys.exit('gen_options_def: ' + msg)
+def fail(where, msg):
+    """Stops at a bad row: where is (file, line)."""
+    sys.exit('%s:%d: %s' % (where[0], where[1], msg))
 
 
-def kind_of(glob):
+def kind_of(glob, where):
     for suffix, kind in KIND_OF_SUFFIX:
         if glob.endswith(suffix):
             return kind
-    fail('%s: no option-global suffix' % glob)
+    fail(where, '%s has no option-global suffix' % glob)
 
 
-def read_catalog():
+def quoted(tok):
+    return len(tok) >= 2 and tok[0] == '"' and tok[-1] == '"'
+
+
+def split_fields(where, line):
+    """The fields of one row; name and keyword lose their quotes."""
+    toks = TOKEN.findall(line)
+    if len(toks) != len(FIELDS):
+        fail(where, '%d fields, want %d: %s' % (len(toks), len(FIELDS), ' '.join(FIELDS)))
+    e = dict(zip(FIELDS, toks))
+    for field in FIELDS:
+        want = field in ('name', 'keyword')
+        if quoted(e[field]) != want:
+            fail(where, '%s %s %s' % (field, e[field], 'must be quoted' if want else 'must not be quoted'))
+    e['name'], e['keyword'] = e['name'][1:-1], e['keyword'][1:-1]
+    e['where'] = where
+    return e
+
+
+def parse_entry(where, line, decl):
+    e = split_fields(where, line)
+    if not IDENT.fullmatch(e['handler']):
+        fail(where, 'handler %r is not a name' % e['handler'])
+    for field, words in WORDS.items():
+        if e[field] not in words:
+            fail(where, '%s %r is none of %s' % (field, e[field], ', '.join(words)))
+    # The matcher reads the keyword of the keyword forms only, and the type
+    # of the forms that take an argument.
+    if (e['form'].startswith('keyword-')) != (e['keyword'] != ''):
+        fail(where, 'form %s with keyword "%s"' % (e['form'], e['keyword']))
+    if (e['form'] == 'no-arg') != (e['type'] == 'none'):
+        fail(where, 'form %s with type %s' % (e['form'], e['type']))
+    if not re.fullmatch(r'0x[0-9a-fA-F]{1,8}|\d+', e['excluded']) or int(e['excluded'], 0) >= 2**32:
+        fail(where, 'excluded feature bits %r are not a 32-bit number' % e['excluded'])
+    e['value_text'] = value_text(where, e['value'])
+    e['targets'] = target_fields(e, 'target', decl) + target_fields(e, 'target2', decl)
+    return e
+
+
+def read_catalog(path, decl):
     entries = []
-    with open(CATALOG) as f:
+    with open(path) as f:
         for lineno, line in enumerate(f, 1):
-            if not line.strip() or line.startswith('#'):
-                continue
-            toks = [q if q is not None and m.group(0).startswith('"') else p
-                    for m in TOKEN.finditer(line) for q, p in [m.groups()]]
-            if len(toks) != len(FIELDS):
-                fail('line %d: %d fields' % (lineno, len(toks)))
-            e = dict(zip(FIELDS, toks))
-            e['line'] = lineno
-            e['seq'] = len(entries)
-            entries.append(e)
+            if line.strip() and not line.startswith('#'):
+                entries.append(parse_entry((path, lineno), line, decl))
     return entries
 
 
-def value_text(e):
-    v = e['value']
+def value_text(where, v):
     m = re.fullmatch(r'pack\((\d+),(-|-?\d+)\)', v)
     if m:
         mx, df = m.groups()
         if not 0 <= int(mx) <= 255:
-            fail('line %d: maximum out of range' % e['line'])
+            fail(where, 'maximum %s is not 0 to 255' % mx)
         if df == '-':
             return 'VAL_PACK(%s, 0, 0)' % mx
         if not -32768 <= int(df) <= 32767:
-            fail('line %d: default out of range' % e['line'])
+            fail(where, 'default %s is not a 16-bit number' % df)
         return 'VAL_PACK(%s, 1, %s)' % (mx, df)
-    if not re.fullmatch(r'-?\d+', v):
-        fail('line %d: bad value %r' % (e['line'], v))
+    if not re.fullmatch(r'-?\d+', v) or not -2**31 <= int(v) < 2**31:
+        fail(where, 'value %r is neither pack(max,default) nor a 32-bit number' % v)
     return v
 
 
 def same_name_order(name, group):
-    """Orders the entries that share one name."""
+    """Orders the entries that share one name; a conflict is reported at
+    the first of them."""
+    where = group[0]['where']
     if name in SAME_NAME_ORDER:
         want = SAME_NAME_ORDER[name]
         have = sorted((e['keyword'], e['handler']) for e in group)
         if sorted(want) != have:
-            fail('%s: entries %s differ from the listed order %s'
+            fail(where, '%s: entries %s differ from the listed order %s'
                  % (name, have, want))
         rest = list(group)
         out = []
@@ -157,28 +201,28 @@ def same_name_order(name, group):
     plain = [e for e in group if not e['keyword']]
     keyed = [e for e in group if e['keyword']]
     if len(plain) > 1:
-        fail('%s: several entries without keyword and no listed order' % name)
+        fail(where, '%s: several entries without keyword and no listed order' % name)
     if plain and keyed:
         if name in KEYWORDS_FIRST:
             return keyed + plain
         if name in KEYWORDS_AROUND:
-            return ([e for e in keyed if e['avail'] != '1'] + plain +
-                    [e for e in keyed if e['avail'] == '1'])
+            return ([e for e in keyed if e['avail'] != 'unsupported'] + plain +
+                    [e for e in keyed if e['avail'] == 'unsupported'])
         if name in PLAIN_FIRST:
             return plain + keyed
-        fail('%s: keyword and plain entries without an order rule' % name)
+        fail(where, '%s: keyword and plain entries without an order rule' % name)
     kws = [e['keyword'] for e in keyed]
     if len(set(kws)) != len(kws):
-        fail('%s: a keyword given twice' % name)
+        fail(where, '%s: a keyword given twice' % name)
     return group
 
 
-def table_order(entries):
+def table_order(path, entries):
     by_group = {c: [] for c in GROUPS}
     for e in entries:
         c = e['name'][:1]
         if c not in by_group:
-            fail('line %d: %r starts no group' % (e['line'], e['name']))
+            fail(e['where'], '%r starts no group' % e['name'])
         by_group[c].append(e)
     ordered = []
     for c in GROUPS:
@@ -186,20 +230,24 @@ def table_order(entries):
         for e in by_group[c]:
             names.setdefault(e['name'], []).append(e)
         if not names:
-            fail('group %r is empty' % c)
+            sys.exit('%s: no entry begins with %r, a group of the table' % (path, c))
         # Descending byte order puts every name before its own prefixes.
         for name in sorted(names, key=lambda n: n.encode(), reverse=True):
             ordered.extend(same_name_order(name, names[name]))
     return ordered
 
 
-def declared_globals():
+def declared_globals(path):
+    """The kind of each option global that optglobs.def declares."""
     decl = {}
-    with open(OPTGLOBS_DEF) as f:
-        for line in f:
-            m = re.match(r'OPTGLOB\((\w+), (\w+)\)', line)
-            if m:
-                decl[m.group(2)] = m.group(1)
+    with open(path) as f:
+        for lineno, line in enumerate(f, 1):
+            if not line.strip() or line.startswith('//'):
+                continue
+            m = re.fullmatch(r'OPTGLOB\((\w+), (\w+)\)\n?', line)
+            if not m or m.group(1) not in TK:
+                fail((path, lineno), 'not OPTGLOB(kind, name) with a known kind')
+            decl[m.group(2)] = m.group(1)
     return decl
 
 
@@ -207,10 +255,9 @@ def target_fields(e, field, decl):
     g = e[field]
     if g == '-':
         return 'TK_NONE', 'nullptr'
-    kind = kind_of(g)
+    kind = kind_of(g, e['where'])
     if decl.get(g) != kind:
-        fail('line %d: %s is not declared as %s in optglobs.def'
-             % (e['line'], g, kind))
+        fail(e['where'], '%s is not declared as %s in optglobs.def' % (g, kind))
     return TK[kind], '&' + g
 
 
@@ -218,36 +265,49 @@ def c_string(s):
     return '"' + s.replace('\\', '\\\\').replace('"', '\\"') + '"'
 
 
+def write_replacing(directory, name, text):
+    """Writes the file through a temporary one beside it, so that a reader
+    sees the old file or the new one, never a part."""
+    fd, tmp = tempfile.mkstemp(dir=directory, prefix='.' + name + '.')
+    try:
+        with os.fdopen(fd, 'w') as f:
+            f.write(text)
+        os.replace(tmp, os.path.join(directory, name))
+    except BaseException:
+        os.unlink(tmp)
+        raise
+
+
 def main():
-    entries = read_catalog()
-    decl = declared_globals()
+    if len(sys.argv) != 4:
+        sys.exit('usage: gen_options_def.py CATALOG OPTGLOBS OUTDIR')
+    catalog, optglobs, outdir = sys.argv[1:]
+    entries = read_catalog(catalog, declared_globals(optglobs))
     rows = []
     group = None
-    for e in table_order(entries):
+    for e in table_order(catalog, entries):
         if e['name'][0] != group:
             group = e['name'][0]
             rows.append('\n// %s\n' % group)
-        tk1, t1 = target_fields(e, 'target', decl)
-        tk2, t2 = target_fields(e, 'target2', decl)
+        tk1, t1, tk2, t2 = e['targets']
         # tag 1 and no required features in every entry.
         rows.append('OPTION(%s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, 1, 0, %s)\n'
                     % (c_string(e['name']), c_string(e['keyword']),
-                       e['handler'], tk1, t1, tk2, t2, e['type'],
-                       value_text(e), e['mode'], e['form'], e['avail'],
-                       e['excluded']))
-    with open(OPTIONS_DEF, 'w') as f:
-        f.write('// The option table in table order, written by gen_options_def.py from\n'
-                '// options_catalog.txt: edit the catalogue and rerun the script.\n'
-                '// OPTION(name, keyword, handler, target_kind, target, target2_kind,\n'
-                '//        target2, arg_type, value, match_mode, arg_kind, avail, tag,\n'
-                '//        feature_required, feature_excluded)\n')
-        f.writelines(rows)
+                       e['handler'], tk1, t1, tk2, t2, TYPES[e['type']],
+                       e['value_text'], MODES[e['mode']], FORMS[e['form']],
+                       AVAILABILITY[e['avail']], e['excluded']))
     handlers = sorted({e['handler'] for e in entries} | {'Read_Unknown_Option'})
-    with open(HANDLERS_DEF, 'w') as f:
-        f.write('// Every handler the option table names: HANDLER(function), one per line.\n'
-                '// Written by gen_options_def.py.\n')
-        f.writelines('HANDLER(%s)\n' % h for h in handlers)
-    print('%d entries, %d handlers' % (len(entries), len(handlers)))
+    os.makedirs(outdir, exist_ok=True)
+    write_replacing(outdir, 'options.def',
+                    '// The option table in table order, written by gen_options_def.py from\n'
+                    '// options_catalog.txt: edit the catalogue, not this file.\n'
+                    '// OPTION(name, keyword, handler, target_kind, target, target2_kind,\n'
+                    '//        target2, arg_type, value, match_mode, arg_kind, avail, tag,\n'
+                    '//        feature_required, feature_excluded)\n' + ''.join(rows))
+    write_replacing(outdir, 'handlers.def',
+                    '// Every handler the option table names: HANDLER(function), one per line.\n'
+                    '// Written by gen_options_def.py from options_catalog.txt.\n' +
+                    ''.join('HANDLER(%s)\n' % h for h in handlers))
 
 
 if __name__ == '__main__':

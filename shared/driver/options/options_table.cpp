@@ -1,7 +1,12 @@
 // The option table, its first-character index and the option globals with
-// their registry, all expanded from the .def files beside this one. The
+// their registry, all expanded from the .def files of this folder (the
+// table's rows are written at build time from options_catalog.txt). The
 // records are constant-initialised: building them costs nothing at start-up.
 #include "driver/options/options.h"
+
+#include <cstddef>
+#include <string_view>
+
 #include "driver/options/optvalue.h"
 
 // The option globals: tri-states start at 255 ("not given"), everything
@@ -62,3 +67,88 @@ const int32_t options_max = sizeof(options) / sizeof(options[0]);
 
 // Built by init_options; the slot of a character without entries holds 0.
 int32_t options_index[256];
+
+// The rows a second time, as a constant array of the fields that the
+// matcher's walk depends on, so that the rules below are proved when this
+// file compiles (the table itself holds addresses of globals and handlers).
+namespace {
+
+struct row_shape {
+  std::string_view name;
+  std::string_view keyword;
+  int form;
+  uint32_t type;
+  int mode;
+  int avail;
+};
+
+constexpr row_shape rows[] = {
+#define OPTION(name, keyword, handler, tk, target, tk2, target2, arg_type, value, mode, form, avail, tag, freq, \
+               fexcl)                                                                                          \
+  {name, keyword, form, arg_type, mode, avail},
+#include "driver/options/options.def"
+#undef OPTION
+};
+constexpr size_t row_count = sizeof(rows) / sizeof(rows[0]);
+
+constexpr char first_char(const row_shape &r) { return r.name.empty() ? '\0' : r.name[0]; }
+
+// An empty name ends the walk of a group: only the closing entries have one.
+constexpr bool no_name_is_empty() {
+  for (const row_shape &r : rows)
+    if (r.name.empty()) return false;
+  return true;
+}
+static_assert(no_name_is_empty(), "only the entries that open and close the table have an empty name");
+
+// options_index holds the first entry of a first character, and the
+// matcher stops at the first entry of another one.
+constexpr bool groups_are_contiguous() {
+  bool seen[256] = {};
+  for (size_t i = 0; i < row_count; ++i) {
+    if (i > 0 && first_char(rows[i - 1]) == first_char(rows[i])) continue;
+    const auto c = static_cast<unsigned char>(first_char(rows[i]));
+    if (seen[c]) return false;
+    seen[c] = true;
+  }
+  return true;
+}
+static_assert(groups_are_contiguous(), "the entries whose names begin with one character must be one contiguous group");
+
+// The first entry that fits a word wins, so the longest name must be tried
+// first: "opt-report" before "o".
+constexpr bool names_precede_their_prefixes() {
+  for (size_t i = 0; i < row_count; ++i)
+    for (size_t j = i + 1; j < row_count && first_char(rows[j]) == first_char(rows[i]); ++j)
+      if (rows[j].name.size() > rows[i].name.size() && rows[j].name.starts_with(rows[i].name)) return false;
+  return true;
+}
+static_assert(names_precede_their_prefixes(), "a name must come before every shorter name that begins it");
+
+// The matcher compares the keyword of the keyword forms only, and the
+// argument type of the forms that take an argument.
+constexpr bool is_keyword_form(int form) { return form >= 6 && form <= 10 && form != 9; }
+constexpr bool fields_agree_with_form() {
+  for (const row_shape &r : rows) {
+    if (is_keyword_form(r.form) != !r.keyword.empty()) return false;
+    if ((r.form == 0) != (r.type == 0)) return false;
+  }
+  return true;
+}
+static_assert(fields_agree_with_form(),
+              "an entry has a keyword exactly when its form is a keyword form, and an argument type exactly when "
+              "its form takes an argument");
+
+// The values the catalogue has words for; the matcher ends the run on a
+// form or availability it does not know.
+constexpr bool fields_are_known() {
+  for (const row_shape &r : rows) {
+    if (r.form < 0 || r.form > 10 || r.form == 9 || r.type > 3) return false;
+    if (r.mode != 0 && r.mode != 2 && r.mode != 3) return false;
+    if (r.avail < 0 || r.avail > 7 || r.avail == 3) return false;
+  }
+  return true;
+}
+static_assert(fields_are_known(), "every argument form, argument type, match mode and availability must have a word in the catalogue");
+
+}  // namespace
