@@ -30,15 +30,15 @@ struct wrapper_rec {
 };
 
 const wrapper_rec wrappers[] = {
-    {"error", error},
-    {"cmdline_error", cmdline_error},
-    {"warn", warn},
-    {"cmdline_warn", cmdline_warn},
-    {"remark", remark},
-    {"cmdline_remark", cmdline_remark},
-    {"message", message},
-    {"message_stdout", message_stdout},
-    {"fatal", fatal},
+    {"error", unchecked::error},
+    {"cmdline_error", unchecked::cmdline_error},
+    {"warn", unchecked::warn},
+    {"cmdline_warn", unchecked::cmdline_warn},
+    {"remark", unchecked::remark},
+    {"cmdline_remark", unchecked::cmdline_remark},
+    {"message", unchecked::message},
+    {"message_stdout", unchecked::message_stdout},
+    {"fatal", unchecked::fatal},
 };
 
 // One argument, typed as the conversion of the text that it fills.

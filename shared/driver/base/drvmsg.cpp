@@ -13,8 +13,7 @@
 
 namespace {
 
-constexpr int32_t internal_error_text = 5117;
-constexpr int32_t assert_msg_format = 5097;
+constexpr int32_t internal_error_text = msg::internal_error;
 constexpr const char *wrapper_source = "shared/driver/drvutils";
 constexpr int32_t missing_text_line = 454;
 
@@ -33,7 +32,7 @@ bool level_admits(uint32_t least) {
 // A message with no text is a defect of the driver, not of the user's input.
 const char *text_of(int32_t msg) {
   const char *text = DIAG_Get_Message_String(msg);
-  if (!text || !*diags[msg].text) fatal(assert_msg_format, wrapper_source, missing_text_line);
+  if (!text || !*diags[msg].text) fatal(msg::assert_msg_format, wrapper_source, missing_text_line);
   return text;
 }
 
@@ -44,6 +43,8 @@ void print_text(FILE *fp, int32_t msg, va_list args) {
 }
 
 }  // namespace
+
+namespace unchecked {
 
 void error(int32_t msg, ...) {
   va_list args;
@@ -123,9 +124,11 @@ void fatal(int32_t msg, ...) {
   driver_exit(1);
 }
 
+}  // namespace unchecked
+
 const char *clean_prog_name() {
   if (!my_prog_name) {
-    if (!prog_name) fatal(assert_msg_format, wrapper_source, missing_text_line);
+    if (!prog_name) fatal(msg::assert_msg_format, wrapper_source, missing_text_line);
     my_prog_name = drv_strdup(prog_name);
   }
   return my_prog_name;
@@ -134,8 +137,8 @@ const char *clean_prog_name() {
 // Not drv_strdup: the out-of-memory error fetches its own text through here,
 // and a failed copy would report out of memory again without end. Texts are
 // never freed or written, so one that cannot be copied is lent as it stands.
-char *get_drv_text(int32_t msg) {
-  const char *text = text_of(msg);
+char *get_drv_text(msg::number m) {
+  const char *text = text_of(m);
   char *copy = strdup(text);
   return copy ? copy : const_cast<char *>(text);
 }

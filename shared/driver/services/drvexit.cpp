@@ -65,7 +65,7 @@ void wait_for_compiler_proper() {
   int status = 0;
   my_wait(pid, &status);
   wait_stack_forget(pid);
-  if (WIFSIGNALED(status) && WCOREDUMP(status)) error(5178, be_name);
+  if (WIFSIGNALED(status) && WCOREDUMP(status)) error(msg::core_dumped, be_name);
 }
 
 }  // namespace
@@ -79,8 +79,8 @@ signal_hold::~signal_hold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 void set_signals() {
   std::signal(SIGCHLD, SIG_DFL);  // an inherited "ignore" would reap our children
-  if (route(SIGINT, record_signal) != 0) warn(5100);
-  if (route(SIGTERM, record_signal) != 0) warn(5102);
+  if (route(SIGINT, record_signal) != 0) warn(msg::cant_set_ctrlc_handler);
+  if (route(SIGTERM, record_signal) != 0) warn(msg::cant_set_termination_handler);
   // Registered after the exit clean-up, so it runs before it: no child
   // outlives the driver, whichever way the driver ends.
   std::atexit(end_children_at_exit);

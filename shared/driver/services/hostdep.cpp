@@ -119,14 +119,14 @@ const char *path_element_holding(const char *name, bool absolute_only) {
 }
 
 char *host_prog_dir(const char *argv0) {
-  if (argv0 == nullptr) fatal(5097, kSourceName, 3124);
+  if (argv0 == nullptr) fatal(msg::assert_msg_format, kSourceName, 3124);
   if (std::strpbrk(argv0, "/\\:") != nullptr) {
     char *dir = ::dirname(argv0);
     return argv0[0] == '/' ? dir : absolute_dir(dir);
   }
   if (const char *element = path_element_holding(argv0, false))
     return element[0] == '/' ? const_cast<char *>(element) : absolute_dir(element);
-  error(5074, argv0);
+  error(msg::driver_dir_is_NULL, argv0);
   driver_exit(1);
 }
 
@@ -158,7 +158,7 @@ void set_tool_location(const char *value, const char **place) { *place = value; 
 
 void check_dir_exists(const char *dir) {
   if (dir_exists(dir)) return;
-  error(5215, dir);
+  error(msg::dir_does_not_exist, dir);
   driver_exit(1);
 }
 

@@ -32,7 +32,7 @@ int32_t my_wait(int32_t pid, int *status);
 pid_t wait_for_children(const pid_t *pids, int n, int *status);
 
 // Exit status of a reaped child: its exit code, or 1 after a signal, which
-// is reported by name (and a core image by 5178).
+// is reported by name (and a core image by msg::core_dumped).
 int32_t decode_wait_status(const char *program, int status);
 
 // The name of signal s, as the message whose meaning it is on this system.

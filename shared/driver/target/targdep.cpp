@@ -25,7 +25,7 @@ bool cxx_in_effect() { return cxx_compilation_flag != 0 || cxx_enabled_flag != 0
 }  // namespace
 
 void target_get_morva_libm_option(const char **dir_item, const char **lib_item) {
-  if (on_windows()) fatal(5097, "shared/driver/targdep", 310);
+  if (on_windows()) fatal(msg::assert_msg_format, "shared/driver/targdep", 310);
   *dir_item = nullptr;
   *lib_item = "-lm";
 }
@@ -120,6 +120,6 @@ int32_t target_fix_options_and_globals_last() {
 }
 
 void target_error_output_multiple_sources(const char *option_text) {
-  if (on_windows()) cmdline_error(5274, option_text);
-  cmdline_error(5273);
+  if (on_windows()) cmdline_error(msg::multiple_sources_option1_must_specify_dir, option_text);
+  cmdline_error(msg::multiple_sources_not_allowed_with_dasho);
 }
