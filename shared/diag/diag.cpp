@@ -10,8 +10,8 @@
 
 namespace {
 
-// While message 4 is being reported its own enable decision meets the same
-// improper entry; it is then not reported again.
+// While DIAG_bad_enable_disable_arg is being reported, its own enable
+// decision meets the same improper entry; it is then not reported again.
 bool reporting_bad_entry = false;
 
 bool is_cmdline_flavour(int32_t s) { return s == 3 || s == 7 || s == 9; }
@@ -89,7 +89,7 @@ bool names_group_of(const char *item, const diag_rec &d) {
 
 void report_bad_entry() {
   reporting_bad_entry = true;
-  DIAG_Message(DIAG_SEV_ERROR, nullptr, -1, -1, nullptr, 4);
+  DIAG_Message(DIAG_SEV_ERROR, nullptr, -1, -1, nullptr, DIAG_bad_enable_disable_arg);
   reporting_bad_entry = false;
 }
 
@@ -180,7 +180,7 @@ void write_line(FILE *fp, int32_t s, const diag_rec &d, const char *name, int32_
 }  // namespace
 
 [[noreturn]] void diag_message_not_found(int32_t msg) {
-  DIAG_Message(DIAG_SEV_ERROR, nullptr, -1, -1, nullptr, 5, msg);
+  DIAG_Message(DIAG_SEV_ERROR, nullptr, -1, -1, nullptr, DIAG_diag_id_not_found, msg);
   std::exit(1);
 }
 
@@ -191,8 +191,8 @@ void DIAG_Message_Vargs(uint32_t severity_word, const char *name, int32_t line,
   if (msg < 0 || msg >= diags_max) diag_message_not_found(msg);
   FILE *fp = diag_fp ? diag_fp : stderr;
 
-  // The engine's messages 1 to 4 take their texts unverified (see diag_engine_depth).
-  bool engine_report = msg >= 1 && msg <= 4;
+  // These engine messages take their texts unverified (see diag_engine_depth).
+  bool engine_report = msg >= DIAG_bad_fillin && msg <= DIAG_bad_enable_disable_arg;
   diag_engine_depth += engine_report;
   diag_rec d = diags[msg];
   d.text = DIAG_Get_Message_String(msg);

@@ -86,11 +86,11 @@ extern int32_t diag_num_edg_messages;
 
 // ---- Operations ----------------------------------------------------------
 
-// Builds the four lists, takes the flags, opens the output file (message 8
-// and standard error when it cannot be opened) and, when asked, opens the
-// message catalogue: diagsf.cat through catopen, then with LANG cut at its
-// first "." (LANG stays cut for the run and its children), then in the
-// directory of diag_driver_prog_name.
+// Builds the four lists, takes the flags, opens the output file
+// (DIAG_output_file_not_opened and standard error when it cannot be opened)
+// and, when asked, opens the message catalogue: diagsf.cat through catopen,
+// then with LANG cut at its first "." (LANG stays cut for the run and its
+// children), then in the directory of diag_driver_prog_name.
 void DIAG_Init();
 
 // Closes the diagnostic output file; later reports go to standard error.
@@ -116,7 +116,7 @@ using diag_formatter = char *(*)(const char *text, va_list args);
 // One report: at most one line "name: severity #id: text". The name heads
 // the line (null for none), a line number above 0 follows it as "(n)", the
 // column is not printed. A message number outside the catalogue reports
-// message 5 and exits with status 1.
+// DIAG_diag_id_not_found and exits with status 1.
 void DIAG_Message_Vargs(uint32_t severity_word, const char *name, int32_t line, int32_t column,
                         diag_formatter formatter, int32_t msg, va_list args);
 void DIAG_Message(uint32_t severity_word, const char *name, int32_t line, int32_t column,

@@ -59,8 +59,8 @@ void find_catalogue() {
     path += catalogue_name;
     if (open_catalogue(path.c_str())) return;
   }
-  DIAG_Message(DIAG_START_DISABLED | DIAG_SEV_WARNING, nullptr, -1, -1, nullptr, 0,
-               catalogue_name);
+  DIAG_Message(DIAG_START_DISABLED | DIAG_SEV_WARNING, nullptr, -1, -1, nullptr,
+               DIAG_not_open_catalog, catalogue_name);
 }
 
 void close_catalogue() {
@@ -76,7 +76,8 @@ void open_output_file() {
   if (fp)
     diag_fp = fp;
   else
-    DIAG_Message(DIAG_SEV_ERROR, nullptr, -1, -1, nullptr, 8, diag_output_file_name);
+    DIAG_Message(DIAG_SEV_ERROR, nullptr, -1, -1, nullptr, DIAG_output_file_not_opened,
+                 diag_output_file_name);
 }
 
 }  // namespace

@@ -9,6 +9,13 @@
 
 #include "diag/diag.h"
 
+// The engine's own messages by mnemonic, worth their message numbers.
+#define ENGINE_MSG(num, id, mn, sev, text) mn = num,
+enum engine_msg : int32_t {
+#include "diag/engine_msgs.def"
+};
+#undef ENGINE_MSG
+
 // One control list: items in order, grown as needed.
 struct diag_list {
   char **item;
@@ -32,8 +39,9 @@ extern const char *diag_output_file_name;
 extern const char *diag_prog_name;
 
 // Above 0 while the engine verifies a text or reports one of its messages
-// 1 to 4: the engine's own texts are then taken built-in, unverified, so
-// that no report can recurse without end.
+// DIAG_bad_fillin to DIAG_bad_enable_disable_arg: the engine's own texts
+// are then taken built-in, unverified, so that no report can recurse
+// without end.
 extern int diag_engine_depth;
 
 // The number of component-0 messages, counted when the table is compiled.
@@ -57,13 +65,14 @@ char *diag_decode_escapes(const char *text);
 
 // Whether a translated text may stand for the built-in text of a message of
 // this component: the same fill-ins, in the same order, and, where the text
-// is a printf format, the same conversions. Reports messages 1 and 2 for
-// fill-ins it does not know.
+// is a printf format, the same conversions. Reports DIAG_bad_fillin and
+// DIAG_bad_message_arg for fill-ins it does not know.
 bool diag_verify_fillins(int32_t component, const char *builtin, const char *translated);
 
 // The verbose text of a message (catalogue set 2, then set 1, then the
 // built-in one), or null for none.
 const char *diag_verbose_text(int32_t msg);
 
-// Reports message 5 for an out-of-range number and exits with status 1.
+// Reports DIAG_diag_id_not_found for an out-of-range number and exits with
+// status 1.
 [[noreturn]] void diag_message_not_found(int32_t msg);

@@ -21,7 +21,7 @@ constexpr int catalogue_verbose_set = 2;
 bool one_of(char c, const char *set) { return c != '\0' && std::strchr(set, c) != nullptr; }
 
 void report_bad_argument(const char *family, const char *from) {
-  DIAG_Message(DIAG_SEV_ERROR, nullptr, -1, -1, nullptr, 2, family, from);
+  DIAG_Message(DIAG_SEV_ERROR, nullptr, -1, -1, nullptr, DIAG_bad_message_arg, family, from);
 }
 
 // One fill-in: `c` its conversion character (at the end of the text for a
@@ -47,7 +47,7 @@ bool fillin_key(int32_t component, const fillin &f, std::string &key) {
     if (c == 'n') {
       for (const char *p = f.run; p < f.end; ++p)
         if (!one_of(*p, "12Tadfopt"))
-          DIAG_Message(DIAG_SEV_ERROR, nullptr, -1, -1, nullptr, 1, "symbol",
+          DIAG_Message(DIAG_SEV_ERROR, nullptr, -1, -1, nullptr, DIAG_bad_fillin, "symbol",
                        std::string(p, f.end).c_str());
       run.clear();
     } else if (!one_of(c, "cdpst")) {
@@ -146,14 +146,14 @@ void report_failed_verification(int32_t msg, const diag_rec &d) {
   char id[24];
   std::snprintf(id, sizeof id, "%d", d.numeric_id);
   const char *which = diag_use_numbers_flag ? id : d.mnemonic;
-  if (msg == 3) {
+  if (msg == DIAG_message_verify_fail) {
     std::fprintf(stderr,
                  "warning: message verification fail for: %s; reverting to internal message\n",
                  which);
     return;
   }
   ++diag_engine_depth;
-  DIAG_Message(DIAG_SEV_WARNING, nullptr, -1, -1, nullptr, 3, which);
+  DIAG_Message(DIAG_SEV_WARNING, nullptr, -1, -1, nullptr, DIAG_message_verify_fail, which);
   --diag_engine_depth;
 }
 

@@ -9,8 +9,8 @@
 // Any setting starts the engine; without one the wrappers run unstarted.
 // A report is wrapper:msg[:arg...], wrapper one of error, cmdline_error,
 // warn, cmdline_warn, remark, cmdline_remark, message, message_stdout,
-// fatal; each arg fills the next conversion of the message's text. The
-// word "lang" prints the value of LANG.
+// fatal, and msg a message's mnemonic or number; each arg fills the next
+// conversion of the message's text. The word "lang" prints the value of LANG.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,15 +30,15 @@ struct wrapper_rec {
 };
 
 const wrapper_rec wrappers[] = {
-    {"error", error},
-    {"cmdline_error", cmdline_error},
-    {"warn", warn},
-    {"cmdline_warn", cmdline_warn},
-    {"remark", remark},
-    {"cmdline_remark", cmdline_remark},
-    {"message", message},
-    {"message_stdout", message_stdout},
-    {"fatal", fatal},
+    {"error", unchecked::error},
+    {"cmdline_error", unchecked::cmdline_error},
+    {"warn", unchecked::warn},
+    {"cmdline_warn", unchecked::cmdline_warn},
+    {"remark", unchecked::remark},
+    {"cmdline_remark", unchecked::cmdline_remark},
+    {"message", unchecked::message},
+    {"message_stdout", unchecked::message_stdout},
+    {"fatal", unchecked::fatal},
 };
 
 // One argument, typed as the conversion of the text that it fills.
@@ -74,6 +74,15 @@ std::vector<bool> int_conversions(const char *text) {
   return ints;
 }
 
+// The message a report names: its mnemonic, or its number in digits; -1 for none.
+int32_t message_named(const std::string &word) {
+  if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos)
+    return std::atoi(word.c_str());
+  for (int32_t m = 0; m < diags_max; ++m)
+    if (word == diags[m].mnemonic) return m;
+  return -1;
+}
+
 constexpr size_t max_args = 6;
 
 // Calls the wrapper with each argument in the type its conversion reads.
@@ -96,11 +105,11 @@ int run_report(const char *word) {
   wrapper_fn fn = nullptr;
   for (const wrapper_rec &w : wrappers)
     if (parts[0] == w.name) fn = w.fn;
-  if (!fn || parts.size() < 2) {
+  int32_t msg = parts.size() < 2 ? -1 : message_named(parts[1]);
+  if (!fn || msg < 0) {
     std::fprintf(stderr, "diag_report: bad report '%s'\n", word);
     return 2;
   }
-  int32_t msg = std::atoi(parts[1].c_str());
   std::vector<bool> ints = int_conversions(msg >= 0 && msg < diags_max ? diags[msg].text : "");
   std::vector<arg> args;
   for (size_t i = 2; i < parts.size(); ++i) {

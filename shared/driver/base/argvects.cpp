@@ -19,11 +19,13 @@ void reserve_one(argvect &v) {
   if (v.cnt + 2 <= v.capacity) return;
   int32_t capacity = v.capacity + ARGVECT_GROWTH;
   char **items = grow_array(v.items, capacity);
-  if (items == nullptr) fatal(5096, get_drv_text(5098), kSourceName, 55);
+  if (items == nullptr)
+    fatal(msg::fatal_msg_format, get_drv_text(msg::driver_out_of_memory), kSourceName, 55);
   v.items = items;
   int32_t *types = grow_array(v.types, capacity);
   int32_t *links = grow_array(v.links, capacity);
-  if (types == nullptr || links == nullptr) fatal(5096, get_drv_text(5098), kSourceName, 55);
+  if (types == nullptr || links == nullptr)
+    fatal(msg::fatal_msg_format, get_drv_text(msg::driver_out_of_memory), kSourceName, 55);
   v.types = types;
   v.links = links;
   v.capacity = capacity;
@@ -52,7 +54,7 @@ void v_add_member(argvect &v, const char *text, int32_t kind) {
 }
 
 void v_add_memberX(argvect &dst, const argvect &src, int32_t position) {
-  if (position < 0 || position >= src.cnt) fatal(5097, kSourceName, 120);
+  if (position < 0 || position >= src.cnt) fatal(msg::assert_msg_format, kSourceName, 120);
   add_item(dst, src.items[position], src.types[position], src.links[position]);
 }
 
@@ -103,12 +105,12 @@ int32_t v_get_cnt(const argvect &v) { return v.cnt; }
 char **v_getv(const argvect &v) { return v.items; }
 
 void v_add_obj_link(argvect &v, int32_t value) {
-  if (v.cnt == 0) fatal(5097, kSourceName, 160);
+  if (v.cnt == 0) fatal(msg::assert_msg_format, kSourceName, 160);
   v.links[v.cnt - 1] = value;
 }
 
 void v_add_generated_obj_mark(argvect &v, uint8_t mark) {
-  if (v.cnt == 0) fatal(5097, kSourceName, 170);
+  if (v.cnt == 0) fatal(msg::assert_msg_format, kSourceName, 170);
   uint32_t link = static_cast<uint32_t>(v.links[v.cnt - 1]);
   link = (link & ~0xffu) | mark;
   v.links[v.cnt - 1] = static_cast<int32_t>(link);

@@ -5,9 +5,8 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
-
 #include <cstdlib>
+#include <cstring>
 
 #include "diag/diag.h"
 
@@ -16,8 +15,7 @@ int32_t driver_warnings_level = 5;
 
 namespace {
 
-constexpr int32_t internal_error_text = 5117;
-constexpr int32_t assert_msg_format = 5097;
+constexpr int32_t internal_error_text = msg::internal_error;
 constexpr const char *wrapper_source = "shared/driver/drvutils";
 constexpr int32_t missing_text_line = 454;
 
@@ -46,7 +44,7 @@ bool level_admits(uint32_t least) {
 // A message with no text is a defect of the driver, not of the user's input.
 const char *text_of(int32_t msg) {
   const char *text = DIAG_Get_Message_String(msg);
-  if (!text || !*diags[msg].text) fatal(assert_msg_format, wrapper_source, missing_text_line);
+  if (!text || !*diags[msg].text) fatal(msg::assert_msg_format, wrapper_source, missing_text_line);
   return text;
 }
 
@@ -57,6 +55,8 @@ void print_text(FILE *fp, int32_t msg, va_list args) {
 }
 
 }  // namespace
+
+namespace unchecked {
 
 void error(int32_t msg, ...) {
   va_list args;
@@ -136,9 +136,11 @@ void fatal(int32_t msg, ...) {
   end_run(1);
 }
 
+}  // namespace unchecked
+
 const char *clean_prog_name() {
   if (!my_prog_name) {
-    if (!prog_name) fatal(assert_msg_format, wrapper_source, missing_text_line);
+    if (!prog_name) fatal(msg::assert_msg_format, wrapper_source, missing_text_line);
     my_prog_name = kept_copy(prog_name);
   }
   return my_prog_name;
@@ -151,7 +153,7 @@ void end_run(int status) {
   std::exit(status);
 }
 
-char *get_drv_text(int32_t msg) { return kept_copy(text_of(msg)); }
+char *get_drv_text(msg::number m) { return kept_copy(text_of(m)); }
 
 char *get_numeric_id(const char *mnemonic) { return DIAG_Get_Numeric_Id(mnemonic); }
 

@@ -21,7 +21,7 @@ namespace {
 constexpr const char *kSourceName = "shared/driver/drvutils";
 
 void require(const void *arg, int line) {
-  if (arg == nullptr) fatal(5097, kSourceName, line);
+  if (arg == nullptr) fatal(msg::assert_msg_format, kSourceName, line);
 }
 
 bool is_dir_separator(char c) { return c == '/' || c == '\\'; }
@@ -50,10 +50,10 @@ char *pool_copy(const char *text, size_t len) {
 
 }  // namespace
 
-void out_of_memory() { fatal(5096, get_drv_text(5098), kSourceName, 440); }
+void out_of_memory() { fatal(msg::fatal_msg_format, get_drv_text(msg::driver_out_of_memory), kSourceName, 440); }
 
 void *drv_malloc(size_t size) {
-  if (size == 0) fatal(5097, kSourceName, 438);
+  if (size == 0) fatal(msg::assert_msg_format, kSourceName, 438);
   void *block = std::malloc(size);
   if (block == nullptr) out_of_memory();
   return block;
@@ -100,7 +100,7 @@ char *concat(const char *a, const char *b) {
 }
 
 char *concat_dir_and_name(const char *dir, const char *name) {
-  if (dir == nullptr || name == nullptr) fatal(5097, kSourceName, 352);
+  if (dir == nullptr || name == nullptr) fatal(msg::assert_msg_format, kSourceName, 352);
   if (name[0] == '/') name++;
   size_t ld = std::strlen(dir);
   if (ld > 0 && dir[ld - 1] == '/') return concat(dir, name);
@@ -113,7 +113,7 @@ char *concat_dir_and_name(const char *dir, const char *name) {
 }
 
 int host_strnicmp(const char *a, const char *b, size_t n) {
-  if (a == nullptr || b == nullptr) fatal(5097, "shared/driver/hostutil", 3336);
+  if (a == nullptr || b == nullptr) fatal(msg::assert_msg_format, "shared/driver/hostutil", 3336);
   for (size_t i = 0; i < n; i++) {
     int ca = std::tolower(static_cast<unsigned char>(a[i]));
     int cb = std::tolower(static_cast<unsigned char>(b[i]));
@@ -124,7 +124,7 @@ int host_strnicmp(const char *a, const char *b, size_t n) {
 }
 
 int host_stricmp(const char *a, const char *b) {
-  if (a == nullptr || b == nullptr) fatal(5097, "shared/driver/hostutil", 3308);
+  if (a == nullptr || b == nullptr) fatal(msg::assert_msg_format, "shared/driver/hostutil", 3308);
   return host_strnicmp(a, b, static_cast<size_t>(-1));
 }
 
@@ -192,7 +192,7 @@ char *make_output_name(const char *output, const char *source, const char *ext, 
 }
 
 void convert_dir_separators(char *text) {
-  if (text == nullptr) fatal(5097, "shared/driver/hostutil", 3040);
+  if (text == nullptr) fatal(msg::assert_msg_format, "shared/driver/hostutil", 3040);
   for (; *text != '\0'; text++)
     if (*text == '\\') *text = '/';
 }
@@ -269,13 +269,13 @@ char *read_text_file(const char *path) {
   if (f == nullptr) return nullptr;
   if (std::fseek(f, 0, SEEK_END) != 0) {
     std::fclose(f);
-    error(5076, path);
+    error(msg::file_seek_error, path);
     end_run(1);
   }
   long size = std::ftell(f);
   std::fclose(f);
   if (size < 0) {
-    error(5077, path);
+    error(msg::file_size_error, path);
     end_run(1);
   }
   f = std::fopen(path, "rb");

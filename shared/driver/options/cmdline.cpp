@@ -29,9 +29,6 @@ const char *driver_config_file_name;
 
 namespace {
 
-// The driver's own message: an option text holding a line break.
-constexpr int32_t kOptionLineBreak = 5128;
-
 bool is_option_word(const char *word) { return word[0] == '-'; }
 
 // An empty file holds no words; one whose first byte is a NUL is no text.
@@ -49,12 +46,13 @@ std::string file_name_of(const char *word) {
 }
 
 // The text of an options, response or configuration file, or null when it
-// is no text file (warning 5236). A file that cannot be read ends the run.
+// is no text file (warning msg::ignoring_argument_file). A file that cannot
+// be read ends the run.
 char *read_argument_file(const char *path) {
   // A directory opens like a file but holds no words.
   char *text = dir_exists(path) ? nullptr : read_text_file(path);
   if (text == nullptr) {
-    error(5078, path);
+    error(msg::unable_to_open_argument_file1, path);
     driver_exit(1);
   }
   const unsigned char first = static_cast<unsigned char>(text[0]);
@@ -62,7 +60,8 @@ char *read_argument_file(const char *path) {
   if ((first >= 0x20 && first < 0x7f) || std::isspace(first)) return text;
   const unsigned char second = static_cast<unsigned char>(text[1]);
   const bool unicode = (first == 0xff && second == 0xfe) || (first == 0xfe && second == 0xff);
-  cmdline_warn(5236, path, get_drv_text(unicode ? 5242 : 5241));
+  cmdline_warn(msg::ignoring_argument_file, path,
+               get_drv_text(unicode ? msg::Unicode : msg::non_text));
   return nullptr;
 }
 
@@ -106,7 +105,7 @@ char *scan_word(char *p, char *&out) {
 
 void expand_nested_file(const char *word, argvect &list, int32_t depth) {
   if (depth > MAX_ARGFILE_NESTING) {
-    error(5235, MAX_ARGFILE_NESTING);
+    error(msg::argument_file_nesting_level_exceeded, MAX_ARGFILE_NESTING);
     driver_exit(1);
   }
   expand_argument_file(file_name_of(word + 1).c_str(), list, depth);
@@ -186,12 +185,12 @@ const char *config_file_path(const char *name) {
 int32_t expand_config_word(const argvect &in, int32_t i, argvect &out) {
   const char *name = in.items[i] + std::strlen("-Qcfg");
   if (name[0] == '\0') {
-    if (i + 1 >= in.cnt) cmdline_error(5278);
+    if (i + 1 >= in.cnt) cmdline_error(msg::cfg_argument_required);
     name = in.items[++i];
   }
   OPT_cfg_seen_flag = 1;
   const char *path = config_file_path(name);
-  if (!file_exists(path)) cmdline_error(5078, path);
+  if (!file_exists(path)) cmdline_error(msg::unable_to_open_argument_file1, path);
   expand_argument_file(path, out, 0);
   return i;
 }
@@ -343,7 +342,7 @@ void refuse_line_breaks(const char *word) {
     else
       shown += *p;
   }
-  cmdline_error(kOptionLineBreak, shown.c_str());
+  cmdline_error(msg::option_line_break, shown.c_str());
 }
 
 // Returns 0 when a handler refused, else 1.

@@ -30,8 +30,8 @@ extern const char *driver_config_file_name;
 void expand_buf(char *text, argvect &list, int32_t depth);
 
 // Appends the words of an options, response or configuration file to `list`
-// at this depth. A file that is no text adds none (warning 5236); one that
-// cannot be read ends the run.
+// at this depth. A file that is no text adds none (warning
+// msg::ignoring_argument_file); one that cannot be read ends the run.
 void expand_argument_file(const char *path, argvect &list, int32_t depth);
 
 // True for a word that names a response file: it begins with "@" and no file

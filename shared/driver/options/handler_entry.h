@@ -33,5 +33,5 @@ inline bool name_begins_with(int32_t index, const char *prefix) {
 // A table fault that no command line can reach: the internal error naming
 // the option module.
 inline void entry_check(bool ok, int32_t line) {
-  if (!ok) fatal(5097, "shared/driver/options", line);
+  if (!ok) fatal(msg::assert_msg_format, "shared/driver/options", line);
 }

@@ -106,7 +106,7 @@ void open_help_catalog() {
     help_catd = catopen(concat_dir_and_name(help_driver_dir, HELP_CATALOG), 0);
     if (catalog_is_open()) return;
   }
-  warn(5359, HELP_CATALOG);
+  warn(msg::help_not_open_catalog, HELP_CATALOG);
 }
 
 const char *entry_text(const help_rec &entry) {

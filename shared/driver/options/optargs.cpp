@@ -52,14 +52,15 @@ constexpr bool no_prefix_of_earlier(const char *const (&table)[N]) {
 #undef OPTARGS_END
 
 // One walk of the table: the index of the one keyword the text matches, or
-// -1. A second match is error 5081; a whole keyword ends the walk at once.
+// -1. A second match is error msg::ambiguous_argument_specified; a whole
+// keyword ends the walk at once.
 int32_t walk_table(const char *text, const char *const *table, int32_t count, int32_t index, bool separator_blind) {
   int32_t found = -1;
   for (int32_t i = 0; i < count; ++i) {
     if (table[i] == nullptr) continue;
     const Match m = compare_keyword(text, table[i], separator_blind);
     if (m == Match::none) continue;
-    if (found >= 0) cmdline_error(5081, text, "-", entry_name(index));
+    if (found >= 0) cmdline_error(msg::ambiguous_argument_specified, text, "-", entry_name(index));
     found = i;
     if (m == Match::whole) break;
   }
@@ -101,5 +102,5 @@ int32_t optargs_find_exact(const char *text, const char *const *table, int32_t c
 }
 
 void optargs_unrecognized(const char *text, int32_t index) {
-  cmdline_error(5107, text, "-", entry_name(index));
+  cmdline_error(msg::unknown_argument_for_option, text, "-", entry_name(index));
 }

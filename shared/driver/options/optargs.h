@@ -58,13 +58,15 @@ void optargs_for_each_item(const char *text, Act act) {
 // Looks one keyword up in a table for the option of entry `index`. The
 // text is rewritten in place ("-" becomes "_") and matches a keyword it is
 // a case-blind prefix of; when it matches none, it is tried again with "_"
-// and "." left out on both sides. Ambiguous text is error 5081 and unknown
-// text error 5107; both end the run with status 1.
+// and "." left out on both sides. Ambiguous text is error
+// msg::ambiguous_argument_specified and unknown text error
+// msg::unknown_argument_for_option; both end the run with status 1.
 int32_t optargs_lookup(char *text, const char *const *table, int32_t count, int32_t index);
 
 // A whole keyword compared without regard to case, with no abbreviation:
 // its index, or -1.
 int32_t optargs_find_exact(const char *text, const char *const *table, int32_t count);
 
-// Error 5107 for a keyword the table has but the handler refuses.
+// Error msg::unknown_argument_for_option for a keyword the table has but the
+// handler refuses.
 [[noreturn]] void optargs_unrecognized(const char *text, int32_t index);

@@ -111,7 +111,7 @@ void set_constant_defaults() {
 }  // namespace
 
 void init_options() {
-  if (options[1].name[0] == '\0') fatal(5097, kSourceName, 1650);
+  if (options[1].name[0] == '\0') fatal(msg::assert_msg_format, kSourceName, 1650);
   build_options_index();
   reset_option_globals();
   set_target_defaults();

@@ -88,7 +88,7 @@ arg_result eval_arg_info(const option_rec &e, const char *attached, const char *
       if (has_attached) return check_arg(e, attached, false);
       return separate != nullptr ? check_arg(e, separate, true) : refuse(MATCH_ARG_MISSING);
     default:
-      fatal(5097, kSourceName, 1710);
+      fatal(msg::assert_msg_format, kSourceName, 1710);
   }
 }
 
@@ -193,26 +193,26 @@ void report_failure(const match_state &m, const char *text) {
   const char *last = options[m.last_index].name;
   switch (m.code) {
     case MATCH_NONE:
-      cmdline_warn(5079, "-", text);
+      cmdline_warn(msg::ignoring_unknown_option1, "-", text);
       break;
     case MATCH_BAD_KEYWORD:
-      cmdline_error(5232, "-", last);
+      cmdline_error(msg::invalid_argument_for_option1, "-", last);
     case MATCH_NO_ARG_WANTED:
-      cmdline_warn(5229, "-", last);
+      cmdline_warn(msg::ignoring_option1_no_argument_required, "-", last);
       break;
     case MATCH_ARG_MISSING:
-      cmdline_warn(5228, "-", last);
+      cmdline_warn(msg::ignoring_option1_argument_required, "-", last);
       break;
     case MATCH_WRONG_TYPE:
-      cmdline_warn(5230, "-", last);
+      cmdline_warn(msg::ignoring_option1_argument_of_wrong_type, "-", last);
       break;
     case MATCH_NOT_SEPARATE:
-      cmdline_warn(5231, "-", last);
+      cmdline_warn(msg::ignoring_option1_separate_argument_required, "-", last);
       break;
     case MATCH_AMBIGUOUS:
-      cmdline_error(5080, "-", text);
+      cmdline_error(msg::ambiguous_option_specified, "-", text);
     default:
-      fatal(5097, kSourceName, 1795);
+      fatal(msg::assert_msg_format, kSourceName, 1795);
   }
 }
 
@@ -227,26 +227,26 @@ bool available(const option_rec &e) {
     case 0:
       return false;
     case 1:
-      cmdline_remark(5221, e.name);
+      cmdline_remark(msg::option_not_supported, e.name);
       return false;
     case 2:
-      cmdline_remark(5083, "-", e.name, "-");
+      cmdline_remark(msg::deprecated_option_1, "-", e.name, "-");
       return true;
     case 3:
     case 5:
       return true;
     case 4:
-      cmdline_error(5221, e.name);
+      cmdline_error(msg::option_not_supported, e.name);
     case 6:
       if (OPT_drv_target_arch_val == word_size::bits_64) return true;
-      cmdline_warn(5221, e.name);
+      cmdline_warn(msg::option_not_supported, e.name);
       return false;
     case 7:
       if (OPT_drv_target_arch_val == word_size::bits_32) return true;
-      cmdline_warn(5221, e.name);
+      cmdline_warn(msg::option_not_supported, e.name);
       return false;
     default:
-      fatal(5097, kSourceName, 1830);
+      fatal(msg::assert_msg_format, kSourceName, 1830);
   }
 }
 

@@ -112,7 +112,7 @@ void add_prefixed_items(argvect &v, const char *prefix, const char *list) {
 }
 
 void set_output_file_type(int32_t &type, int32_t new_type, const char *word) {
-  if (type != 0) cmdline_warn(5349, word);
+  if (type != 0) cmdline_warn(msg::overriding_diag_file_with_option1, word);
   type = new_type;
 }
 

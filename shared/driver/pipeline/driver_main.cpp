@@ -69,7 +69,7 @@ void take_early_exits() {
     driver_exit(0);
   }
   if (OPT_optim_pgo_phase_val == pgo_phase::merge) {
-    if (number_of_files > 0) cmdline_warn(5258);
+    if (number_of_files > 0) cmdline_warn(msg::tamsel_ignoring_specified_files);
     driver_exit(do_tool());
   }
   if (OPT_opt_report_help_flag) {
@@ -77,13 +77,13 @@ void take_early_exits() {
     driver_exit(0);
   }
   if (OPT_verbosity_val == echo_level::one_line_and_run) {
-    message(5120, version_stamp_string());
+    message(msg::name, version_stamp_string());
     if (number_of_files == 0 && invoke_linker_flag == 0) driver_exit(0);
   }
   if (OPT_version_sign_flag && number_of_files == 0) driver_exit(0);
   if (number_of_files == 0 && (invoke_linker_flag == 0 || !phase::links(OPT_phaselim_val)) &&
       !print_only_option_given())
-    cmdline_error(5217, clean_prog_name(), "-");
+    cmdline_error(msg::no_files_specified, clean_prog_name(), "-");
 }
 
 // Joins each tool's name to the directory an option or set_tool_dirs gave it.
@@ -109,19 +109,19 @@ int32_t check_files_named_for_link() {
     bool user_object = kind == MT_OBJECT && (objlibuv.links[i] & 0xff) != 1;
     if (!user_object && kind != MT_LIBRARY) continue;
     if (!file_exists(objlibuv.items[i])) {
-      error(5177, objlibuv.items[i]);
+      error(msg::unable_to_open, objlibuv.items[i]);
       return 1;
     }
     seen = true;
   }
-  if (seen) warn(5220);
+  if (seen) warn(msg::no_action_performed_for_files);
   return 0;
 }
 
 int32_t link_or_check(int32_t status) {
   if (phase::links(OPT_phaselim_val)) {
     if (status != 0) return status;
-    if (link_pfn == nullptr) fatal(5097, "shared/driver/driver", 1180);
+    if (link_pfn == nullptr) fatal(msg::assert_msg_format, "shared/driver/driver", 1180);
     int32_t pre = do_pre_link();
     return do_post_link(pre != 0 ? pre : link_pfn());
   }
@@ -142,7 +142,7 @@ int main(int argc, char **argv) {
   init_options();
 
   if (CPUCheck_Min_V4() != 0) {
-    error(5369);
+    error(msg::min_machine_not_SSE2);
     driver_exit(1);
   }
 

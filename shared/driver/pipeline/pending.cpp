@@ -11,7 +11,9 @@
 #define PENDING __attribute__((weak))
 
 namespace {
-[[noreturn]] void step_missing(int line) { fatal(5097, "shared/driver/driver", line); }
+[[noreturn]] void step_missing(int line) {
+  fatal(msg::assert_msg_format, "shared/driver/driver", line);
+}
 }  // namespace
 
 PENDING void fix_options_and_globals() {}

@@ -87,7 +87,7 @@ void wait_for_compiler_proper() {
   int status = 0;
   if (wait_for_children(&pid, 1, &status) < 0) status = 0;
   forget_child(pid);
-  if (WIFSIGNALED(status) && WCOREDUMP(status)) error(5178, be_name);
+  if (WIFSIGNALED(status) && WCOREDUMP(status)) error(msg::core_dumped, be_name);
 }
 
 }  // namespace
@@ -101,8 +101,8 @@ signal_hold::~signal_hold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 void set_signals() {
   std::signal(SIGCHLD, SIG_DFL);  // an inherited "ignore" would reap our children
-  if (route(SIGINT, record_signal) != 0) warn(5100);
-  if (route(SIGTERM, record_signal) != 0) warn(5102);
+  if (route(SIGINT, record_signal) != 0) warn(msg::cant_set_ctrlc_handler);
+  if (route(SIGTERM, record_signal) != 0) warn(msg::cant_set_termination_handler);
   // Registered after the exit clean-up, so it runs before it: no child
   // outlives the driver, whichever way the driver ends.
   std::atexit(end_children_at_exit);
@@ -122,7 +122,7 @@ void handle_pending_signal() {
 }
 
 void note_child(pid_t pid, bool compiler_proper) {
-  if (running_count == kMaxRunning) fatal(5097, kSourceName, 190);
+  if (running_count == kMaxRunning) fatal(msg::assert_msg_format, kSourceName, 190);
   running[running_count++] = pid;
   glob_pid = pid;
   if (compiler_proper) sigintpid_save = pid;

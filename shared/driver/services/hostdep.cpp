@@ -93,7 +93,7 @@ void place_tool(const char *&tool_dir, const char *tool, const char *dir) {
 void reopen_console_output_files() {}
 
 char *host_prog_dir(const char *argv0) {
-  if (argv0 == nullptr) fatal(5097, kSourceName, 3124);
+  if (argv0 == nullptr) fatal(msg::assert_msg_format, kSourceName, 3124);
   if (std::strpbrk(argv0, "/\\:") != nullptr) {
     char *dir = ::dirname(argv0);
     return argv0[0] == '/' ? dir : absolute_dir(dir);
@@ -101,7 +101,7 @@ char *host_prog_dir(const char *argv0) {
   const std::string element = path_element_holding(argv0, false);
   if (!element.empty())
     return element[0] == '/' ? drv_strdup(element.c_str()) : absolute_dir(element.c_str());
-  error(5074, argv0);
+  error(msg::driver_dir_is_NULL, argv0);
   driver_exit(1);
 }
 
@@ -133,7 +133,7 @@ void set_tool_location(const char *value, const char **place) { *place = value; 
 
 void check_dir_exists(const char *dir) {
   if (dir_exists(dir)) return;
-  error(5215, dir);
+  error(msg::dir_does_not_exist, dir);
   driver_exit(1);
 }
 

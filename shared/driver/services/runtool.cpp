@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int32_t msg_line_break_in_argument = 5123;
-
 // Jobs of the job table whose kept argument file had no number of its own.
 int32_t kept_slot_jobs = 0;
 
@@ -104,11 +102,11 @@ char *kept_argfile_name(const char *command, int32_t slot) {
 void check_argfile_args(const char *name, char *const *argv, int32_t mode) {
   for (int i = 1; argv[i] != nullptr; i++) {
     if (std::strpbrk(argv[i], "\n\r") != nullptr) {
-      error(msg_line_break_in_argument, name);
+      error(msg::argument_has_line_break, name);
       driver_exit(1);
     }
     if (mode == ARGS_IN_FILE_QUOTED && std::strlen(argv[i]) >= ARGFILE_ARG_LIMIT) {
-      error(5105, argv[i]);
+      error(msg::argument_too_long, argv[i]);
       driver_exit(1);
     }
   }
@@ -122,7 +120,7 @@ void write_argfile(const char *name, bool kept, char *const *argv, int32_t mode)
   FILE *f = fd < 0 ? nullptr : fdopen(fd, "w");
   if (f == nullptr) {
     if (fd >= 0) close(fd);
-    error(5103, name);
+    error(msg::cant_open_internal_argument_file1, name);
     driver_exit(1);
   }
   for (int i = 1; argv[i] != nullptr; i++) {
@@ -134,7 +132,7 @@ void write_argfile(const char *name, bool kept, char *const *argv, int32_t mode)
   bool failed = std::ferror(f) != 0;
   if (std::fclose(f) != 0) failed = true;
   if (failed) {
-    error(5104, name);
+    error(msg::cant_write_internal_argument_file1, name);
     driver_exit(1);
   }
 }
@@ -171,7 +169,7 @@ int32_t callsys_nowait(const char *command, char *const *argv, const char *out,
 
 char *quote_string_arg_if_necessary(const char *text) {
   if (std::strlen(text) >= ARGFILE_ARG_LIMIT) {
-    error(5105, text);
+    error(msg::argument_too_long, text);
     driver_exit(1);
   }
   return std::strchr(text, ' ') != nullptr ? quoted(text) : drv_strdup(text);
@@ -180,7 +178,7 @@ char *quote_string_arg_if_necessary(const char *text) {
 int32_t compare_output(const char *a, const char *b, int32_t kind) {
   if (a == nullptr || b == nullptr) return 0;
   if (!file_exists(a) || !file_exists(b)) {
-    warn(5348, a, b);
+    warn(msg::self_check_compare_file_missing, a, b);
     return 1;
   }
   argvect cmd;
@@ -191,14 +189,14 @@ int32_t compare_output(const char *a, const char *b, int32_t kind) {
   } else if (kind == 2) {
     v_add_member(cmd, "cmp", MT_UNKNOWN);
   } else {
-    error(5347);
+    error(msg::unknown_compare_type);
     driver_exit(1);
   }
   v_add_member(cmd, a, MT_FILE);
   v_add_member(cmd, b, MT_FILE);
   int32_t result = callsys(cmd.items[0], cmd.items, nullptr, nullptr, ARGS_ON_COMMAND_LINE);
   if (result != 0) {
-    warn(5346, a, b);
+    warn(msg::self_check_compare_failed, a, b);
     signal_hold hold;
     v_remove_member(rmv, a);
     v_remove_member(rmv, b);

@@ -21,11 +21,11 @@ namespace {
 
 struct signal_message {
   int signal;
-  int32_t msg;
+  msg::number meaning;
 };
 
 constexpr signal_message signal_messages[] = {
-#define SIGNAL_MSG(sig, msg) {sig, msg},
+#define SIGNAL_MSG(sig, mnemonic) {sig, msg::mnemonic},
 #include "driver/services/signal_msgs.def"
 #undef SIGNAL_MSG
 };
@@ -74,7 +74,7 @@ bool append_to(const char *path, int fd) {
     }
   }
   if (failed != nullptr) {
-    error(5177, failed);
+    error(msg::unable_to_open, failed);
     std::fflush(nullptr);
     _exit(1);
   }
@@ -106,19 +106,19 @@ int32_t my_wait(int32_t pid, int *status) {
 
 const char *signal_name(int s) {
   for (const signal_message &m : signal_messages)
-    if (m.signal == s) return get_drv_text(m.msg);
+    if (m.signal == s) return get_drv_text(m.meaning);
   char *text = static_cast<char *>(drv_malloc(64));
-  std::snprintf(text, 64, get_drv_text(5175), s);
+  std::snprintf(text, 64, get_drv_text(msg::unknown_signal), s);
   return text;
 }
 
 int32_t decode_wait_status(const char *program, int status) {
-  if (WIFSIGNALED(status) && WCOREDUMP(status)) error(5178, program);
+  if (WIFSIGNALED(status) && WCOREDUMP(status)) error(msg::core_dumped, program);
   if (status == 0) return 0;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) {
     int s = WTERMSIG(status);
-    if (s != SIGINT && s != SIGQUIT) error(5179, program, signal_name(s));
+    if (s != SIGINT && s != SIGQUIT) error(msg::fatal_error_terminated, program, signal_name(s));
   }
   return 1;
 }
@@ -133,7 +133,7 @@ int32_t unix_spawn(const char *program, char *const *argv, const char *out, cons
     pid = fork();
     if (pid == 0) run_child(program, argv, out, err, english_messages, hold.previous_mask());
     if (pid < 0) {
-      error(5176);
+      error(msg::cant_fork_process);
       driver_exit(1);
     }
     note_child(pid, be_name != nullptr && std::strcmp(be_name, program) == 0);

@@ -23,7 +23,7 @@ int32_t unix_spawn(const char *program, char *const *argv, const char *out, cons
 int32_t my_wait(int32_t pid, int *status);
 
 // Exit status of a reaped child: its exit code, or 1 after a signal, which
-// is reported by name (and a core image by 5178).
+// is reported by name (and a core image by msg::core_dumped).
 int32_t decode_wait_status(const char *program, int status);
 
 // The name of signal s, as the message whose meaning it is on this system.

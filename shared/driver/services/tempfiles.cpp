@@ -48,15 +48,16 @@ std::string name_stem() {
   return stem;
 }
 
-[[noreturn]] void temp_failure(int32_t text_msg, int32_t line) {
-  fatal(5096, get_drv_text(text_msg), kSourceName, line);
+[[noreturn]] void temp_failure(msg::number text_msg, int32_t line) {
+  fatal(msg::fatal_msg_format, get_drv_text(text_msg), kSourceName, line);
 }
 
 const std::string &private_temp_dir() {
   if (!private_dir.empty()) return private_dir;
   const char *dir = drv_temp_dir_name != nullptr ? drv_temp_dir_name : get_default_temp_dir();
   std::string templ = std::string(dir) + "/" + name_stem() + "XXXXXX";
-  if (mkdtemp(templ.data()) == nullptr) temp_failure(5357, 849);
+  if (mkdtemp(templ.data()) == nullptr)
+    temp_failure(msg::error_generating_temp_file_name_check, 849);
   private_dir = templ;
   return private_dir;
 }
@@ -67,8 +68,8 @@ std::string unique_stem() {
   for (;;) {
     std::string templ = private_temp_dir() + "/" + name_stem() + "XXXXXX";
     int fd = mkstemp(templ.data());
-    if (fd < 0) temp_failure(5357, 849);
-    if (close(fd) != 0) temp_failure(5099, 859);
+    if (fd < 0) temp_failure(msg::error_generating_temp_file_name_check, 849);
+    if (close(fd) != 0) temp_failure(msg::error_generating_temp_file_name, 859);
     unlink(templ.c_str());
     if (used_stems.insert(templ).second) return templ;
   }
@@ -88,7 +89,7 @@ char *temp_name(const char *suffix) {
   if (suffix == nullptr) suffix = "";
   std::string name = unique_stem() + suffix;
   if (static_cast<int64_t>(name.size()) >= kNameLimit - static_cast<int64_t>(std::strlen(suffix)))
-    fatal(5097, kSourceName, 884);
+    fatal(msg::assert_msg_format, kSourceName, 884);
   return drv_strdup(name.c_str());
 }
 

@@ -30,7 +30,7 @@ job_slot slots[WAIT_STACK_SLOTS];
 int32_t maxslots = WAIT_STACK_SLOTS;
 
 job_slot &slot_at(int32_t slot, int32_t line) {
-  if (slot < 0 || slot >= WAIT_STACK_SLOTS) fatal(5097, kSourceName, line);
+  if (slot < 0 || slot >= WAIT_STACK_SLOTS) fatal(msg::assert_msg_format, kSourceName, line);
   return slots[slot];
 }
 

@@ -107,6 +107,6 @@ int32_t target_fix_options_and_globals_last() {
 }
 
 void target_error_output_multiple_sources(const char *option_text) {
-  if (on_windows()) cmdline_error(5274, option_text);
-  cmdline_error(5273);
+  if (on_windows()) cmdline_error(msg::multiple_sources_option1_must_specify_dir, option_text);
+  cmdline_error(msg::multiple_sources_not_allowed_with_dasho);
 }

@@ -20,13 +20,13 @@ namespace {
 constexpr const char *kSourceName = "shared/driver/target_cfg";
 }
 HOOK_PLACEHOLDER int32_t do_unix_asm(const char *, const char *, int32_t) {
-  fatal(5097, kSourceName, 120);
+  fatal(msg::assert_msg_format, kSourceName, 120);
 }
-HOOK_PLACEHOLDER int32_t do_unix_link() { fatal(5097, kSourceName, 121); }
+HOOK_PLACEHOLDER int32_t do_unix_link() { fatal(msg::assert_msg_format, kSourceName, 121); }
 HOOK_PLACEHOLDER int32_t do_win32_asm(const char *, const char *, int32_t) {
-  fatal(5097, kSourceName, 122);
+  fatal(msg::assert_msg_format, kSourceName, 122);
 }
-HOOK_PLACEHOLDER int32_t do_win32_link() { fatal(5097, kSourceName, 123); }
+HOOK_PLACEHOLDER int32_t do_win32_link() { fatal(msg::assert_msg_format, kSourceName, 123); }
 
 namespace {
 
@@ -122,7 +122,7 @@ void init_linux_target() {
   init_linux_tools_and_suffixes();
   init_linux_defaults_and_switches();
   init_linux_defines_and_link_names();
-  driver_version_name = get_drv_text(5295);
+  driver_version_name = get_drv_text(msg::Fortran_compiler_mr64x);
   cfe_morva_define2 = morva_version_define();
   set_be_targets(2, 2, 5, 2);  // SVR4, SVR4ELF, GAS, DWARF20
   call_conv_default_val = 1;
@@ -169,7 +169,8 @@ void init_win32_target() {
   c_def_nothrow_default_flag3 = 1;
   optim_pkg_funcs_flag3_true = 0;
   optim_fpu_pc_default_val = 2;
-  driver_version_name = concat(get_drv_text(5334), get_drv_text(5295));
+  driver_version_name =
+      concat(get_drv_text(msg::Visual), get_drv_text(msg::Fortran_compiler_mr64x));
 
   cfe_morva_define2 = morva_version_define();
   cfe_def_defines = "-D_WIN32";

@@ -7,7 +7,6 @@
 #include <sys/resource.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "diag/diag_test_support.h"
 #include "driver/base/drvutils.h"
@@ -21,8 +20,11 @@ class DrvMsg : public testing::Test {
   }
 };
 
+// A wrapper as called with two texts, each case naming one of them.
+using two_texts_wrapper = void (*)(msg_for<const char *, const char *>, const char *, const char *);
+
 struct gate_case {
-  void (*wrapper)(int32_t, ...);
+  two_texts_wrapper wrapper;
   int32_t level;
   const char *expected;
 };
@@ -46,20 +48,20 @@ TEST_F(DrvMsg, SeveritiesAndTheWarningLevelGate) {
   for (const gate_case &c : cases) {
     driver_warnings_level = c.level;
     testing::internal::CaptureStderr();
-    c.wrapper(5079, "-", "foo");
+    c.wrapper(msg::ignoring_unknown_option1, "-", "foo");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.expected) << "level " << c.level;
   }
 }
 
 TEST_F(DrvMsg, WrappersObeyTheEngineSettings) {
   start_engine({.enable = "D:warn", .warning = "10144"});
-  warn(5079, "-", "foo");
-  error(5217, "tulvo", "-");
+  warn(msg::ignoring_unknown_option1, "-", "foo");
+  error(msg::no_files_specified, "tulvo", "-");
   EXPECT_EQ(diag_output(), "");
 }
 
 TEST_F(DrvMsg, CommandLineErrorEndsTheRunWithStatus1) {
-  EXPECT_EXIT(cmdline_error(5217, "tulvo", "-"), testing::ExitedWithCode(1),
+  EXPECT_EXIT(cmdline_error(msg::no_files_specified, "tulvo", "-"), testing::ExitedWithCode(1),
               "^tulvo: command line error: no files specified; for help type \"tulvo -help\"\n$");
 }
 
@@ -67,31 +69,33 @@ TEST_F(DrvMsg, MessagePrintsTheBareTextEvenWhenEverythingIsDisabled) {
   start_engine({.enable = "D:all"});
   testing::internal::CaptureStderr();
   testing::internal::CaptureStdout();
-  message(5120, "x");
-  message_stdout(5121, "dir", "name");
+  message(msg::name, "x");
+  message_stdout(msg::dir_and_name, "dir", "name");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "x\n");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "dir/name\n");
   EXPECT_EQ(diag_output(), "");
 }
 
 TEST_F(DrvMsg, FatalPrintsTheInternalErrorLineAndExits) {
-  EXPECT_EXIT(fatal(5097, "shared/driver/hostutil", 12), testing::ExitedWithCode(1),
+  EXPECT_EXIT(fatal(msg::assert_msg_format, "shared/driver/hostutil", 12),
+              testing::ExitedWithCode(1),
               "^tulvo: internal error: Assertion failed \\(shared/driver/hostutil, line 12\\)\n$");
-  EXPECT_EXIT(fatal(5096, get_drv_text(5098), "shared/driver/drvutils", 80),
+  EXPECT_EXIT(fatal(msg::fatal_msg_format, get_drv_text(msg::driver_out_of_memory),
+                    "shared/driver/drvutils", 80),
               testing::ExitedWithCode(1),
               "^tulvo: internal error: out of memory  \\(shared/driver/drvutils, line 80\\)\n$");
 }
 
 TEST_F(DrvMsg, AMessageWithoutTextIsAnInternalError) {
-  int32_t unused = 0;
-  for (int32_t m = 5123; m <= 5142 && !unused; ++m)
-    if (std::strncmp(diags[m].mnemonic, "driver_unused_", 14) == 0) unused = m;
+  const msg::text_row *unused = nullptr;
+  for (const msg::text_row &r : msg::text_rows)
+    if (!unused && r.text[0] == '\0') unused = &r;
   if (!unused) GTEST_SKIP() << "every free driver entry is taken";
   const char *line =
       "^tulvo: internal error: Assertion failed \\(shared/driver/drvutils, line 454\\)\n$";
-  EXPECT_EXIT(get_drv_text(unused), testing::ExitedWithCode(1), line);
-  EXPECT_EXIT(message(unused), testing::ExitedWithCode(1), line);
-  EXPECT_EXIT(fatal(unused), testing::ExitedWithCode(1), line);
+  EXPECT_EXIT(get_drv_text(unused->n), testing::ExitedWithCode(1), line);
+  EXPECT_EXIT(unchecked::message(unused->n), testing::ExitedWithCode(1), line);
+  EXPECT_EXIT(unchecked::fatal(unused->n), testing::ExitedWithCode(1), line);
 }
 
 // Takes every block the heap can still give, so that the next drv_malloc fails.
@@ -121,11 +125,11 @@ TEST_F(DrvMsg, OutOfMemoryIsOneInternalErrorLine) {
 }
 
 TEST_F(DrvMsg, TextsAndIdLookups) {
-  EXPECT_STREQ(get_drv_text(5117), "internal error");
+  EXPECT_STREQ(get_drv_text(msg::internal_error), "internal error");
   EXPECT_STREQ(get_numeric_id("ignoring_unknown_option1"), "10006");
   EXPECT_EQ(get_numeric_id("no_such_mnemonic"), nullptr);
   EXPECT_STREQ(get_mnemonic_id("10006"), "ignoring_unknown_option1");
-  EXPECT_NE(get_mnemonic_id("10006"), diags[5079].mnemonic);  // a copy
+  EXPECT_NE(get_mnemonic_id("10006"), diags[msg::ignoring_unknown_option1].mnemonic);  // a copy
   EXPECT_EQ(get_mnemonic_id("99999"), nullptr);
   EXPECT_STREQ(clean_prog_name(), "tulvo");
 }

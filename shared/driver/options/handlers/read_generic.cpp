@@ -31,7 +31,7 @@ void store_enum(const char *arg, int32_t index) {
 void processor_follow_up(int32_t value) {
   if (value == tune::generic) return;
   if (value != tune::i686 && value != tune::veltra4 && (OPT_optim_ext_insts_val & 1) != 0) {
-    cmdline_warn(5198, "-", OPT_targ_processor_string, "-", OPT_optim_ext_insts_string);
+    cmdline_warn(msg::option1_disables_option2, "-", OPT_targ_processor_string, "-", OPT_optim_ext_insts_string);
     OPT_optim_ext_insts_val = 0;
     OPT_optim_ext_insts_string = nullptr;
   }
@@ -76,7 +76,8 @@ bool digit_leads(const char *text) {
 void store_choice(const char *&text, int32_t &current, int32_t value, const char *arg,
                   int32_t index) {
   const char *name = entry_name(index);
-  if (text != nullptr && current != value) cmdline_warn(5194, "-", text, "-", name, or_empty(arg));
+  if (text != nullptr && current != value)
+    cmdline_warn(msg::overriding_option1_with_option2arg3, "-", text, "-", name, or_empty(arg));
   current = value;
   text = concat(name, arg);
 }
@@ -86,10 +87,10 @@ void store_named_choice(const char *&text, int32_t &current, int32_t value, int3
   const char *name = entry_name(index);
   if (text != nullptr && current != value) {
     if (earlier_wins) {
-      cmdline_warn(5206, "-", name, "-", text);
+      cmdline_warn(msg::option1_no_effect_due_to_option2, "-", name, "-", text);
       return;
     }
-    cmdline_warn(5193, "-", text, "-", name);
+    cmdline_warn(msg::overriding_option1_with_option2, "-", text, "-", name);
   }
   current = value;
   text = drv_strdup(name);
@@ -97,7 +98,9 @@ void store_named_choice(const char *&text, int32_t &current, int32_t value, int3
 
 void store_output_path(const char *&name, int32_t &mode, const char *arg, int32_t index) {
   const char *option = entry_name(index);
-  if (name != nullptr) cmdline_warn(5195, "-", option, name, "-", option, or_empty(arg));
+  if (name != nullptr)
+    cmdline_warn(msg::overriding_option1arg2_with_option3arg4, "-", option, name, "-", option,
+                 or_empty(arg));
   if (is_empty(arg)) {
     name = nullptr;
     mode = output_kind::empty;
@@ -120,14 +123,15 @@ int32_t parse_option_value(const char *arg, int32_t index) {
   const bool bad_text = *n.end != '\0';
   if (has_default && (too_big || bad_text)) {
     if (!n.in_range)  // a value of more than 32 bits is named as typed
-      cmdline_warn(5200, arg, "-", name, fallback);
+      cmdline_warn(msg::invalid_value_str1_for_option2_assuming_int3, arg, "-", name, fallback);
     else if (too_big)
-      cmdline_warn(5199, static_cast<int32_t>(n.value), "-", name, fallback);
+      cmdline_warn(msg::invalid_value_int1_for_option2_assuming_int3, static_cast<int32_t>(n.value),
+                   "-", name, fallback);
     else
-      cmdline_warn(5200, n.end, "-", name, fallback);
+      cmdline_warn(msg::invalid_value_str1_for_option2_assuming_int3, n.end, "-", name, fallback);
     return fallback;
   }
-  if (bad_text) cmdline_warn(5192, n.end, "-", name);
+  if (bad_text) cmdline_warn(msg::extra_text_str1_ignored_in_option2, n.end, "-", name);
   return too_big ? 0 : static_cast<int32_t>(n.value);
 }
 
@@ -283,7 +287,7 @@ int32_t Read_Extend_Source(const char *arg, int32_t index) {
   else if (n.value == 132)
     OPT_extend_source_val = extend_source::columns_132;
   else
-    cmdline_warn(5201, arg, "-", entry_name(index));
+    cmdline_warn(msg::invalid_value_str1_for_option, arg, "-", entry_name(index));
   return 0;
 }
 
@@ -292,19 +296,20 @@ int32_t Read_Qopt_Level(const char *arg, int32_t index) {
   entry_check(digit_leads(a), 2050);
   const number_read n = read_number(a);
   if (!n.in_range) {  // a level of more than 32 bits is no level
-    cmdline_warn(5192, a, "-", entry_name(index));
+    cmdline_warn(msg::extra_text_str1_ignored_in_option2, a, "-", entry_name(index));
     return 0;
   }
   const int32_t level = static_cast<int32_t>(n.value);
   if (OPT_qopt_level_val != 0 && level != OPT_qopt_level_val)
-    cmdline_error(5275, "-", OPT_qopt_level_val, "-", a, "-");
+    cmdline_error(msg::conflicting_qopt_levels, "-", OPT_qopt_level_val, "-", a, "-");
   OPT_qopt_level_val = level;
-  if (level == 3 && !OPT_cfg_seen_flag) cmdline_error(5276);
-  if ((level == 1 || level == 2) && OPT_cfg_seen_flag) cmdline_error(5277, level);
+  if (level == 3 && !OPT_cfg_seen_flag) cmdline_error(msg::cfg_option_required);
+  if ((level == 1 || level == 2) && OPT_cfg_seen_flag)
+    cmdline_error(msg::cfg_not_valid_with_qopt_level, level);
   if (*n.end != '\0') {
     char level_name[16];
     std::snprintf(level_name, sizeof level_name, "QO%d", level);
-    cmdline_warn(5192, n.end, "-", level_name);
+    cmdline_warn(msg::extra_text_str1_ignored_in_option2, n.end, "-", level_name);
   }
   return 0;
 }
@@ -333,7 +338,8 @@ int32_t Read_Output_Name(const char *arg, int32_t index) {
 int32_t Read_Kelvane_Pname(const char *arg, int32_t index) {
   const char *name = entry_name(index);
   if (OPT_kelvane_pname_string != nullptr)
-    cmdline_warn(5195, "-", name, OPT_kelvane_pname_string, "-", name, or_empty(arg));
+    cmdline_warn(msg::overriding_option1arg2_with_option3arg4, "-", name, OPT_kelvane_pname_string,
+                 "-", name, or_empty(arg));
   OPT_kelvane_pname_string = is_empty(arg) ? nullptr : path_copy(arg);
   OPT_kelvane_pname_flag = 1;
   return 0;
@@ -345,7 +351,8 @@ int32_t Read_Toggle(const char *arg, int32_t index) {
     return 0;
   }
   entry_check(arg[0] == '-', 2060);
-  if (arg[1] != '\0') cmdline_warn(5191, "-", entry_name(index));
+  if (arg[1] != '\0')
+    cmdline_warn(msg::extra_text_after_toggle_str1_ignored, "-", entry_name(index));
   target_byte(index) = 0;
   return 0;
 }
@@ -354,7 +361,7 @@ int32_t Read_Inline_Flag(const char *, int32_t index) {
   const uint8_t value = entry_value_byte(index);
   target2_byte(index) = value;
   if (value == 1)
-    cmdline_warn(5233, "-", entry_name(index));
+    cmdline_warn(msg::integer_value_required, "-", entry_name(index));
   else if (value == 0)
     target_int(index) = -1;
   return 0;
@@ -384,11 +391,11 @@ int32_t Read_Preproc_Phase(const char *arg, int32_t index) {
 }
 
 int32_t Read_Unsupported_Option(const char *arg, int32_t index) {
-  cmdline_warn(5224, "-", entry_name(index), or_empty(arg));
+  cmdline_warn(msg::ext_inst_option_str_not_supported, "-", entry_name(index), or_empty(arg));
   return 0;
 }
 
 int32_t Read_Bad_Arg(const char *arg, int32_t index) {
-  warn(5355, or_empty(arg), "-", entry_name(index));
+  warn(msg::arg_not_supported_for_option, or_empty(arg), "-", entry_name(index));
   return 0;
 }

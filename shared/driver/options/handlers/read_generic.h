@@ -26,16 +26,19 @@ number_read read_number(const char *text);
 bool digit_leads(const char *text);
 
 // Stores an enumerated setting and the option text (name and argument) that
-// chose it; changing an earlier choice draws warning 5194.
+// chose it; changing an earlier choice draws warning
+// msg::overriding_option1_with_option2arg3.
 void store_choice(const char *&text, int32_t &current, int32_t value, const char *arg,
                   int32_t index);
 
 // Stores a setting whose option text is the entry's name alone. Changing an
-// earlier choice draws warning 5193, or, when `earlier_wins`, warning 5206
-// and the earlier choice stays.
+// earlier choice draws warning msg::overriding_option1_with_option2, or, when
+// `earlier_wins`, msg::option1_no_effect_due_to_option2 and the earlier
+// choice stays.
 void store_named_choice(const char *&text, int32_t &current, int32_t value, int32_t index,
                         bool earlier_wins);
 
 // Stores an output name with its mode: 1 for none (an empty argument), 2
-// for a file, 3 for a directory; naming one again draws warning 5195.
+// for a file, 3 for a directory; naming one again draws warning
+// msg::overriding_option1arg2_with_option3arg4.
 void store_output_path(const char *&name, int32_t &mode, const char *arg, int32_t index);

@@ -388,7 +388,7 @@ int32_t Read_Debug_Arg_Opt(const char *arg, int32_t index) {
       case K::parallel: OPT_debug_parallel_flag = 1; break;
       case K::noparallel: OPT_debug_parallel_flag = 0; break;
       case K::partial:
-        cmdline_warn(5239, "-", "partial", "-");
+        cmdline_warn(msg::debug_arg_not_supported, "-", "partial", "-");
         level = debug_level::full;
         break;
     }
@@ -525,7 +525,8 @@ int32_t Read_Round_Mode_Opt(const char *arg, int32_t index) {
 int32_t Read_Multi_Opt(const char *arg, int32_t index) {
   target2_byte(index) = entry_value_byte(index);
   const char *text = or_empty(arg);
-  if (std::strchr(text, ',') != nullptr) cmdline_error(5106, "-", entry_name(index));
+  if (std::strchr(text, ',') != nullptr)
+    cmdline_error(msg::list_argument_not_allowed, "-", entry_name(index));
   v_add_member(target_vector(index), text, MT_OPTION);
   return 0;
 }

@@ -37,7 +37,8 @@ char *report_phase_mask() {
 const char *compiler_proper_word(const char *item) {
   if (begins_with(item, "-mo_")) return concat("-mP2OPT", item + 3);
   if (begins_with(item, "-ip_")) return concat("-mIPOPT", item + 3);
-  if (begins_with(item, "mo_") || begins_with(item, "ip_")) cmdline_error(5211, item);
+  if (begins_with(item, "mo_") || begins_with(item, "ip_"))
+    cmdline_error(msg::hyphen_required_before_option1, item);
   return item;
 }
 
@@ -185,7 +186,7 @@ int32_t Read_Component_Opt(const char *arg, int32_t index) {
     default: break;
   }
   if (vec == nullptr) {
-    cmdline_warn(5212, "-", entry_name(index), or_empty(arg));
+    cmdline_warn(msg::invalid_component_in_option1arg2, "-", entry_name(index), or_empty(arg));
     return 0;
   }
   optargs_for_each_item(rest, [vec, code](const char *item) {
@@ -234,7 +235,9 @@ int32_t Read_Component_Loc(const char *arg, int32_t index) {
       link_unix_objs_dir_name = dir;
       link_unix_objs_dir_set_flag = 1;
       break;
-    default: cmdline_warn(5212, "-", entry_name(index), or_empty(arg)); break;
+    default:
+      cmdline_warn(msg::invalid_component_in_option1arg2, "-", entry_name(index), or_empty(arg));
+      break;
   }
   return 0;
 }
@@ -300,7 +303,7 @@ int32_t Read_Tessiv_Opt(const char *arg, int32_t index) {
       return 0;
     }
   }
-  cmdline_warn(5107, mode, "-", entry_name(index));
+  cmdline_warn(msg::unknown_argument_for_option, mode, "-", entry_name(index));
   return 0;
 }
 
@@ -314,7 +317,7 @@ int32_t Read_Zephrel_Opt(const char *arg, int32_t index) {
 
 int32_t Read_Opt_Report(const char *arg, int32_t index) {
   if (OPTRPT_Set_Phase(report_phase_mask(), or_empty(arg)) == 0)
-    cmdline_warn(5201, or_empty(arg), "-", entry_name(index));
+    cmdline_warn(msg::invalid_value_str1_for_option, or_empty(arg), "-", entry_name(index));
   return 0;
 }
 
@@ -342,7 +345,7 @@ int32_t Read_Opt_Report_Level(const char *arg, int32_t index) {
       break;
     }
   }
-  if (!known) cmdline_warn(5201, level, "-", entry_name(index));
+  if (!known) cmdline_warn(msg::invalid_value_str1_for_option, level, "-", entry_name(index));
   OPT_opt_report_flag = 1;
   return 0;
 }

@@ -41,7 +41,8 @@ bool add_arch_keyword(char *item, const char *arg, int32_t index, int32_t &set) 
     case K::host: set |= host_cpu(); return true;
     case K::SSE:
     case K::SSE2:
-      if (!target_is_32bit()) cmdline_error(5225, "-", entry_name(index), " ", arg);
+      if (!target_is_32bit())
+        cmdline_error(msg::arch_option_not_supported, "-", entry_name(index), " ", arg);
       if (static_cast<K>(found) == K::SSE)
         set |= EXT_SSE;
       else
@@ -66,28 +67,30 @@ int32_t letter_codes(const char *arg, int32_t index) {
     const char c = *p;
     switch (c) {
       case 'A':
-        if (!is32) {
-          cmdline_warn(5203, c, "-", name);  // no such letter for x86-64
+        if (!is32) {  // no such letter for x86-64
+          cmdline_warn(msg::unknown_extension_char1_ignored_in_option2, c, "-", name);
           break;
         }
         OPT_optim_ext_insts_clear_flag = 1;
         set = 0;
         break;
       case 'B':
-        if (!is32) cmdline_error(5223, "-", name, c);
+        if (!is32) cmdline_error(msg::ext_inst_option_not_supported, "-", name, c);
         set |= EXT_B;
-        cmdline_remark(5341, "-", name, c, "-");
+        cmdline_remark(msg::ext_inst_deprecated_option, "-", name, c, "-");
         break;
       case 'H': set |= EXT_SSE4_2; break;
       case 'K':
-        if (!is32) cmdline_error(5223, "-", name, c);
+        if (!is32) cmdline_error(msg::ext_inst_option_not_supported, "-", name, c);
         set |= EXT_SSE;
         break;
       case 'L': set |= EXT_SSE3_MIREL; break;
       case 'M':
-      case 'i': cmdline_warn(5204, c, "-", name); break;
+      case 'i':
+        cmdline_warn(msg::unsupported_extension_char1_ignored_in_option2, c, "-", name);
+        break;
       case 'N':
-        if (!is32) cmdline_error(5223, "-", name, c);
+        if (!is32) cmdline_error(msg::ext_inst_option_not_supported, "-", name, c);
         set = (set | EXT_SSE2_32) & ~EXT_W;
         break;
       case 'O':
@@ -99,7 +102,7 @@ int32_t letter_codes(const char *arg, int32_t index) {
       case 'T': set |= EXT_SSSE3; break;
       case 'W': set |= EXT_W; break;
       default:
-        cmdline_warn(5203, c, "-", name);
+        cmdline_warn(msg::unknown_extension_char1_ignored_in_option2, c, "-", name);
         break;
     }
   }
@@ -136,11 +139,13 @@ int32_t Read_Arch_Opt(const char *arg, int32_t index) {
     case K::vn4: processor = tune::veltra4; break;
     case K::MA32:
     case K::SSE:
-      if (!target_is_32bit()) cmdline_error(5225, "-", entry_name(index), " ", keyword);
+      if (!target_is_32bit())
+        cmdline_error(msg::arch_option_not_supported, "-", entry_name(index), " ", keyword);
       OPT_optim_ext_insts_clear_flag = 1;
       break;
     case K::SSE2:
-      if (!target_is_32bit()) cmdline_error(5225, "-", entry_name(index), " ", keyword);
+      if (!target_is_32bit())
+        cmdline_error(msg::arch_option_not_supported, "-", entry_name(index), " ", keyword);
       ext = EXT_W;
       break;
     case K::SSE3: ext = EXT_SSE3; break;
@@ -154,7 +159,8 @@ int32_t Read_Arch_Opt(const char *arg, int32_t index) {
   // The setting is the processor and the instruction set together; an
   // option that repeats both draws no warning.
   if (OPT_targ_processor_string != nullptr && (processor != old_processor || ext != OPT_optim_ext_insts_val))
-    cmdline_warn(5194, "-", OPT_targ_processor_string, "-", entry_name(index), keyword);
+    cmdline_warn(msg::overriding_option1_with_option2arg3, "-", OPT_targ_processor_string, "-",
+                 entry_name(index), keyword);
   OPT_targ_processor_val = processor;
   OPT_optim_ext_insts_val = ext;
   OPT_targ_processor_string = concat(entry_name(index), keyword);
@@ -169,7 +175,7 @@ int32_t Read_Ext_Insts_Gcc(const char *arg, int32_t index) {
   // Bit 0 asks for the sixth-generation processor to tune for.
   if ((value & 1) != 0 && OPT_targ_processor_val != tune::generic &&
       OPT_targ_processor_val != tune::i686 && OPT_targ_processor_val != tune::veltra4) {
-    cmdline_warn(5197, "-", OPT_optim_ext_insts_string, "-", "tpp6");
+    cmdline_warn(msg::option1_enables_option2, "-", OPT_optim_ext_insts_string, "-", "tpp6");
     OPT_targ_processor_val = tune::i686;
     OPT_targ_processor_string = "tpp6";
   }
@@ -208,7 +214,7 @@ int32_t Read_Fast_Opt(const char *, int32_t) {
 
 int32_t Read_Fp_Model(const char *arg, int32_t index) {
   Read_Enum_Option(arg, index);
-  cmdline_warn(5284, "-", "-model ", "-", "-model ", "-", "-model ");
+  cmdline_warn(msg::no_fp_double_fp_extended, "-", "-model ", "-", "-model ", "-", "-model ");
   OPT_fp_model_safety_val = fp_safety::fast;
   return 0;
 }
@@ -227,7 +233,7 @@ int32_t Read_Fp_Model_Fast(const char *arg, int32_t index) {
     else if (digits[0] == '2')
       OPT_fp_model_fast_string = "very_fast";
     else
-      cmdline_error(5282, digits);
+      cmdline_error(msg::fp_fast_only_single_digit, digits);
   }
   return 0;
 }
@@ -241,11 +247,12 @@ int32_t Read_FP_Improve(const char *arg, int32_t index) {
   const number_read n = read_number(arg);
   // A number outside 32 bits is not wrapped into one: the option is ignored.
   if (!n.in_range) {
-    cmdline_warn(5201, arg, "-", entry_name(index));
+    cmdline_warn(msg::invalid_value_str1_for_option, arg, "-", entry_name(index));
     return 0;
   }
   OPT_optim_fpimprove_val = static_cast<int32_t>(n.value);
-  if (*n.end != '\0') cmdline_warn(5192, n.end, "-", entry_name(index));
+  if (*n.end != '\0')
+    cmdline_warn(msg::extra_text_str1_ignored_in_option2, n.end, "-", entry_name(index));
   return 0;
 }
 
@@ -254,7 +261,7 @@ int32_t Read_OS_Target(const char *, int32_t index) {
   entry_check(target == OS_TARGET_WIN32 || target == OS_TARGET_LINUX, 2104);
   // Every option read so far is forgotten: the globals are reset for the
   // new target, whose defaults now apply.
-  if (retarget_pfn == nullptr) fatal(5097, "shared/driver/options", 2105);
+  if (retarget_pfn == nullptr) fatal(msg::assert_msg_format, "shared/driver/options", 2105);
   retarget_pfn(target);
   return 0;
 }
