@@ -21,7 +21,10 @@ OUTDIR/family_back.def (after it). A bad block stops it with
 import os
 import re
 import sys
-import tempfile
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'util'))
+from genfile import write_replacing  # noqa: E402
 
 PARTS = {"front": "family_front.def", "back": "family_back.def"}
 SEVERITIES = ("error", "warning", "remark", "text")
@@ -167,19 +170,6 @@ def rows(blocks):
                     group(b["comp"], k if b["comp"] == "optreport" else num_id),
                     reserved, b["what"], num_id))
     return out
-
-
-def write_replacing(directory, name, text):
-    """Writes the file through a temporary one beside it, so that a reader
-    sees the old file or the new one, never a part."""
-    fd, tmp = tempfile.mkstemp(dir=directory, prefix="." + name + ".")
-    try:
-        with os.fdopen(fd, "w") as f:
-            f.write(text)
-        os.replace(tmp, os.path.join(directory, name))
-    except BaseException:
-        os.unlink(tmp)
-        raise
 
 
 def main():

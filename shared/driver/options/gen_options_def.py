@@ -23,7 +23,10 @@ written.
 import os
 import re
 import sys
-import tempfile
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'util'))
+from genfile import write_replacing  # noqa: E402
 
 # First characters of the groups, in table order.
 GROUPS = '#-01678BCDEFGIKLNOPQSTUVWXYZabcdefghiklmnopqrstuvwxyz'
@@ -263,19 +266,6 @@ def target_fields(e, field, decl):
 
 def c_string(s):
     return '"' + s.replace('\\', '\\\\').replace('"', '\\"') + '"'
-
-
-def write_replacing(directory, name, text):
-    """Writes the file through a temporary one beside it, so that a reader
-    sees the old file or the new one, never a part."""
-    fd, tmp = tempfile.mkstemp(dir=directory, prefix='.' + name + '.')
-    try:
-        with os.fdopen(fd, 'w') as f:
-            f.write(text)
-        os.replace(tmp, os.path.join(directory, name))
-    except BaseException:
-        os.unlink(tmp)
-        raise
 
 
 def main():
