@@ -14,7 +14,10 @@ build: $(BUILD)/build.ninja
 demo: build
 	cd $(BUILD) && env -u LIBRARY_PATH ./stage/bin/tulvo ../examples/hello.f90 -o hello && ./hello
 
-check: build
+# Tests build with warnings as errors.
+check: $(BUILD)/build.ninja
+	cmake -S . -B $(BUILD) -DTULVO_WERROR=ON
+	cmake --build $(BUILD)
 	ctest --test-dir $(BUILD) --output-on-failure
 
 clean:

@@ -151,16 +151,22 @@ void write_line(FILE *fp, int32_t s, const diag_rec &d, const char *name, int32_
   std::string line;
   if (name) {
     append_doubling_percent(line, name);
-    if (line_number > 0) line += "(" + std::to_string(line_number) + ")";  // no "%" to double
+    if (line_number > 0) {  // digits: no "%" to double
+      line += '(';
+      line += std::to_string(line_number);
+      line += ')';
+    }
     line += ": ";
   }
   append_doubling_percent(line, diag_severity_name[s]);
   if (!prints_without_id(s)) {
     line += ' ';
-    if (diag_use_numbers_flag)
-      line += "#" + std::to_string(d.numeric_id);
-    else
+    if (diag_use_numbers_flag) {
+      line += '#';
+      line += std::to_string(d.numeric_id);
+    } else {
       append_doubling_percent(line, d.mnemonic);
+    }
   }
   line += ": ";
   if (formatter) {

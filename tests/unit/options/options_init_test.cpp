@@ -84,10 +84,10 @@ TEST_F(StartUp, DefaultsFromTheTargetAndConstants) {
 }
 
 TEST_F(StartUp, IndexPointsAtEachGroup) {
-  EXPECT_EQ(options[options_index['f']].name[0], 'f');
-  EXPECT_NE(options[options_index['f'] - 1].name[0], 'f');
-  EXPECT_EQ(options_index['j'], 0);
-  EXPECT_EQ(options_index['@'], 0);
+  EXPECT_EQ(options[options_index[int{'f'}]].name[0], 'f');
+  EXPECT_NE(options[options_index[int{'f'}] - 1].name[0], 'f');
+  EXPECT_EQ(options_index[int{'j'}], 0);
+  EXPECT_EQ(options_index[int{'@'}], 0);
   EXPECT_EQ(options_index[0], options_max - 1);
   for (int c = 1; c < 256; c++) {
     const int32_t i = options_index[c];

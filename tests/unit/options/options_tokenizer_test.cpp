@@ -97,9 +97,16 @@ TEST_F(Tokenizer, NestedResponseFilesExpandInPlace) {
 }
 
 TEST_F(Tokenizer, NestingStopsBelowSeventeen) {
+  // Built by appending: gcc 12 at -O3 misreads "x" + std::string as an
+  // overlapping copy.
+  auto numbered = [](const char *stem, int i) {
+    std::string text = stem;
+    text += std::to_string(i);
+    return text;
+  };
   // Each file names the next, f17 ends the chain. A word scanned here is
   // inside a file already: "@f1" reads f1 at depth 1 and f17 at depth 17.
-  for (int i = 1; i < 17; i++) write("f" + std::to_string(i), "@f" + std::to_string(i + 1) + "\n");
+  for (int i = 1; i < 17; i++) write(numbered("f", i), numbered("@f", i + 1) + "\n");
   write("f17", "-deep\n");
   EXPECT_EXIT(scan("@f1"), testing::ExitedWithCode(1),
               "^tulvo: error #10162: maximum argument file nesting \\(16 files\\) exceeded\n$");
@@ -107,8 +114,8 @@ TEST_F(Tokenizer, NestingStopsBelowSeventeen) {
 
   std::string wide;
   for (int i = 0; i < 20; i++) {
-    write("w" + std::to_string(i), "-w" + std::to_string(i));
-    wide += "@w" + std::to_string(i) + " ";
+    write(numbered("w", i), numbered("-w", i));
+    wide += numbered("@w", i) + " ";
   }
   EXPECT_EQ(split(wide).size(), 20u);
 }
