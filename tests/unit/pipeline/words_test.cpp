@@ -795,4 +795,51 @@ TEST_F(Words, EachOptionSetGivesItsWholeWordList) {
   }
 }
 
+// Words that follow a rule rather than a row, and the messages they draw:
+// each case names words that must stand in the list, in this order, and
+// what the driver printed.
+struct RuleCase {
+  const char *name;
+  strings options;
+  strings words;
+  std::string messages;
+};
+
+const RuleCase rule_cases[] = {
+    {"rounding toward zero at the default precision", {"-c", "-rct"}, {"-mP1OPT_fpsetmask_arg=0xffff1f7f"}, ""},
+    {"single precision toward zero", {"-c", "-pc32", "-rct"}, {"-mP1OPT_fpsetmask_arg=0xffff1c7f"}, ""},
+    {"fast conversion alone", {"-c", "-rcd"}, {"-mP3OPT_fast_float_to_int"}, ""},
+    {"double precision with fast conversion", {"-c", "-pc64", "-rcd"},
+     {"-mP1OPT_fpsetmask_arg=0xffff127f", "-mP3OPT_fast_float_to_int"}, ""},
+    {"trace collection without its root", {"-c", "-zephrel"}, {"-D_ZEPHREL=200104", "-mPGOPTI_instr_itc"},
+     "tulvo: remark #10278: 'ZEP_ROOT' environment variable not set, pass '-I$(ZEP_ROOT)/include' as needed\n"},
+};
+
+// Whether `want` stands in `have` in this order, not necessarily side by side.
+bool in_order(const strings &have, const strings &want) {
+  size_t next = 0;
+  for (const std::string &w : have)
+    if (next < want.size() && w == want[next]) ++next;
+  return next == want.size();
+}
+
+TEST_F(Words, RuleWordsAndTheirMessages) {
+  for (const RuleCase &c : rule_cases) {
+    SetUp();
+    std::string messages;
+    const strings words = words_for(c.options, &messages);
+    EXPECT_TRUE(in_order(words, c.words)) << c.name;
+    EXPECT_EQ(messages, c.messages) << c.name;
+  }
+}
+
+TEST_F(Words, TheDiagnosticDumpGoesToTheFirstRunOnly) {
+  words_for({"-c", "-diag-dump"});  // whichever run came first, it has had the dump
+  argvect v;
+  v_init(v);
+  add_be_diag_options(v);
+  EXPECT_EQ(items_of(v), strings{});
+  v_free(v);
+}
+
 }  // namespace
