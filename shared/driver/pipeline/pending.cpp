@@ -21,3 +21,15 @@ PENDING int32_t do_compile() { step_missing(2101); }
 PENDING int32_t do_pre_link() { step_missing(2102); }
 PENDING int32_t do_post_link(int32_t) { step_missing(2103); }
 PENDING int32_t do_tool() { step_missing(2104); }
+
+PENDING const char *driver_build_date = nullptr;
+PENDING uint8_t user_set_opt_level = 0;
+PENDING uint8_t user_set_optim_inline_val = 0;
+PENDING uint8_t user_set_ip_flag = 0;
+PENDING uint8_t user_set_ip_off_flag = 0;
+PENDING uint8_t user_set_intrins_flag = 0;
+PENDING uint8_t explicit_ext_insts_specified = 0;
+PENDING uint8_t align_array_to_cache_line = 0;
+PENDING const char *dpi_file_name = nullptr;
+PENDING const char *spi_file_name = nullptr;
+PENDING int32_t is_self_check_compile = 0;

@@ -8,3 +8,10 @@
 
 PENDING void cfg_init(const option_rec *, int32_t) {}
 PENDING void init_target_dirs_and_defines() {}
+
+// Until the install layout lands there are no default include options.
+PENDING void target_add_cfe_def_include_dir_opts(argvect &list, argvect &out) { v_append(out, list); }
+PENDING int32_t target_is_gas_workaround_required() { return 0; }
+PENDING const char *linux_linker_version = nullptr;
+PENDING const char *libc_type_be_opts[9] = {};
+PENDING const char *libc_type_cfe_defs[9] = {};

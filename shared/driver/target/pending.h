@@ -12,3 +12,16 @@ void cfg_init(const option_rec *table, int32_t count);
 // The install root, the include and library directories and the predefined
 // macros.
 void init_target_dirs_and_defines();
+
+// Appends the target's default include options, then the items of `list`,
+// to `out`.
+void target_add_cfe_def_include_dir_opts(argvect &list, argvect &out);  // owner: T1 (4.102)
+// 1 when the installed assembler needs the GOT workaround, else 0.
+int32_t target_is_gas_workaround_required();  // owner: T2 (4.105)
+// The linker's version text, asked once by the back-end words; null while
+// unknown.
+extern const char *linux_linker_version;  // owner: T2 (4.120)
+// Per C-library kind (OPT_libc_type_val, 0 to 8): the back-end name and the
+// predefined macros.
+extern const char *libc_type_be_opts[9];   // owner: T2 (4.124)
+extern const char *libc_type_cfe_defs[9];  // owner: T2 (4.124)

@@ -1,0 +1,385 @@
+#include "driver/pipeline/be_opt_words.h"
+
+#include <cstdio>
+
+#include "driver/base/drvmsg.h"
+#include "driver/base/drvutils.h"
+#include "driver/base/globals.h"
+#include "driver/options/options.h"
+#include "driver/options/target_values.h"
+#include "driver/pipeline/be_words.h"
+#include "driver/pipeline/pending.h"
+#include "driver/pipeline/word_rows.h"
+#include "driver/target/targdep.h"
+
+namespace {
+
+// Value tables of the optimisation words, by setting; entry 0 unused.
+constexpr const char *targ_processor_be_opts[] = {nullptr, "MA32_NONE", "PX", "P4", "P5", "PA",
+                                                  "PW",    "E3",        "E3", "E3", "E3"};
+constexpr const char *fp_speculation_arg[] = {nullptr, "FAST", "SAFE", "STRICT", "OFF"};
+constexpr const char *align_functions_num_string[] = {nullptr, "2", "2", "16"};
+constexpr const char *align_stack_num_string[] = {nullptr, "0", "1", "2"};
+constexpr const char *region_strategy_num_string[] = {nullptr, "1", "-1", "3", "0", "2"};
+constexpr const char *par_schedule_num_string[] = {nullptr, "38", "35", "36", "43", "37",
+                                                   "33",    "41", "34", "44"};
+constexpr const char *streaming_stores_num_string[] = {nullptr, "3", "0", "4"};
+
+// Instruction-set bits of OPT_optim_ext_insts_val the words test.
+constexpr int32_t newer_sets = 0x7e8;     // choose the newest processor model
+constexpr int32_t sse3_set = 0x10;        // choose the one before it
+constexpr int32_t low_power_set = 0x200;  // "SSE3_MIREL", with MOVBE
+constexpr int32_t advanced_sets = 0x7a0;  // open the advanced optimisations
+
+// OPT_optim_fpu_rc_val: the rounding the x87 control word asks for.
+constexpr int32_t round_chop = 4;       // toward zero
+constexpr int32_t round_fast_int = 7;   // nearest, with fast float-to-integer conversion
+
+constexpr int32_t thread_tool_zephrel = 5;
+constexpr int32_t thread_tool_ombrel = 6;
+
+void add_word(argvect &words, const char *word) { v_add_member(words, word, MT_OPTION); }
+
+// The entry of a value table by index; a null entry joins as the empty text.
+template <size_t N>
+const char *entry_of(const char *const (&table)[N], int32_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= N) fatal(msg::assert_msg_format, "shared/driver/driver", 3404);
+  return table[index] != nullptr ? table[index] : "";
+}
+
+void add_hex_word(argvect &words, const char *prefix, const char *format, int32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, format, static_cast<unsigned>(value));
+  add_word(words, concat(prefix, text));
+}
+
+bool at_O0() { return OPT_optim_spacetime_val == opt_level::O0; }
+bool distributed_openmp() {
+  return OPT_openmp_val == openmp_mode::kolvet || OPT_openmp_val == openmp_mode::kolvet_profile;
+}
+bool thread_checking() { return OPT_thread_tool_val >= 1 && OPT_thread_tool_val <= 4; }
+
+// ---- Steps of the optimisation table (be_opt_words.def) ------------------
+
+// The x87 control word: its eighth digit is rounding * 4 + precision.
+void add_fp_control_words(argvect &words) {
+  const int32_t pc = OPT_optim_fpu_pc_val, rc = OPT_optim_fpu_rc_val;
+  if (pc == 0 && rc == 0) return;
+  if (pc != 0 || rc != round_fast_int) {
+    const int32_t precision_val = pc != 0 ? pc : optim_fpu_pc_default_val;
+    const int32_t precision = precision_val == 1 ? 0 : precision_val == 2 ? 2 : 3;
+    const int32_t rounding = rc == round_chop ? 3 : 0;
+    char mask[] = "0xffff137f";
+    mask[7] = "0123456789abcdef"[rounding * 4 + precision];
+    add_word(words, concat("-mP1OPT_fpsetmask_arg=", mask));
+  }
+  if (rc == round_fast_int) add_word(words, "-mP3OPT_fast_float_to_int");
+}
+
+void add_interprocedural_words(argvect &words) {
+  if (OPT_optim_interproc_flag3 != 1) return;
+  add_word(words, "-mIPOPT_activate");
+  if (OPT_optim_inl_heur_val != -1) add_number_word(words, "-mIPOPT_ninl_heuristics=", OPT_optim_inl_heur_val);
+  if (user_set_ip_off_flag)
+    add_word(words, "-mIPOPT_minimal_ip");
+  else if (user_set_ip_flag == 0 && !at_O0())
+    add_word(words, "-mIPOPT_lite");  // on only because of the level
+}
+
+// The instruction set chooses the processor model unless an option did.
+void add_machine_model_word(argvect &words) {
+  if (!processor_set_flag) {
+    if (OPT_optim_ext_insts_val & newer_sets) OPT_targ_processor_val = tune::veltra4;
+    if (OPT_optim_ext_insts_val & sse3_set) OPT_targ_processor_val = tune::i686;
+  }
+  if (OPT_drv_target_arch_val == word_size::bits_64)
+    add_word(words, "-mGLOB_machine_model=GLOB_MACHINE_MODEL_VREL2");
+  else
+    add_word(words, concat("-mGLOB_machine_model=GLOB_MACHINE_MODEL_",
+                           entry_of(targ_processor_be_opts, OPT_targ_processor_val)));
+}
+
+void add_nonstandard_lib_word(argvect &words) {
+  if (OPT_optim_intrins_flag3 == 0 || OPT_freestanding_flag) add_word(words, "-mGLOB_nonstandard_lib");
+}
+
+void add_errno_and_intrinsic_words(argvect &words) {
+  if (OPT_maintain_errno_flag3 == 1 ||
+      (OPT_maintain_errno_flag3 == 255 && (OPT_optim_spacetimejr_val == 0 || at_O0())))
+    add_word(words, "-mGLOB_maintain_errno");
+  if (at_O0() && !(OPT_optim_intrins_flag3 == 1 && user_set_intrins_flag))
+    add_word(words, "-mGLOB_noinline_intrinsics");
+}
+
+// MOVBE means something only with the low-power processor set.
+void add_movbe_word(argvect &words) {
+  if (OPT_instruction_movbe_flag3 == 255) return;
+  if (OPT_optim_ext_insts_val & low_power_set) {
+    if (OPT_instruction_movbe_flag3 == 0) add_word(words, "-mCG_bnl_movbe=F");
+    return;
+  }
+  warn(msg::opt1kwd1_no_effect_without_opt2kwd2, "-", "instruction", " ",
+       OPT_instruction_movbe_flag3 == 1 ? "movbe" : "nomovbe", "-", "x", "", "SSE3_MIREL");
+}
+
+void add_thunk_word(argvect &words) {
+  if (OPT_drv_target_arch_val == word_size::bits_32 && (OPT_optim_ext_insts_val & low_power_set))
+    add_word(words, "-mCG_use_thunk_for_picb=TRUE");
+}
+
+void add_precision_mask_word(argvect &words) {
+  if (OPT_optim_fpimprove_val != 0) add_hex_word(words, "-mGLOB_precision_mask=", "0x%8.8x", OPT_optim_fpimprove_val);
+}
+
+// An IPO compile names the instruction set only when the user chose one.
+void add_instruction_set_words(argvect &words) {
+  if (explicit_ext_insts_specified != 1 && compiling_ipo_flag) return;
+  if (OPT_sse_enabled_flag == 1)
+    add_hex_word(words, "-mGLOB_extended_instructions=", "0x%x", OPT_optim_ext_insts_val);
+  if (OPT_optim_advanced_flag3 != 0 && (OPT_optim_ext_insts_val & advanced_sets))
+    add_word(words, "-mGLOB_advanced_optim=TRUE");
+}
+
+void add_specialized_instruction_words(argvect &words) {
+  if (OPT_optim_acs_insts_val == 0) return;
+  add_hex_word(words, "-mGLOB_specialized_instructions=", "0x%x", OPT_optim_acs_insts_val);
+  if (!at_O0()) add_word(words, "-mIPOPT_auto_cpu_activate");
+}
+
+void add_aliasing_words(argvect &words) {
+  if (OPT_optim_ansi_flag3 != 1 || OPT_common_args_flag) {
+    add_word(words, "-mP2OPT_arguments_conflict");
+    add_word(words, "-mP2OPT_argument_global_conflict");
+    add_word(words, "-mP2OPT_subs_out_of_bound=TRUE");
+  }
+  if (OPT_optim_ansi_flag3 == 1) {
+    if (!OPT_common_args_flag) add_word(words, "-mP2OPT_subs_out_of_bound=FALSE");
+    add_word(words, "-mGLOB_ansi_alias");
+  } else if (OPT_optim_ansi_flag3 == 0) {
+    add_word(words, "-mGLOB_ansi_alias=FALSE");
+  }
+}
+
+void add_call_count_words(argvect &words) {
+  if (!OPT_optim_prof_flag) return;
+  add_word(words, "-mP3OPT_call_mcount");
+  if (OPT_optim_interproc_flag3 == 1) add_word(words, "-mIPOPT_args_in_regs=0");
+}
+
+// Each inlining limit: given, it goes as typed; turned off ("-...-"), no
+// word; not given, only a default of 0 or more.
+void add_inline_limit_words(argvect &words) {
+  const struct {
+    const flag3 &given;
+    const int32_t &value;
+    const char *word;
+  } limits[] = {
+      {OPT_optim_inl_factor_flag3, OPT_optim_inl_factor_val, "-mIPOPT_ninl_factor="},
+      {OPT_optim_inl_min_size_flag3, OPT_optim_inl_min_size_val, "-mIPOPT_ninl_min_stats="},
+      {OPT_optim_inl_max_size_flag3, OPT_optim_inl_max_size_val, "-mIPOPT_ninl_max_stats="},
+      {OPT_optim_inl_max_total_size_flag3, OPT_optim_inl_max_total_size_val, "-mIPOPT_ninl_max_total_stats="},
+      {OPT_optim_inl_max_per_routine_flag3, OPT_optim_inl_max_per_routine_val, "-mIPOPT_ninl_max_routine_count="},
+      {OPT_optim_inl_max_per_compile_flag3, OPT_optim_inl_max_per_compile_val, "-mIPOPT_ninl_max_compile_count="},
+  };
+  for (const auto &limit : limits)
+    if (limit.given == 0 || (limit.given == 255 && limit.value >= 0))
+      add_number_word(words, limit.word, limit.value);
+}
+
+void add_inline_level_word(argvect &words) {
+  if (OPT_optim_inline_val < 0 || OPT_optim_inline_val > 2) fatal(msg::assert_msg_format, "shared/driver/driver", 3423);
+  if (user_set_optim_inline_val == 1) add_number_word(words, "-mIPOPT_ninl_user_level=", OPT_optim_inline_val);
+}
+
+void add_inline_call_words(argvect &words) {
+  if (OPT_optim_interproc_flag3 == 1 && at_O0()) add_word(words, "-mIPOPT_args_in_regs=0");
+  if (OPT_optim_ip_nopinl_flag) add_word(words, "-mIPOPT_disable_pinline");
+  if (OPT_optim_acs_insts_val != 0 && OPT_optim_interproc_flag3 != 1) {
+    add_word(words, "-mIPOPT_args_in_regs=0");
+    add_word(words, "-mIPOPT_align_frames=FALSE");
+  }
+  if (OPT_drv_target_arch_val == word_size::bits_64) {
+    add_word(words, "-mIPOPT_args_in_regs=0");
+    add_word(words, "-mPGOPTI_value_profile_use=T");
+  }
+  if (OPT_komp_propagation_flag) add_word(words, "-mIPOPT_komp_sharable_propagation");
+}
+
+void add_opt_report_switch_words(argvect &words) {
+  if (!OPT_opt_report_flag) return;
+  add_word(words, "-mGLOB_opt_report=TRUE");
+  if (OPT_opt_report_sondar_flag) add_word(words, "-mGLOB_opt_report_for_sondar");
+  if (OPT_opt_report_header_flag) add_word(words, "-mGLOB_opt_report_header");
+}
+
+void add_distributed_openmp_words(argvect &words) {
+  if (!distributed_openmp()) return;
+  if (!thread_checking()) add_word(words, "-mPAROPT_openmp_dvsm");
+  if (OPT_komp_sharable_sections_flag == 1) {
+    add_word(words, "-mPAROPT_sharable_sections=TRUE");
+    add_word(words, "-mP2OPT_sharable_sections=TRUE");
+  }
+}
+
+void add_thread_check_words(argvect &words) {
+  if (OPT_kelvane_pname_flag == 1) {
+    add_word(words, "-mPAROPT_kelvane");
+    if (OPT_kelvane_pname_string != nullptr) add_word(words, concat("-mPAROPT_kelvane_prj=", OPT_kelvane_pname_string));
+    if (distributed_openmp()) add_word(words, "-mPAROPT_kelvane_dvsm");
+    return;
+  }
+  const int32_t tool = OPT_thread_tool_val;
+  if (tool == 0 || tool == thread_tool_zephrel) return;
+  add_word(words, "-mPAROPT_kelvane");
+  add_word(words, "-mPAROPT_kelvane_use_rva");
+  add_word(words, tool == 1 || tool == 3 ? "-mPAROPT_kelvane_after_paropt=0" : "-mPAROPT_kelvane_after_paropt=1");
+  if (tool == thread_tool_ombrel) {
+    add_word(words, concat("-mPAROPT_kelvane_sysconfig=", OPT_kelvane_sysconfig_name));
+    return;
+  }
+  add_word(words, tool == 2 ? "-mPAROPT_kelvane_kddc_calls=0" : "-mPAROPT_kelvane_kddc_calls=1");
+  add_word(words, tool == 2 ? "-mPAROPT_kelvane_gen_tcdata=0" : "-mPAROPT_kelvane_gen_tcdata=1");
+  if (thread_checking() && distributed_openmp()) add_word(words, "-mPAROPT_kelvane_dvsm");
+}
+
+void add_jump_table_word(argvect &words) {
+  if (OPT_jump_tables_val == 3)
+    add_word(words, "-mP2OPT_il0_lower_switch_to_if=TRUE");
+  else if (OPT_jump_tables_val == 2)
+    add_word(words, "-mP2OPT_il0_switch_max_jump_table_entries=65536");
+  else if (OPT_jump_table_entries_val >= 0)
+    add_number_word(words, "-mP2OPT_il0_switch_max_jump_table_entries=", OPT_jump_table_entries_val);
+}
+
+// The level goes by number only when the user set one.
+void add_opt_level_word(argvect &words) {
+  if (!user_set_opt_level) return;
+  int32_t level = 2;
+  if (OPT_optim_global_flag3 == 0 || OPT_optim_spacetime_val == opt_level::O0)
+    level = 0;
+  else if (OPT_optim_spacetime_val == opt_level::O3)
+    level = 3;
+  else if (OPT_optim_spacetime_val == opt_level::O1)
+    level = 1;
+  add_number_word(words, "-mGLOB_opt_level=", level);
+}
+
+void add_hlo_level_words(argvect &words) {
+  if (OPT_optim_hlo_val <= 0) return;
+  if (user_set_opt_level || !compiling_ipo_flag) add_number_word(words, "-mP2OPT_hlo_level=", OPT_optim_hlo_val);
+  add_word(words, "-mP2OPT_hlo");
+}
+
+void add_prefetch_words(argvect &words) {
+  if (OPT_optim_hlo_pf_val < 0) return;
+  add_number_word(words, "-mP2OPT_hlo_prefetch_level=", OPT_optim_hlo_pf_val);
+  if (OPT_optim_hlo_pf_val == 0) add_word(words, "-mP2OPT_hlo_prefetch=FALSE");
+}
+
+void add_no_alias_words(argvect &words) {
+  if (OPT_optim_noaliasfn_flag3 == 1) {
+    add_word(words, "-mP2OPT_no_alias_in_function");
+  } else if (OPT_optim_noalias_flag3 == 1) {
+    add_word(words, "-mP2OPT_no_alias_in_function");
+    add_word(words, "-mP2OPT_no_call_ref_alias");
+  }
+}
+
+// A report that names source lines needs the line numbers.
+void add_line_number_words(argvect &words) {
+  add_word(words, "-mP3OPT_debug_linenum_only");
+  add_debug_format_word(words);
+}
+
+void add_par_report_words(argvect &words) {
+  if (OPT_par_report_val < 0) return;
+  add_number_word(words, "-mPAROPT_par_report=", OPT_par_report_val);
+  if (OPT_par_report_val >= 2) add_line_number_words(words);
+}
+
+void add_unroll_words(argvect &words) {
+  if (OPT_optim_unroll_val == -1) return;
+  if (OPT_optim_unroll_val == 0) {
+    add_word(words, "-mP2OPT_lur=FALSE");
+    add_word(words, "-mP2OPT_hlo_loop_unroll=FALSE");
+    add_word(words, "-mP2OPT_unroll_amount_ceiling=0");
+  } else {
+    add_number_word(words, "-mP2OPT_lur_max_unroll_factor=", OPT_optim_unroll_val);
+  }
+}
+
+// The run-time schedule and the chunkless static one take no chunk size.
+void add_par_schedule_words(argvect &words) {
+  if (OPT_optim_par_schedule_val == 0) return;
+  add_word(words, concat("-mP2OPT_hpo_schedule=", entry_of(par_schedule_num_string, OPT_optim_par_schedule_val)));
+  if (OPT_optim_par_schedule_val == 5 || OPT_optim_par_schedule_val == par_schedule::static_without_chunk) return;
+  add_number_word(words, "-mP2OPT_hpo_chunk=",
+                  OPT_optim_par_schedule_size_val == -1 ? 1 : OPT_optim_par_schedule_size_val);
+}
+
+void add_vectorizer_words(argvect &words) {
+  if (OPT_optim_vectorize_flag3 == 0) {
+    add_word(words, "-mP2OPT_vectorize=FALSE");
+    return;
+  }
+  if (OPT_vec_verbose_val >= 0) {
+    add_number_word(words, "-mP2OPT_vec_verbose=", OPT_vec_verbose_val);
+    if (OPT_vec_verbose_val > 2 && OPT_debug_info_flag == 0) add_line_number_words(words);
+  }
+  if (OPT_optim_vec_guard_write_flag == 1) add_word(words, "-mP2OPT_hpo_vec_write_guard");
+}
+
+#define OPTIM_WORD(test, setting, value, word)
+#define OPTIM_NUMBER(test, setting, value, word, number)
+#define OPTIM_TEXT(word, text)
+#define OPTIM_ENTRY(test, setting, value, word, table)
+#define OPTIM_STEP(fn)
+#define LOOP_WORD(test, setting, value, word) WORD_ROW_PLAIN(test, setting, value, word),
+#define LOOP_NUMBER(test, setting, value, word, number) WORD_ROW_NUMBER(test, setting, value, word, number),
+#define LOOP_ENTRY(test, setting, value, word, table) WORD_ROW_ENTRY(test, setting, value, word, table),
+#define LOOP_STEP(fn) WORD_ROW_STEP(fn),
+constexpr word_row loop_rows[] = {
+#include "driver/pipeline/be_opt_words.def"
+};
+#undef OPTIM_WORD
+#undef OPTIM_NUMBER
+#undef OPTIM_TEXT
+#undef OPTIM_ENTRY
+#undef OPTIM_STEP
+#undef LOOP_WORD
+#undef LOOP_NUMBER
+#undef LOOP_ENTRY
+#undef LOOP_STEP
+static_assert(rows_give_back_end_words(loop_rows), "every loop-optimiser row gives back-end words");
+
+// Without global optimisation the loop optimiser gets no words at all.
+void add_loop_optimizer_words(argvect &words) {
+  if (OPT_optim_global_flag3 != 0) add_word_rows(words, loop_rows);
+}
+
+#define OPTIM_WORD(test, setting, value, word) WORD_ROW_PLAIN(test, setting, value, word),
+#define OPTIM_NUMBER(test, setting, value, word, number) WORD_ROW_NUMBER(test, setting, value, word, number),
+#define OPTIM_TEXT(word, text) WORD_ROW_TEXT(word, text),
+#define OPTIM_ENTRY(test, setting, value, word, table) WORD_ROW_ENTRY(test, setting, value, word, table),
+#define OPTIM_STEP(fn) WORD_ROW_STEP(fn),
+#define LOOP_WORD(test, setting, value, word)
+#define LOOP_NUMBER(test, setting, value, word, number)
+#define LOOP_ENTRY(test, setting, value, word, table)
+#define LOOP_STEP(fn)
+constexpr word_row optimization_rows[] = {
+#include "driver/pipeline/be_opt_words.def"
+};
+#undef OPTIM_WORD
+#undef OPTIM_NUMBER
+#undef OPTIM_TEXT
+#undef OPTIM_ENTRY
+#undef OPTIM_STEP
+#undef LOOP_WORD
+#undef LOOP_NUMBER
+#undef LOOP_ENTRY
+#undef LOOP_STEP
+static_assert(rows_give_back_end_words(optimization_rows), "every optimisation row gives back-end words");
+
+}  // namespace
+
+void add_be_optimization_options(argvect &words) { add_word_rows(words, optimization_rows); }

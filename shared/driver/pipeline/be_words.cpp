@@ -1,0 +1,285 @@
+#include "driver/pipeline/be_words.h"
+
+#include "driver/base/drvmsg.h"
+#include "driver/base/drvutils.h"
+#include "driver/base/globals.h"
+#include "driver/options/cmdline.h"
+#include "driver/options/target_values.h"
+#include "driver/pipeline/be_extra_words.h"
+#include "driver/pipeline/be_opt_words.h"
+#include "driver/pipeline/pending.h"
+#include "driver/pipeline/word_rows.h"
+#include "driver/services/hostdep.h"
+#include "driver/services/tempfiles.h"
+#include "driver/target/pending.h"
+
+flag3 gas_workaround_flag3 = 255;
+const char *be_asm_backup_file_name = nullptr;
+const char *self_check_asm_file = nullptr;
+const char *self_check_asm_check_file = nullptr;
+
+namespace {
+
+// Value tables of the back-end words, by setting; entry 0 unused.
+constexpr const char *libdorvan_type_be_opts[] = {nullptr, nullptr, "DEFAULT", "PROFILE", "KOLVET", "KOLVET_PROFILE"};
+constexpr const char *libserk_opt_extension[] = {"_5", "", "_5"};  // from index 0
+constexpr const char *debug_target_opts[] = {nullptr, "ALL", "GDB", "VORDB"};
+constexpr const char *debug_format_be_opts[] = {nullptr, "STI",       "DWARF20", "STAB", "STABPLUS",
+                                                "STABDWARF", "COFF", "CV5",     "CV7",  "CV8"};
+constexpr const char *code_model_opts[] = {nullptr, "2", "3", "4", "5"};
+constexpr const char *call_conv_be_opts[] = {nullptr,      "UNIX_ABI", "SCO_UNIX", "MS_CDECL",
+                                             "MS_STDCALL", "MS_FASTCALL", "EFI",  "UNIX_ABI"};
+constexpr const char *os_target_be_opts[] = {nullptr, "WINNT", "SVR4", "SCO", "MACH", "QNX"};
+constexpr const char *asm_target_be_opts[] = {nullptr, "MASM5", "SVR4", "SVR3", "TAHOE", "GAS", "MACH"};
+constexpr const char *obj_target_be_opts[] = {nullptr, "NTCOFF", "SVR4ELF", "SCOCOFF"};
+constexpr const char *visibility_val[] = {nullptr, "1", "2", "3", "4", "5"};
+
+// The compile the table is walked for: the steps read it.
+struct compile_being_built {
+  const char *source;
+  int32_t kind;
+  const char **asm_name;
+  const char *object;
+};
+compile_being_built current;
+
+constexpr int32_t no_upper_bound = 2147483647;
+
+void add_word(argvect &words, const char *word) { v_add_member(words, word, MT_OPTION); }
+
+// The entry of a value table by index; a null entry joins as the empty text.
+template <size_t N>
+const char *entry_of(const char *const (&table)[N], int32_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= N) fatal(msg::assert_msg_format, "shared/driver/driver", 3402);
+  return table[index] != nullptr ? table[index] : "";
+}
+
+bool thread_checking() { return OPT_thread_tool_val >= 1 && OPT_thread_tool_val <= 4; }
+
+// ---- Steps of the back-end table (be_words.def) --------------------------
+
+void add_gas_workaround_word(argvect &words) {
+  if (gas_workaround_flag3 == 255) gas_workaround_flag3 = target_is_gas_workaround_required() != 0 ? 1 : 0;
+  add_word(words, gas_workaround_flag3 == 1 ? "-mCG_use_gas_got_workaround=T" : "-mCG_use_gas_got_workaround=F");
+}
+
+void add_threads_library_word(argvect &words) {
+  const bool threads = (OPT_openmp_val > 1 && OPT_thread_tool_val != 3) || OPT_optim_parallel_flag3 == 1 ||
+                       OPT_openmp_val == 3;
+  if (!threads) return;
+  const char *word = concat("-mP3OPT_defaultlibs_threads=P3OPT_DEFAULTLIBS_THREADS_",
+                            entry_of(libdorvan_type_be_opts, OPT_openmp_val));
+  if (OPT_openmp_val == 2 || OPT_openmp_val == 3)
+    word = concat(word, entry_of(libserk_opt_extension, OPT_openmp_lib_ver_val));
+  add_word(words, word);
+}
+
+// The libraries the object asks the linker for, on targets whose objects
+// name their default libraries.
+void add_default_library_words(argvect &words) {
+  if (!defaultlibs_support_flag) return;
+  add_word(words, "-mP3OPT_defaultlibs_omit=FALSE");
+  add_word(words, concat("-mP3OPT_defaultlibs=P3OPT_DEFAULTLIBS_", entry_of(libc_type_be_opts, OPT_libc_type_val)));
+  if (OPT_openmp_link_val == 1) add_word(words, "-mP3OPT_defaultlibs_libdorvan_static=TRUE");
+  add_threads_library_word(words);
+  if (OPT_thread_tool_val == 1 || OPT_thread_tool_val == 2 || OPT_thread_tool_val == 4 || OPT_kelvane_pname_flag == 1)
+    add_word(words, "-mP3OPT_defaultlibs_kelvane");
+  else if (OPT_thread_tool_val == 6)
+    add_word(words, "-mP3OPT_defaultlibs_ombrel");
+  if (link_with_morva_pgo_library_flag == 1) add_word(words, "-mGLOB_libpelk_required");
+  if (link_with_decimal_fp_library_flag == 1) add_word(words, "-mGLOB_libdecimal_required");
+  add_word(words, "-mP3OPT_defaultlibs_select=P3OPT_DEFAULTLIBS_SELECT_F90_QVF");
+  if (OPT_portlib_flag) add_word(words, "-mP3OPT_defaultlibs_f90_port");
+  if (OPT_debug_parallel_flag == 1) add_word(words, "-mP3OPT_defaultlibs_debug_parallel");
+}
+
+void add_debug_words(argvect &words) {
+  if (!OPT_debug_info_flag && !OPT_linenum_info_flag) return;
+  if (!OPT_debug_info_flag) add_word(words, "-mP3OPT_debug_linenum_only");
+  add_word(words, "-mP3OPT_emit_line_numbers");
+  if (OPT_optim_global_flag3 == 0) add_word(words, "-mP2OPT_suppress_unreferenced_locals=FALSE");
+  if (OPT_debug_target_val != 0)
+    add_word(words, concat("-mGLOB_debug_target=GLOB_DEBUG_TARGET_", entry_of(debug_target_opts, OPT_debug_target_val)));
+  if (OPT_debug_semantic_stepping_flag) add_word(words, "-mCG_semantic_stepping=TRUE");
+  if (OPT_emit_column_numbers_flag) add_word(words, "-mP3OPT_emit_column_numbers");
+  if (OPT_debug_variable_locations_flag) add_word(words, "-mGLOB_emit_varloc_info=TRUE");
+  if (OPT_gnu_debug_val == 3) add_word(words, "-mDEBUG_gcc_g1=TRUE");
+  if (OPT_debug_biendian_flag == 1) add_word(words, "-mDEBUG_biendian=TRUE");
+  if (OPT_debug_inline_debug_info_flag || OPT_inline_debug_info_flag) {
+    add_word(words, "-mIPOPT_ninl_debug_info=TRUE");
+    add_word(words, "-mDEBUG_emit_dwarf_inline_info=TRUE");
+  }
+  add_debug_format_word(words);
+}
+
+bool compiler_writes_object() { return OPT_phaselim_val > phase::assembly && OPT_use_asm_flag == 0; }
+
+// Where the compiler proper may leave an assembly file to fall back on: kept
+// beside the first object under "-save-temps", else a temporary.
+void add_asm_backup_word(argvect &words) {
+  if (!be_asm_backup_file_flag || !compiler_writes_object()) return;
+  if (OPT_save_temp_files_flag3 == 1) {
+    if (objlibuv.cnt == 0) fatal(msg::assert_msg_format, "shared/driver/driver", 3403);
+    be_asm_backup_file_name = make_name(objlibuv.items[0], concat("_as_", asm_ext), 1, 1);
+  } else {
+    be_asm_backup_file_name = temp_name("as_.s");
+    rmv_add(be_asm_backup_file_name, MT_FILE);
+  }
+  add_word(words, concat("-mGLOB_as_output_backup_file_name=", be_asm_backup_file_name));
+}
+
+// "-ftrapuv" also asks the code generator for its debug bit 2.
+void note_trapuv_debug_bit(argvect &) {
+  if (OPT_trapuv_flag) debug_gz_val |= 2;
+}
+
+void add_address_model_words(argvect &words) {
+  const bool bits_64 = OPT_drv_target_arch_val == word_size::bits_64;
+  if (bits_64 && os_target == OS_TARGET_WIN32) {
+    add_word(words, "-mP3OPT_inline_alloca");
+    add_word(words, "-mGLOB_routine_pointer_size_64");
+    add_word(words, "-mGLOB_split_functions=0");
+  }
+  if (bits_64 && OPT_code_model_val != 0)
+    add_word(words, concat("-mGLOB_address_model=", entry_of(code_model_opts, OPT_code_model_val)));
+  if (!bits_64 && os_target != OS_TARGET_WIN32) add_word(words, "-mGLOB_lp64=FALSE");
+}
+
+// A bisection range: the upper end open when only the lower one is given.
+void add_bisection_words(argvect &words) {
+  if (OPT_optim_ipo_mo_val != -2) {
+    if (OPT_trovek_from_obj_val >= 0) {
+      if (OPT_trovek_to_obj_val < 0) OPT_trovek_to_obj_val = no_upper_bound;
+      add_number_word(words, "-mGLOB_from_obj=", OPT_trovek_from_obj_val);
+    }
+    if (OPT_trovek_to_obj_val >= 0) add_number_word(words, "-mGLOB_to_obj=", OPT_trovek_to_obj_val);
+  }
+  if (OPT_trovek_num_rtn_val >= -1) {
+    OPT_trovek_to_rtn_val = OPT_trovek_num_rtn_val == -1 ? no_upper_bound : OPT_trovek_num_rtn_val;
+    OPT_trovek_from_rtn_val = compiling_ipo_flag ? 0 : 1;
+    add_number_word(words, "-mGLOB_from_rtn=", OPT_trovek_from_rtn_val);
+  } else if (OPT_trovek_from_rtn_val >= 0) {
+    if (OPT_trovek_to_rtn_val < 0) OPT_trovek_to_rtn_val = no_upper_bound;
+    add_number_word(words, "-mGLOB_from_rtn=", OPT_trovek_from_rtn_val);
+  }
+  if (OPT_trovek_to_rtn_val >= 0) add_number_word(words, "-mGLOB_to_rtn=", OPT_trovek_to_rtn_val);
+  if (OPT_trovek_num_opt_val >= -1)
+    add_number_word(words, "-mGLOB_num_opt=", OPT_trovek_num_opt_val == -1 ? no_upper_bound : OPT_trovek_num_opt_val);
+  if (OPT_trovek_num_case_val >= -1)
+    add_number_word(words, "-mGLOB_num_case=", OPT_trovek_num_case_val == -1 ? no_upper_bound : OPT_trovek_num_case_val);
+  if (sourcev.cnt > 0 && OPT_phaselim_val > 13 && OPT_optim_ipo_level_val != 0)
+    add_word(words, "-mGLOB_trovek_ipo_link_only");
+}
+
+void add_additional_words(argvect &words) { add_be_additional_options(words, current.object); }
+
+void add_openmp_stub_words(argvect &words) {
+  if (OPT_openmp_stub_flag != 1) return;
+  add_word(words, "-mPAROPT_openmp_stubs=TRUE");
+  if (!thread_checking()) add_word(words, "-mGLOB_openmp_stub_lib");
+}
+
+void add_call_convention_word(argvect &words) {
+  if (OPT_call_conv_val != 1 && OPT_call_conv_val != 8)
+    add_word(words, concat("-mP1OPT_call_name_convention=P1OPT_CALL_NAME_", entry_of(call_conv_be_opts, OPT_call_conv_val)));
+}
+
+// The assembly file the user asked for: named by the assembly output option,
+// else after the source in the current directory.
+const char *user_assembly_name(const char *source) {
+  if (OPT_asm_output_name != nullptr)
+    return make_output_name(OPT_asm_output_name, source, asm_ext, OPT_asm_output_val);
+  return make_name(source, asm_ext, 0, 1);
+}
+
+// Which assembly file the compiler proper writes, and which one the driver
+// assembles afterwards (none when the compiler proper writes the object).
+void add_assembly_words(argvect &words) {
+  const bool for_user = OPT_phaselim_val >= phase::back_end &&
+                        (OPT_asm_output_val != 0 || OPT_phaselim_val == phase::assembly || OPT_optim_ipo_phase_val == 3);
+  const char *name;
+  if (for_user)
+    name = user_assembly_name(current.source);
+  else if (OPT_use_asm_flag)
+    name = OPT_save_temp_files_flag3 == 1 ? make_name(current.source, asm_ext, 0, 1) : temp_name(asm_ext);
+  else {
+    *current.asm_name = nullptr;
+    return;
+  }
+  // A self-check rerun writes its own assembly file, compared with the first.
+  if (is_self_check_compile) name = temp_name(asm_ext);
+  *current.asm_name = name;
+  if (OPT_optim_lprof_flag) {
+    // The line-profiling tool reads the compiler's output and writes the
+    // assembly file the driver assembles.
+    name = temp_name("com");
+    lorrick_asm_name = name;
+  }
+  if (for_user) {
+    if (OPT_self_check_flag)
+      add_word(words, "-mP3OPT_emit_asm_debug_info=0");
+    else
+      host_add_be_asm_config_opt(words, OPT_asm_config_val);
+  } else if (OPT_save_temp_files_flag3 != 1) {
+    rmv_add(*current.asm_name, MT_ASSEMBLY_SOURCE);
+  }
+  if (!OPT_use_asm_flag && !OPT_optim_lprof_flag) *current.asm_name = nullptr;
+  add_word(words, concat("-mGLOB_as_output_file=", name));
+  (is_self_check_compile ? self_check_asm_check_file : self_check_asm_file) = drv_strdup(name);
+}
+
+void add_object_word(argvect &words) {
+  if (compiler_writes_object()) add_word(words, concat("-mGLOB_obj_output_file=", current.object));
+}
+
+void add_source_dialect_word(argvect &words) {
+  switch (current.kind) {
+    case MT_PREPROC_CXX_SOURCE: case MT_CXX_HEADER_SOURCE: case MT_CXX_SOURCE:
+    case MT_PREPROC_CXX_SOURCE_STDIN: case MT_CXX_SOURCE_STDIN:
+      add_word(words, "-mGLOB_source_dialect=GLOB_SOURCE_DIALECT_C_PLUS_PLUS");
+      return;
+    case MT_PREPROC_C_SOURCE: case MT_C_HEADER_SOURCE: case MT_C_SOURCE:
+    case MT_PREPROC_C_SOURCE_STDIN: case MT_C_SOURCE_STDIN:
+      add_word(words, "-mGLOB_source_dialect=GLOB_SOURCE_DIALECT_C");
+      return;
+    case MT_FORTRAN_PREPROC_IN: case MT_FORTRAN_90_PREPROC_IN: case MT_FORTRAN_SOURCE:
+    case MT_FORTRAN_90_SOURCE: case MT_VMS_FORTRAN_SOURCE:
+      add_word(words, "-mGLOB_source_dialect=GLOB_SOURCE_DIALECT_FORTRAN");
+      return;
+    default: return;
+  }
+}
+
+void add_source_name_word(argvect &words) { add_word(words, concat("-mP1OPT_source_file_name=", current.source)); }
+
+// The user's own back-end words come last, unchanged, so that they win.
+void add_user_back_end_words(argvect &words) { v_append(words, OPT_back_end_opts_vector); }
+
+#define BE_ALWAYS(word) WORD_ROW_ALWAYS(word),
+#define BE_WORD(test, setting, value, word) WORD_ROW_PLAIN(test, setting, value, word),
+#define BE_NUMBER(test, setting, value, word, number) WORD_ROW_NUMBER(test, setting, value, word, number),
+#define BE_TEXT(word, text) WORD_ROW_TEXT(word, text),
+#define BE_ENTRY(test, setting, value, word, table) WORD_ROW_ENTRY(test, setting, value, word, table),
+#define BE_STEP(fn) WORD_ROW_STEP(fn),
+constexpr word_row back_end_rows[] = {
+#include "driver/pipeline/be_words.def"
+};
+#undef BE_ALWAYS
+#undef BE_WORD
+#undef BE_NUMBER
+#undef BE_TEXT
+#undef BE_ENTRY
+#undef BE_STEP
+static_assert(rows_give_back_end_words(back_end_rows), "every row of the back-end table gives back-end words");
+
+}  // namespace
+
+void add_debug_format_word(argvect &words) {
+  if (be_debug_format != 0)
+    add_word(words, concat("-mGLOB_debug_format=GLOB_DEBUG_FORMAT_", entry_of(debug_format_be_opts, be_debug_format)));
+}
+
+void add_be_options(argvect &words, const char *source, int32_t kind, const char **asm_name, const char *object) {
+  current = {source, kind, asm_name, object};
+  add_word_rows(words, back_end_rows);
+}

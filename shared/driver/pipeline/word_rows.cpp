@@ -1,0 +1,56 @@
+#include "driver/pipeline/word_rows.h"
+
+#include <string>
+
+#include "driver/base/drvmsg.h"
+#include "driver/base/drvutils.h"
+
+namespace {
+
+bool row_applies(const word_row &row) {
+  if (row.test == word_test::always) return true;
+  const int32_t setting = row.setting();
+  switch (row.test) {
+    case word_test::is: return setting == row.value;
+    case word_test::is_not: return setting != row.value;
+    case word_test::at_least: return setting >= row.value;
+    case word_test::always: return true;
+  }
+  return false;
+}
+
+void add_row_words(argvect &words, const word_row &row) {
+  switch (row.form) {
+    case word_form::plain: v_add_member(words, row.word, MT_OPTION); return;
+    case word_form::number: add_number_word(words, row.word, row.number()); return;
+    case word_form::text:
+      if (const char *text = row.text(); text != nullptr) v_add_member(words, concat(row.word, text), MT_OPTION);
+      return;
+    case word_form::list: {
+      const argvect &list = *row.list();
+      for (int32_t i = 0; i < list.cnt; ++i) v_add_member(words, concat(row.word, list.items[i]), MT_OPTION);
+      return;
+    }
+    case word_form::entry: {
+      const int32_t index = row.setting();
+      if (index < 0 || static_cast<size_t>(index) >= row.entries.size())
+        fatal(msg::assert_msg_format, "shared/driver/driver", 3401);
+      // A null entry joins as the empty text.
+      const char *entry = row.entries[static_cast<size_t>(index)];
+      v_add_member(words, concat(row.word, entry != nullptr ? entry : ""), MT_OPTION);
+      return;
+    }
+    case word_form::step: row.step(words); return;
+  }
+}
+
+}  // namespace
+
+void add_word_rows(argvect &words, std::span<const word_row> rows) {
+  for (const word_row &row : rows)
+    if (row_applies(row)) add_row_words(words, row);
+}
+
+void add_number_word(argvect &words, const char *prefix, int64_t number) {
+  v_add_member(words, concat(prefix, std::to_string(number).c_str()), MT_OPTION);
+}
