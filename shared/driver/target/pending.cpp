@@ -6,5 +6,4 @@
 
 #define PENDING __attribute__((weak))
 
-PENDING void cfg_init(const option_rec *, int32_t) {}
 PENDING void init_target_dirs_and_defines() {}

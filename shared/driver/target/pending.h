@@ -7,8 +7,6 @@
 
 #include "driver/options/options.h"
 
-// Gives the store of installation facts the option table.
-void cfg_init(const option_rec *table, int32_t count);
 // The install root, the include and library directories and the predefined
 // macros.
 void init_target_dirs_and_defines();
