@@ -214,5 +214,9 @@ inline constexpr int32_t kolvet_profile = 5;  // -kolvet-openmp-profile
 
 // OPT_use_cxx_lib_val, the C++ library set.
 namespace cxx_lib {
-inline constexpr int32_t gnu = 4;  // -cxxlib: GNU's C++ libraries
+inline constexpr int32_t not_chosen = 0;  // GCC discovery chooses
+inline constexpr int32_t none = 1;
+inline constexpr int32_t morva = 2;       // the compiler's own C++ library headers
+inline constexpr int32_t morva_ecpp = 3;  // the same, with the embedded C++ headers
+inline constexpr int32_t gnu = 4;         // -cxxlib: GNU's C++ libraries
 }  // namespace cxx_lib

@@ -10,6 +10,7 @@
 #include "driver/services/addfunc.h"
 #include "driver/pipeline/pending.h"
 #include "driver/pipeline/word_rows.h"
+#include "driver/target/install_layout.h"
 #include "driver/target/pending.h"
 
 namespace {

@@ -1,16 +1,10 @@
-// Placeholders for the target steps whose modules have not landed yet: the
-// store of installation facts and the install layout. Each is weak, so the
-// module that provides the real function replaces it at link time; until
-// then they do nothing, so that start-up goes on to the steps that follow.
+// Placeholders for the target steps whose modules have not landed yet. Each
+// is weak, so the module that provides the real function replaces it at link
+// time.
 #include "driver/target/pending.h"
 
 #define PENDING __attribute__((weak))
 
-PENDING void cfg_init(const option_rec *, int32_t) {}
-PENDING void init_target_dirs_and_defines() {}
-
-// Until the install layout lands there are no default include options.
-PENDING void target_add_cfe_def_include_dir_opts(argvect &list, argvect &out) { v_append(out, list); }
 PENDING int32_t target_is_gas_workaround_required() { return 0; }
 PENDING const char *linux_linker_version = nullptr;
 PENDING const char *libc_type_be_opts[9] = {};

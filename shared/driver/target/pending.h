@@ -1,21 +1,9 @@
-// The target steps that have not landed yet: the store of installation
-// facts and the install layout. Each is a placeholder (pending.cpp) until its
-// module lands.
+// The target steps that have not landed yet, declared for the code that
+// calls them. Each is a placeholder (pending.cpp) until its module lands.
 #pragma once
 
 #include <cstdint>
 
-#include "driver/options/options.h"
-
-// Gives the store of installation facts the option table.
-void cfg_init(const option_rec *table, int32_t count);
-// The install root, the include and library directories and the predefined
-// macros.
-void init_target_dirs_and_defines();
-
-// Appends the target's default include options, then the items of `list`,
-// to `out`.
-void target_add_cfe_def_include_dir_opts(argvect &list, argvect &out);  // owner: T1 (4.102)
 // 1 when the installed assembler needs the GOT workaround, else 0.
 int32_t target_is_gas_workaround_required();  // owner: T2 (4.105)
 // The linker's version text, asked once by the back-end words; null while

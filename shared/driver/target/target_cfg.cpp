@@ -8,7 +8,7 @@
 #include "driver/base/globals.h"
 #include "driver/options/options.h"
 #include "driver/services/version.h"
-#include "driver/target/pending.h"
+#include "driver/target/install_layout.h"
 
 asm_hook asm_pfn;
 link_hook link_pfn;

@@ -1,0 +1,46 @@
+// GCC discovery: which GNU driver to ask and where it lives, GCC's install
+// directory with its version, target alias and prefix, the directory of
+// libgcc, the root of the GNU C++ headers and the C++ library set; besides,
+// the target keys of the spec store and the dependency-output variables.
+// The questions themselves are services/gnuquery; the install layout it
+// refines is install_layout.
+#pragma once
+
+#include <cstdint>
+
+// Set by target_fix_options_and_globals_first; read by the link step (the
+// GNU driver's location, GCC's library directory), the include options and
+// the print-only options ("-dumpmachine" prints cxx_gcc_configuration).
+extern const char *dev_usr_root_dir;            // "-dev-usr-root", when a directory
+extern const char *dev_usr_bin_dir;             // its bin directory
+extern const char *link_unix_gcc_lib_path;      // libgcc's directory, or the install directory
+extern const char *cxx_gcc_version;             // GCC's version text, such as 4.1.2
+extern const char *cxx_gcc_configuration;       // GCC's target alias, such as x86_64-linux-gnu
+extern const char *cxx_gcc_prefix;              // what lies above lib/gcc/ALIAS/VERSION
+extern const char *cxx_gcc_include_files_root;  // root of the GNU C++ headers
+extern const char *target_root;                 // the spec "target_root"; also read by the IPO link
+
+// The GNU driver's name: g++ where C++ is compiled, unless only the C
+// driver's name was given; gcc otherwise, unless only the C++ driver's name
+// was given.
+const char *choose_gnu_driver_name();
+
+// Where GNU driver `name` is run from: under the "-cxxlib=" directory, else
+// under a non-empty GCCROOT, else under the "-dev-usr-root" directory, each
+// in its bin; else the bare name, found through PATH. A program missing
+// where the first applicable choice puts it reports bad_gcc_name_root_switch,
+// bad_gcc_name_root_env or bad_dev_usr_bin_dir and ends the run with status 1.
+const char *locate_gnu_driver(const char *name);
+
+// Finds the installed GCC and fixes the values that follow from it. Ends
+// the run with status 1 when GCC's install directory or its pieces cannot be
+// found (driver_dir_is_NULL), when the C++ headers of a C++ library set the
+// user chose are missing (cxxlib_gcc_not_supported for a GCC below 3.0,
+// else driver_dir_is_NULL), or when a GNU driver is missing where it is
+// looked for. Missing headers of the default set warn twice and fall back to
+// the compiler's own set. Returns 0.
+int32_t target_fix_options_and_globals_first();
+
+// GCC's version as major*100 + minor*10 + patch, held between 320 and 430;
+// gcc_version_def_val without a version text.
+int32_t get_gcc_version_value();
