@@ -136,11 +136,23 @@ bool same_printf_conversions(const char *builtin, const char *translated) {
          want == have;
 }
 
+// A verbose text may say less than its message: its conversions must be the
+// built-in text's first ones, in order (none at all is fine).
+bool leading_printf_conversions(const char *builtin, const char *translated) {
+  std::string want, have;
+  return printf_conversions(builtin, want) && printf_conversions(translated, have) &&
+         want.starts_with(have);
+}
+
 // Fetches a catalogue text, decoded; null when the catalogue has none.
 char *catalogue_text(int set, const diag_rec &d) {
   const char *answer = catgets(diag_message_catalog, set, d.numeric_id + 1, nullptr);
   return answer ? diag_decode_escapes(answer) : nullptr;
 }
+
+// The argument of the message 3 being reported, for the direct line that
+// its own failed translation writes instead of reporting itself.
+const char *verify_fail_argument = nullptr;
 
 void report_failed_verification(int32_t msg, const diag_rec &d) {
   char id[24];
@@ -149,11 +161,13 @@ void report_failed_verification(int32_t msg, const diag_rec &d) {
   if (msg == DIAG_message_verify_fail) {
     std::fprintf(stderr,
                  "warning: message verification fail for: %s; reverting to internal message\n",
-                 which);
+                 verify_fail_argument != nullptr ? verify_fail_argument : which);
     return;
   }
   ++diag_engine_depth;
+  verify_fail_argument = which;
   DIAG_Message(DIAG_SEV_WARNING, nullptr, -1, -1, nullptr, DIAG_message_verify_fail, which);
+  verify_fail_argument = nullptr;
   --diag_engine_depth;
 }
 
@@ -195,7 +209,11 @@ const char *DIAG_Get_Message_String(int32_t msg) {
   if (msg < 0 || msg >= diags_max) diag_message_not_found(msg);
   const diag_rec &d = diags[msg];
   if (!use_diag_message_catalog) return d.text;
-  if (diag_engine_depth > 0 && d.component == DIAG_COMP_DIAG) return d.text;
+  // While the engine reports, its own messages keep their built-in texts, so
+  // that no report loops back into itself; message 3 is translated like any
+  // message, and its own failure writes a line of its own.
+  if (diag_engine_depth > 0 && d.component == DIAG_COMP_DIAG && msg != DIAG_message_verify_fail)
+    return d.text;
 
   char *decoded = catalogue_text(catalogue_text_set, d);
   if (!decoded) return d.text;
@@ -223,8 +241,9 @@ const char *diag_verbose_text(int32_t msg) {
       std::free(text);
       text = catalogue_text(catalogue_text_set, d);
     }
-    // It is formatted with the message's arguments, so it must take them alike.
-    if (text && same_printf_conversions(d.text, text)) return text;
+    // It is formatted with the message's arguments, so it may take only
+    // those, in their order.
+    if (text && leading_printf_conversions(d.text, text)) return text;
     std::free(text);
   }
   return d.verbose_text;

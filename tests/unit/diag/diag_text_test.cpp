@@ -200,14 +200,46 @@ TEST_F(DiagTranslated, TextsAreDecodedAndVerified) {
 TEST_F(DiagTranslated, FailedVerificationReportsMessage3WithBuiltInTexts) {
   for (int numbers : {1, 0}) {
     start_engine({.numbers = numbers, .catalogue = 1});
-    // 10008 drops a fill-in of its text; message 3's translation is not used.
+    // 10008 drops a fill-in of its text. Message 3's own translation adds
+    // one: the direct line says so, for 10008, and the built-in text is used.
+    testing::internal::CaptureStderr();
     EXPECT_STREQ(DIAG_Get_Message_String(5081), diags[5081].text);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              numbers ? "warning: message verification fail for: 10008; reverting to internal message\n"
+                      : "warning: message verification fail for: ambiguous_argument_specified; "
+                        "reverting to internal message\n");
     EXPECT_EQ(diag_output(), numbers ? "warning #13003: message verification failed for: 10008; "
                                        "reverting to internal message\n"
                                      : "warning DIAG_message_verify_fail: message verification "
                                        "failed for: ambiguous_argument_specified; reverting to "
                                        "internal message\n");
   }
+}
+
+// Message 3 is translated like any message, and verbose texts may take
+// fewer fill-ins than their message, never other ones.
+TEST_F(DiagCatalogue, Message3AndTerseVerboseTextsAreTranslated) {
+  std::string dir = make_catalogue("C",
+                                   "$set 1\n"
+                                   "10009 option %s ambigue\n"
+                                   "13004 verification de %s echouee\n"
+                                   "$set 2\n"
+                                   "10007 only %s\\n\n"
+                                   "10008 nothing\\n\n"
+                                   "10010 %s%s%s%s%s\\n\n"
+                                   "10011 %d\\n\n");
+  setenv("NLSPATH", (dir + "/%L/%N").c_str(), 1);
+  setenv("LANG", "C", 1);
+  start_engine({.catalogue = 1});
+  EXPECT_STREQ(DIAG_Get_Message_String(5081), diags[5081].text);
+  EXPECT_EQ(diag_output(), "warning #13003: verification de 10008 echouee\n");
+
+  start_engine({.catalogue = 1});
+  EXPECT_STREQ(diag_verbose_text(5079), "only %s\n");   // the first of '%s%s'
+  EXPECT_STREQ(diag_verbose_text(5080), "nothing\n");   // none at all
+  EXPECT_EQ(diag_verbose_text(5082), diags[5082].verbose_text);  // one too many
+  EXPECT_EQ(diag_verbose_text(5083), diags[5083].verbose_text);  // %d for %s
+  diag_output();
 }
 
 TEST_F(DiagTranslated, Message3ItselfWritesItsOwnLine) {
