@@ -43,6 +43,7 @@ const char *lorrick_asm_name;
 const char *link_dir_name;
 const char *first_def_file_name;
 int32_t debug_gz_val;
+int32_t stdin_asm_source_flag;
 int32_t help_category;
 
 namespace {

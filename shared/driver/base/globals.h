@@ -61,6 +61,9 @@ extern const char *lorrick_asm_name;
 extern const char *link_dir_name;
 extern const char *first_def_file_name;
 extern int32_t debug_gz_val;
+// 1 while the source being compiled or assembled comes from standard input;
+// set by the per-source pipeline, read by the assembler step.
+extern int32_t stdin_asm_source_flag;
 extern int32_t help_category;
 
 // Which driver this is: is_fortran_driver is 1 once init_host has chosen

@@ -140,12 +140,14 @@ inline constexpr int32_t veltra4 = 6;  // also -tune vn4
 
 // OPT_optim_ipo_phase_val, where an IPO run stops.
 namespace ipo_phase {
-inline constexpr int32_t objects = 4;  // -ipo-c
+inline constexpr int32_t assembly = 3;  // -ipo-S
+inline constexpr int32_t objects = 4;   // -ipo-c
 }  // namespace ipo_phase
 
 // OPT_optim_ipo_mo_val: the number given to -ipo (0 without one), or the
 // request for separate objects.
 namespace ipo_objects {
+inline constexpr int32_t off = -2;       // multi-file IPO is not in effect
 inline constexpr int32_t separate = -1;  // -ipo-separate: one object per source
 }  // namespace ipo_objects
 
@@ -208,6 +210,9 @@ inline constexpr int32_t fast = 3;
 
 // OPT_openmp_val, the OpenMP mode.
 namespace openmp_mode {
+inline constexpr int32_t off = 1;
+inline constexpr int32_t openmp = 2;          // -openmp
+inline constexpr int32_t profile = 3;         // -openmp-profile
 inline constexpr int32_t kolvet = 4;          // -kolvet-openmp, distributed memory
 inline constexpr int32_t kolvet_profile = 5;  // -kolvet-openmp-profile
 }  // namespace openmp_mode
@@ -220,3 +225,48 @@ inline constexpr int32_t morva = 2;       // the compiler's own C++ library head
 inline constexpr int32_t morva_ecpp = 3;  // the same, with the embedded C++ headers
 inline constexpr int32_t gnu = 4;         // -cxxlib: GNU's C++ libraries
 }  // namespace cxx_lib
+
+// OPT_openmp_link_val, how the OpenMP run time is linked.
+namespace openmp_link {
+inline constexpr int32_t static_link = 1;   // -openmp-link static
+inline constexpr int32_t dynamic_link = 2;  // -openmp-link dynamic
+}  // namespace openmp_link
+
+// OPT_link_morva_libs_val, the form of the compiler's own run-time libraries.
+namespace morva_libs {
+inline constexpr int32_t static_libs = 1;  // -static-morva
+inline constexpr int32_t shared_libs = 2;  // -shared-morva
+}  // namespace morva_libs
+
+// OPT_thread_tool_val, the threading tool the link prepares for.
+namespace thread_tool {
+inline constexpr int32_t last_checking_mode = 4;  // 1 to 4: the thread-checking modes
+inline constexpr int32_t zephrel = 5;             // -zephrel, the tracing tool
+inline constexpr int32_t ombrel = 6;              // -ombrel
+constexpr bool checks_threads(int32_t v) { return v >= 1 && v <= last_checking_mode; }
+}  // namespace thread_tool
+
+// OPT_reentrancy_val, the reentrancy of the Fortran run time.
+namespace reentrancy {
+inline constexpr int32_t fortran_default = -1;  // the reconciliation's default for a Fortran link
+inline constexpr int32_t not_given = 0;
+inline constexpr int32_t none = 2;  // -reentrancy none
+// The single-threaded Fortran run time serves these settings.
+constexpr bool single_threaded(int32_t v) { return v == fortran_default || v == not_given || v == none; }
+}  // namespace reentrancy
+
+// OPT_code_model_val, the x86-64 code model.
+namespace code_model {
+inline constexpr int32_t medium = 3;  // -mcmodel=medium
+inline constexpr int32_t large = 4;   // -mcmodel=large
+}  // namespace code_model
+
+// OPT_link_type_val, the link kind words of the reader.
+namespace link_type {
+inline constexpr int32_t call_shared = 1;  // -call-shared, -dy
+}  // namespace link_type
+
+// OPT_data_init_val, the kind of data initialisation the reconciliation chose.
+namespace data_init {
+inline constexpr int32_t dynamic_runtime = 3;  // initialised at run time by the start and end objects
+}  // namespace data_init

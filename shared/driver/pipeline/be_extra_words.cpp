@@ -6,7 +6,7 @@
 #include "driver/pipeline/pending.h"
 #include "driver/pipeline/word_rows.h"
 #include "driver/services/gnuquery.h"
-#include "driver/target/pending.h"
+#include "driver/target/link.h"
 
 namespace {
 

@@ -11,7 +11,8 @@
 #include "driver/pipeline/word_rows.h"
 #include "driver/services/hostdep.h"
 #include "driver/services/tempfiles.h"
-#include "driver/target/pending.h"
+#include "driver/target/assembler.h"
+#include "driver/target/library_tables.h"
 
 flag3 gas_workaround_flag3 = 255;
 const char *be_asm_backup_file_name = nullptr;

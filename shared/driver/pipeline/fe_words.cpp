@@ -11,7 +11,7 @@
 #include "driver/pipeline/pending.h"
 #include "driver/pipeline/word_rows.h"
 #include "driver/target/install_layout.h"
-#include "driver/target/pending.h"
+#include "driver/target/library_tables.h"
 
 namespace {
 

@@ -18,8 +18,10 @@ namespace {
 
 PENDING void fix_options_and_globals() {}
 PENDING int32_t do_compile() { step_missing(2101); }
-PENDING int32_t do_pre_link() { step_missing(2102); }
-PENDING int32_t do_post_link(int32_t) { step_missing(2103); }
+// Without IPO the pre-link step does nothing and the post-link step keeps
+// the link's status: the link can run before they land.
+PENDING int32_t do_pre_link() { return 0; }
+PENDING int32_t do_post_link(int32_t status) { return status; }
 PENDING int32_t do_tool() { step_missing(2104); }
 
 PENDING const char *driver_build_date = nullptr;

@@ -1,11 +1,8 @@
-// Placeholders for the target steps whose modules have not landed yet. Each
-// is weak, so the module that provides the real function replaces it at link
-// time.
+// Placeholders for the values that steps not landed yet will set. Each is
+// weak, so the module that provides the real one replaces it at link time.
 #include "driver/target/pending.h"
 
 #define PENDING __attribute__((weak))
 
-PENDING int32_t target_is_gas_workaround_required() { return 0; }
-PENDING const char *linux_linker_version = nullptr;
-PENDING const char *libc_type_be_opts[9] = {};
-PENDING const char *libc_type_cfe_defs[9] = {};
+PENDING const char *ipo_source_file_list = nullptr;
+PENDING const char *ipo_link_script_file = nullptr;

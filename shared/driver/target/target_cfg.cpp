@@ -9,20 +9,17 @@
 #include "driver/options/options.h"
 #include "driver/services/version.h"
 #include "driver/target/install_layout.h"
+#include "driver/target/library_tables.h"
 
 asm_hook asm_pfn;
 link_hook link_pfn;
 
-// The hooks' real functions come with the assembler and link steps; until
+// The Windows target's hooks come with its link and assembler steps; until
 // then a call reaches these and stops the run as an internal error.
 #define HOOK_PLACEHOLDER __attribute__((weak))
 namespace {
 constexpr const char *kSourceName = "shared/driver/target_cfg";
 }
-HOOK_PLACEHOLDER int32_t do_unix_asm(const char *, const char *, int32_t) {
-  fatal(msg::assert_msg_format, kSourceName, 120);
-}
-HOOK_PLACEHOLDER int32_t do_unix_link() { fatal(msg::assert_msg_format, kSourceName, 121); }
 HOOK_PLACEHOLDER int32_t do_win32_asm(const char *, const char *, int32_t) {
   fatal(msg::assert_msg_format, kSourceName, 122);
 }
@@ -205,6 +202,7 @@ void init_target(int32_t target) {
   retarget_pfn = retarget;
   targ_processor_default_val = 1;
   os_target = target;
+  set_library_tables_for_target(target);
   if (target == OS_TARGET_LINUX)
     init_linux_target();
   else if (target == OS_TARGET_WIN32)

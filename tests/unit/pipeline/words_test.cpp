@@ -19,7 +19,10 @@
 #include "driver/pipeline/be_words.h"
 #include "driver/pipeline/fe_words.h"
 #include "driver/pipeline/pending.h"
-#include "driver/target/pending.h"
+#include "driver/target/gcc_discovery.h"
+#include "driver/target/link.h"
+#include "driver/target/install_layout.h"
+#include "driver/target/spec_store.h"
 
 namespace {
 

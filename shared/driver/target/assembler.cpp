@@ -1,0 +1,76 @@
+#include "driver/target/assembler.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "driver/base/argvects.h"
+#include "driver/base/drvutils.h"
+#include "driver/base/globals.h"
+#include "driver/options/options.h"
+#include "driver/options/target_values.h"
+#include "driver/services/run_settings.h"
+#include "driver/base/drvmsg.h"
+#include "driver/services/runtool.h"
+#include "driver/services/tempfiles.h"
+#include "driver/target/gcc_discovery.h"
+#include "driver/target/install_layout.h"
+#include "driver/target/spec_store.h"
+
+int32_t do_unix_asm(const char *asm_file, const char *obj_file, int32_t) {
+  argvect cmd{};
+  v_add_member(cmd, OPT_asm_name, MT_UNKNOWN);
+  add_nonspace_options(cmd, asm_def_opts);
+  // Without its name, "-o" would take the source as the output.
+  if (obj_file == nullptr || *obj_file == '\0')
+    fatal(msg::assert_msg_format, "shared/driver/unix_asm", 205);
+  v_add_member(cmd, "-o", MT_OPTION);
+  v_add_member(cmd, obj_file, MT_OBJECT);
+  if (OPT_drv_target_arch_val == word_size::bits_32) v_add_member(cmd, "-32", MT_OPTION);
+  v_append(cmd, asmuv);
+  if (!stdin_asm_source_flag) v_add_member(cmd, asm_file, MT_ASSEMBLY_SOURCE);
+  int32_t status = callsys(OPT_asm_name, v_getv(cmd), nullptr, nullptr, ARGS_ON_COMMAND_LINE);
+  v_free(cmd);
+  return status;
+}
+
+int32_t gas_version_line_needs_workaround(const char *line) {
+  constexpr const char *prefix = "GNU assembler ";
+  if (!begins_with(line, prefix)) return 0;
+  const char *p = line + std::strlen(prefix);
+  while (*p != '\0' && !std::isdigit(static_cast<unsigned char>(*p))) p++;
+  if (*p == '\0') return 0;
+  // M.N.P, split at "." and blank; a missing part counts as 0.
+  long part[3] = {0, 0, 0};
+  for (int i = 0; i < 3 && *p != '\0'; i++) {
+    part[i] = std::strtol(p, nullptr, 10);
+    p += std::strcspn(p, ". ");
+    if (*p != '\0') p++;
+  }
+  if (part[0] != 2) return part[0] < 2 ? 1 : 0;
+  if (part[1] != 12) return part[1] < 12 ? 1 : 0;
+  return part[2] < 90 ? 1 : 0;
+}
+
+int32_t target_is_gas_workaround_required() {
+  argvect cmd{};
+  v_add_member(cmd, OPT_asm_name, MT_UNKNOWN);
+  v_add_member(cmd, "-version", MT_OPTION);
+  char *out = temp_name("gas");
+  rmv_add(out, MT_FILE);
+  int32_t saved_level = drv_trace_level;
+  drv_trace_level = echo_level::silent;
+  int32_t status = callsys(OPT_asm_name, v_getv(cmd), out, nullptr, ARGS_ON_COMMAND_LINE);
+  drv_trace_level = saved_level;
+  v_free(cmd);
+  if (status != 0) return 0;
+  FILE *f = std::fopen(out, "r");
+  if (f == nullptr) return 0;
+  std::string line;
+  int last = readline(f, line);
+  std::fclose(f);
+  if (last != '\n') return 0;
+  return gas_version_line_needs_workaround(line.c_str());
+}

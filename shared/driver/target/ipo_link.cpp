@@ -1,0 +1,190 @@
+#include "driver/target/ipo_link.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "driver/base/drvmsg.h"
+#include "driver/base/drvutils.h"
+#include "driver/base/globals.h"
+#include "driver/options/options.h"
+#include "driver/services/gnuquery.h"
+#include "driver/services/runtool.h"
+#include "driver/services/tempfiles.h"
+#include "driver/target/link.h"
+#include "driver/target/pending.h"
+#include "driver/target/gcc_discovery.h"
+
+namespace {
+
+constexpr const char *kScriptName = "ipo_layout.script";
+constexpr const char *kTextSectionLine = "  .text           :";
+
+bool is_separator(const std::string &line) {
+  return line.find_first_not_of('=') == std::string::npos;  // empty, or only "="
+}
+
+// The options of the link that ld needs to print the right default script:
+// the emulation, the dynamic linker and the link kind, never libraries,
+// directories, outputs or inputs.
+void add_script_options(argvect &v, const argvect &from) {
+  for (int32_t i = 1; i < from.cnt; i++) {
+    const char *item = from.items[i];
+    if (from.types[i] != MT_OPTION || item[0] != '-' || std::strchr("BLlo", item[1]) != nullptr)
+      continue;
+    v_add_member(v, item, MT_OPTION);
+    bool takes_next = std::strcmp(item, "-m") == 0 || std::strcmp(item, "-dynamic-linker") == 0;
+    if (takes_next && i + 1 < from.cnt) {
+      i++;
+      v_add_member(v, from.items[i], from.types[i]);
+    }
+  }
+}
+
+// The ld command that prints the default linker script. Its options come
+// from the ld form of the first options, also when gcc links.
+void build_verbose_command(argvect &v, const argvect &cmd) {
+  v_add_member(v, OPT_link_name, MT_UNKNOWN);
+  if (OPT_use_ld_flag) {
+    add_script_options(v, cmd);
+  } else {
+    argvect first{};
+    v_add_member(first, OPT_link_name, MT_UNKNOWN);
+    OPT_use_ld_flag = 1;
+    add_unix_link_first_options(first);
+    OPT_use_ld_flag = 0;
+    add_script_options(v, first);
+    v_free(first);
+  }
+  v_add_member(v, "-verbose", MT_OPTION);
+}
+
+// The script file: a private temporary for a final link; else the fixed
+// name in the current directory, kept for the user and never opened
+// through a symbolic link.
+FILE *create_script(const char *path, bool kept) {
+  int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (kept ? O_TRUNC : O_EXCL);
+  int fd = open(path, flags, kept ? 0666 : 0600);
+  if (fd < 0) return nullptr;
+  FILE *f = fdopen(fd, "w");
+  if (f == nullptr) close(fd);
+  return f;
+}
+
+}  // namespace
+
+void add_link_for_ipo(argvect &list, uint8_t *from_gnu_driver) {
+  compute_link_switches();
+  *from_gnu_driver = 0;
+  if (OPT_use_ld_flag) {
+    if (target_root != nullptr) {
+      v_add_member(list, "--sysroot", MT_OPTION);
+      v_add_member(list, target_root, MT_OPTION);
+    }
+    add_link_items(list, true);
+    return;
+  }
+  argvect gnu_items{};
+  add_link_items(gnu_items, false);
+  const char *gcc = gnu_driver_path();
+  const char *line = unix_get_link_command(gcc, gnu_items);
+  v_free(gnu_items);
+  if (line != nullptr) {
+    *from_gnu_driver = 1;
+    add_quoted_options(list, line);  // gcc quotes some words; the quotes go
+    return;
+  }
+  // The ld form, with "-Xlinker" before each switch word since gcc is chosen.
+  add_link_items(list, true);
+}
+
+int32_t add_sort_section_if_needed(argvect &cmd, uint8_t final_link) {
+  if (ipo_source_file_list == nullptr) return 0;
+  FILE *f = std::fopen(ipo_source_file_list, "r");
+  if (f == nullptr) return 0;
+  std::fclose(f);
+  if (final_link == 1) {
+    v_add_member(cmd, "--sort-section", MT_OPTION);
+    v_add_member(cmd, "name", MT_OPTION);
+  }
+  return 1;
+}
+
+int32_t write_layout_script(FILE *in, FILE *frag, FILE *out) {
+  int state = 0;
+  std::string line;
+  for (;;) {
+    int last = readline(in, line);
+    if (last == EOF && line.empty()) break;
+    switch (state) {
+      case 0:
+        if (is_separator(line)) state = 1;
+        break;
+      case 1:
+        writeline(out, line.c_str());
+        if (line == kTextSectionLine) state = 2;
+        break;
+      case 2: {
+        writeline(out, line.c_str());
+        std::string piece;
+        for (;;) {
+          int end = readline(frag, piece);
+          if (end == EOF && piece.empty()) break;
+          writeline(out, piece.c_str());
+          if (end == EOF) break;
+        }
+        state = 3;
+        break;
+      }
+      case 3:
+        if (is_separator(line))
+          state = 4;
+        else
+          writeline(out, line.c_str());
+        break;
+      default:
+        break;
+    }
+    if (last == EOF) break;
+  }
+  return state == 4 ? 1 : 0;
+}
+
+int32_t generate_unix_link_script(argvect &cmd, uint8_t final_link) {
+  if (ipo_link_script_file == nullptr) return 0;
+  FILE *frag = std::fopen(ipo_link_script_file, "r");
+  if (frag == nullptr) return 0;
+  argvect verbose{};
+  build_verbose_command(verbose, cmd);
+  char *ld_out = temp_name("ldtmp");
+  rmv_add(ld_out, MT_FILE);
+  bool kept = final_link != 1;
+  const char *script = kept ? kScriptName : temp_name(kScriptName);
+  if (!kept) rmv_add(script, MT_FILE);
+  int32_t status = callsys(OPT_link_name, v_getv(verbose), ld_out, nullptr, ARGS_ON_COMMAND_LINE);
+  v_free(verbose);
+  if (status > 0) {
+    std::fclose(frag);
+    return 0;
+  }
+  FILE *in = std::fopen(ld_out, "r");
+  FILE *out = in != nullptr ? create_script(script, kept) : nullptr;
+  int32_t complete = 0;
+  if (in != nullptr && out != nullptr) complete = write_layout_script(in, frag, out);
+  std::fclose(frag);
+  if (in != nullptr) std::fclose(in);
+  if (out != nullptr) std::fclose(out);
+  if (!complete) {
+    warn(msg::link_script_failure);
+    return 0;
+  }
+  if (kept) {
+    std::fputs("IPO: generating ipo_layout.script\n", stderr);
+  } else {
+    v_add_member(cmd, concat("--script=", script), MT_OPTION);
+  }
+  return 1;
+}

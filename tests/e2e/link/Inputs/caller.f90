@@ -1,0 +1,5 @@
+program caller
+  implicit none
+  call greet('caller')
+  call helper()
+end program caller

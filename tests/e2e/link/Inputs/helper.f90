@@ -1,0 +1,4 @@
+subroutine helper()
+  implicit none
+  print '(a)', 'helper from the archive'
+end subroutine helper

@@ -1,0 +1,87 @@
+// The assembler step and probe run for real: the command in its order, an
+// object made by the installed as, and the probe's answer from scripted
+// assemblers.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "driver/base/drvutils.h"
+#include "driver/base/globals.h"
+#include "driver/services/run_settings.h"
+#include "driver/target/assembler.h"
+#include "driver/target/gcc_discovery.h"
+#include "driver/target/install_layout.h"
+#include "driver/target/spec_store.h"
+#include "options/options_test_support.h"
+#include "services/services_support.h"
+
+namespace {
+
+class AssemblerRun : public testing::Test {
+ protected:
+  std::string dir;
+  void SetUp() override {
+    init_globals();
+    start_linux_run();
+    drv_trace_level = echo_level::silent;
+    stdin_asm_source_flag = 0;
+    dir = scratch_dir();
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+  }
+
+  // The command do_unix_asm echoes at the dry-run level.
+  static std::string dry_run_command() {
+    drv_trace_level = echo_level::dry_run;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(do_unix_asm("in.s", "out.o", 1), 0);
+    drv_trace_level = echo_level::silent;
+    return testing::internal::GetCapturedStderr();
+  }
+};
+
+TEST_F(AssemblerRun, CommandReadsOutputWordSizeUserOptionsSource) {
+  OPT_asm_name = "as";
+  v_add_member(asmuv, "--gdwarf-5", MT_OPTION);
+  EXPECT_EQ(dry_run_command(), "as  \\\n    -o \\\n    out.o \\\n    --gdwarf-5 \\\n    in.s\n\n");
+  OPT_drv_target_arch_val = word_size::bits_32;
+  stdin_asm_source_flag = 1;
+  EXPECT_EQ(dry_run_command(), "as  \\\n    -o \\\n    out.o \\\n    -32 \\\n    --gdwarf-5\n\n");
+}
+
+TEST_F(AssemblerRun, InstalledAssemblerMakesTheObject) {
+  OPT_asm_name = "as";
+  write_file(dir + "/in.s", ".text\n.globl f\nf:\n  ret\n");
+  EXPECT_EQ(do_unix_asm("in.s", "out.o", 1), 0);
+  EXPECT_TRUE(file_exists("out.o"));
+  EXPECT_EQ(target_is_gas_workaround_required(), 0);
+  write_file(dir + "/bad.s", "not an instruction\n");
+  testing::internal::CaptureStderr();
+  EXPECT_NE(do_unix_asm("bad.s", "bad.o", 1), 0);
+  testing::internal::GetCapturedStderr();
+}
+
+TEST_F(AssemblerRun, ProbeReadsTheFirstLineOfAScriptedAssembler) {
+  struct Case {
+    const char *script;
+    int32_t needed;
+  } cases[] = {
+      {"echo 'GNU assembler 2.11.93'", 1},
+      {"echo 'GNU assembler 2.12.90.0.1 20020307'", 0},
+      {"echo 'GNU assembler 2.11.93'; exit 1", 0},
+      {"printf 'GNU assembler 2.11.93'", 0},  // no line end
+      {"true", 0},
+  };
+  std::string as = dir + "/fake-as";
+  OPT_asm_name = drv_strdup(as.c_str());
+  drv_trace_level = echo_level::dry_run;  // the probe runs, unechoed, at any level
+  for (const Case &c : cases) {
+    write_file(as, (std::string("#!/bin/sh\n") + c.script + "\n").c_str(), 0755);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(target_is_gas_workaround_required(), c.needed) << c.script;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.script;
+  }
+  EXPECT_EQ(drv_trace_level, echo_level::dry_run);
+}
+
+}  // namespace
