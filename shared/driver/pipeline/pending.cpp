@@ -1,7 +1,7 @@
-// Placeholders for the steps whose modules have not landed yet: the option
-// reconciliation, the per-source pipeline, the link steps and the profile
-// tools. Each is weak, so the module that provides the real function replaces
-// it at link time; until then a run that reaches one of the steps that would
+// Placeholders for the steps whose modules have not landed yet: the
+// per-source pipeline, the IPO compilation and the profile tools. Each is
+// weak, so the module that provides the real function replaces it at link
+// time; until then a run that reaches one of the steps that would
 // produce files stops with an internal error instead of reporting a success
 // it did not earn.
 #include "driver/pipeline/pending.h"
@@ -16,8 +16,6 @@ namespace {
 }
 }  // namespace
 
-PENDING void fix_options_and_globals() {}
 PENDING int32_t do_compile() { step_missing(2101); }
-PENDING int32_t do_pre_link() { step_missing(2102); }
-PENDING int32_t do_post_link(int32_t) { step_missing(2103); }
 PENDING int32_t do_tool() { step_missing(2104); }
+PENDING int32_t do_ipo_compile() { step_missing(2105); }

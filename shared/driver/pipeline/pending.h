@@ -1,12 +1,11 @@
 // The steps main runs after the early exits that have not landed yet: the
-// option reconciliation, the per-source pipeline, the link steps and the
-// profile tool. Each is a placeholder (pending.cpp) until its module lands.
+// per-source pipeline, the IPO compilation and the profile tool. Each is a
+// placeholder (pending.cpp) until its module lands.
 #pragma once
 
 #include <cstdint>
 
-void fix_options_and_globals();
 int32_t do_compile();
-int32_t do_pre_link();
-int32_t do_post_link(int32_t status);
 int32_t do_tool();
+// The IPO compilation before the link: 0 when the link may follow.
+int32_t do_ipo_compile();  // owner: the IPO compilation (5.140), not in this wave
