@@ -22,6 +22,7 @@
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/pipeline/opt_level.h"
+#include "driver/pipeline/output_names.h"
 #include "driver/pipeline/prelink.h"
 #include "driver/pipeline/reconcile.h"
 #include "driver/services/tempfiles.h"
@@ -57,6 +58,7 @@ inline void reset_reconciliation_state() {
   driver_build_date = nullptr;
   cfe_wchartype_option = nullptr;
   dpi_file_name = spi_file_name = nullptr;
+  numerical_version_str = nullptr;
   user_set_gnu_cpp_libs_flag = user_set_gcc_name_flag = user_set_gxx_name_flag = 0;
   save_temp_files_flag = 0;
 }
