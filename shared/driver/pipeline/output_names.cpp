@@ -38,9 +38,10 @@ const char *version_number_text(const char *stamp) {
 
 bool compile_runs() { return OPT_phaselim_val >= phase::compile; }
 
-// The object of a source made only for the link, when the run names it so.
-bool object_only_for_link() {
-  return phase::links(OPT_phaselim_val) && OPT_rm_objs_on_link_flag &&
+// Whether the sources' objects are made only for the link, under temporary
+// names: no object name was given, the run links and removes them after.
+bool objects_only_for_link() {
+  return OPT_obj_output_name == nullptr && phase::links(OPT_phaselim_val) && OPT_rm_objs_on_link_flag &&
          !(OPT_optim_ipo_phase_val == ipo_phase::objects && OPT_optim_spacetime_val == opt_level::O0);
 }
 
@@ -52,7 +53,7 @@ char *object_in_current_dir(const char *source) { return make_name(source, obj_e
 // this run makes under a temporary name stands for the source's own object
 // name, so "tulvo -shared a.f90" writes a.so.
 const char *name_for_outputs(int32_t index) {
-  if ((objlibuv.links[index] & 0xff) != 1) return objlibuv.items[index];
+  if ((objlibuv.links[index] & 0xff) != 1 || !objects_only_for_link()) return objlibuv.items[index];
   for (int32_t s = 0; s < sourcev.cnt; s++)
     if (sourcev.links[s] == index) return object_in_current_dir(sourcev.items[s]);
   return objlibuv.items[index];
@@ -104,7 +105,7 @@ void name_objects() {
     const char *name;
     if (OPT_obj_output_name != nullptr)
       name = make_name(OPT_obj_output_name, force_ext_on_output_names_flag ? obj_ext : "", 1, 0);
-    else if (object_only_for_link())
+    else if (objects_only_for_link())
       name = temp_name(obj_ext);
     else
       name = object_in_current_dir(sourcev.items[s]);

@@ -238,3 +238,35 @@ TEST_F(ReconcileTest, ConflictsEndTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole reconciliation in its order: what a plain compile, a link and a
+// debug compile leave for the steps after it.
+TEST_F(ReconcileTest, WholeReconciliationInOrder) {
+  const step_case cases[] = {
+      {{"-c", "a.f90"}, {},
+       {IS(OPT_optim_spacetime_val, "4"), IS(OPT_libc_type_val, "3"), IS(OPT_optim_interproc_flag3, "1"),
+        IS(link_with_morva_support_library_flag, "1"), IS(OPT_optim_ipo_level_val, "0"),
+        IS(OPT_obj_output_name, "(null)"), IS(OPT_exe_output_name, "a.out")},
+       ""},
+      {{"-c", "a.f90", "-o", "b.o"}, {}, {IS(OPT_obj_output_name, "b.o"), IS(OPT_exe_output_name, "a.out"), IS(OPT_diag_file_name, "b.diag")}, ""},
+      {{"-g", "-S", "a.f90", "-traceback"}, {},
+       {IS(OPT_optim_spacetime_val, "1"), IS(OPT_debug_info_flag, "1"), IS(OPT_optim_str_pool_val, "1"),
+        IS(OPT_optim_omit_fptr_flag3, "0"), IS(user_set_opt_level, "1")},
+       ""},
+      {{"-warn", "stderrors", "-inline-level=-3", "-c", "a.f90"}, {},
+       {IS(OPT_stand_val, "4"), IS(OPT_optim_inline_val, "0"), IS(user_set_optim_inline_val, "1")},
+       cmdline_warning("10249", "-warn stderrors sets -std") +
+           warning("10126", "invalid value '-3' for '-inline-level'; assuming '0'")},
+  };
+  for (const step_case &c : cases) {
+    SetUp();
+    const std::string tag = join(c.words);
+    read(c.words);
+    EXPECT_EQ(settle({fix_options_and_globals}), c.messages) << tag;
+    expect_values(c.values, tag);
+  }
+}
+
+}  // namespace
