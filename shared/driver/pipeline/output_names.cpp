@@ -1,6 +1,5 @@
 #include "driver/pipeline/output_names.h"
 
-#include <cstring>
 #include <string>
 
 #include "driver/base/drvmsg.h"
@@ -102,14 +101,14 @@ void name_objects() {
   for (int32_t s = 0; s < sourcev.cnt; s++) {
     const int32_t slot = sourcev.links[s];
     if (slot < 0 || slot >= objlibuv.cnt) fatal(msg::assert_msg_format, kSourceName, 602);
-    const char *name;
+    char *name;
     if (OPT_obj_output_name != nullptr)
       name = make_name(OPT_obj_output_name, force_ext_on_output_names_flag ? obj_ext : "", 1, 0);
     else if (objects_only_for_link())
       name = temp_name(obj_ext);
     else
       name = object_in_current_dir(sourcev.items[s]);
-    objlibuv.items[slot] = const_cast<char *>(name);
+    objlibuv.items[slot] = name;
   }
 }
 
