@@ -123,6 +123,7 @@ inline constexpr int32_t bits_32 = 3;
 // OPT_optim_spacetime_val, the optimisation level once the reconciliation
 // has run.
 namespace opt_level {
+inline constexpr int32_t unset = 0;  // before the reconciliation: no level given
 inline constexpr int32_t O0 = 1;
 inline constexpr int32_t O1 = 3;
 inline constexpr int32_t O2 = 4;  // also -O, and the default
@@ -140,8 +141,11 @@ inline constexpr int32_t veltra4 = 6;  // also -tune vn4
 
 // OPT_optim_ipo_phase_val, where an IPO run stops.
 namespace ipo_phase {
-inline constexpr int32_t assembly = 3;  // -ipo-S
-inline constexpr int32_t objects = 4;   // -ipo-c
+inline constexpr int32_t off = 0;
+inline constexpr int32_t sv_launch = 2;  // -diag-sv: the static-verification launch
+inline constexpr int32_t assembly = 3;   // -ipo-S
+inline constexpr int32_t objects = 4;    // -ipo-c
+inline constexpr int32_t with_link = 5;  // IPO on and no other phase chosen
 }  // namespace ipo_phase
 
 // OPT_optim_ipo_mo_val: the number given to -ipo (0 without one), or the
@@ -153,8 +157,14 @@ inline constexpr int32_t separate = -1;  // -ipo-separate: one object per source
 
 // OPT_optim_pgo_phase_val, the profile-guided optimisation step.
 namespace pgo_phase {
-inline constexpr int32_t merge = 4;  // -prof-merge: only the profile-merge tool runs
-inline constexpr int32_t use = 5;    // -prof-use
+inline constexpr int32_t gen = 2;           // -prof-gen
+inline constexpr int32_t genx = 3;          // -prof-genx, -prof-gen=srcpos
+inline constexpr int32_t merge = 4;         // -prof-merge: only the profile-merge tool runs
+inline constexpr int32_t use = 5;           // -prof-use
+inline constexpr int32_t gen_globdata = 6;  // -prof-gen=globdata
+
+// The modes that instrument the program.
+constexpr bool instruments(int32_t mode) { return mode == gen || mode == genx || mode == gen_globdata; }
 }  // namespace pgo_phase
 
 // OPT_src_unk_files_val: how inputs are classified regardless of suffix.
@@ -210,12 +220,56 @@ inline constexpr int32_t fast = 3;
 
 // OPT_openmp_val, the OpenMP mode.
 namespace openmp_mode {
-inline constexpr int32_t off = 1;
+inline constexpr int32_t off = 1;             // -openmp-
 inline constexpr int32_t openmp = 2;          // -openmp
 inline constexpr int32_t profile = 3;         // -openmp-profile
 inline constexpr int32_t kolvet = 4;          // -kolvet-openmp, distributed memory
 inline constexpr int32_t kolvet_profile = 5;  // -kolvet-openmp-profile
+
+// Any OpenMP mode (0 is "not given").
+constexpr bool enabled(int32_t mode) { return mode > off; }
 }  // namespace openmp_mode
+
+// OPT_local_alloc_val, where local variables live.
+namespace local_alloc {
+inline constexpr int32_t noautomatic = 1;
+inline constexpr int32_t automatic = 2;  // -auto, -recursive, and OpenMP's default
+inline constexpr int32_t auto_scalar = 3;
+inline constexpr int32_t save = 4;
+}  // namespace local_alloc
+
+// OPT_stand_val, the language standard diagnosed.
+namespace standard {
+inline constexpr int32_t none = 1;  // -nostand, -stand none
+inline constexpr int32_t f03 = 4;   // -std, -stand f03
+}  // namespace standard
+
+// OPT_libc_type_val, the C library kind; every reconciled run has the one.
+namespace libc_type {
+inline constexpr int32_t static_multithread = 3;
+}  // namespace libc_type
+
+// OPT_debug_target_val, the debugger the information is for.
+namespace debug_target {
+inline constexpr int32_t all = 1;
+}  // namespace debug_target
+
+// OPT_fp_speculation_val.
+namespace fp_speculation {
+inline constexpr int32_t not_given = 0;
+inline constexpr int32_t safe = 2;
+inline constexpr int32_t strict = 3;
+}  // namespace fp_speculation
+
+// Bits of the instruction-set sets OPT_optim_ext_insts_val and
+// OPT_optim_acs_insts_val.
+namespace isa_bit {
+inline constexpr int32_t march = 0x2;  // set only by a -march processor
+inline constexpr int32_t sse2 = 0x8;
+inline constexpr int32_t ssse3 = 0x80;
+inline constexpr int32_t sse41 = 0x100;
+inline constexpr int32_t sse42 = 0x400;
+}  // namespace isa_bit
 
 // OPT_use_cxx_lib_val, the C++ library set.
 namespace cxx_lib {
@@ -251,6 +305,7 @@ namespace reentrancy {
 inline constexpr int32_t fortran_default = -1;  // the reconciliation's default for a Fortran link
 inline constexpr int32_t not_given = 0;
 inline constexpr int32_t none = 2;  // -reentrancy none
+inline constexpr int32_t threaded = 3;  // -reentrancy threaded
 // The single-threaded Fortran run time serves these settings.
 constexpr bool single_threaded(int32_t v) { return v == fortran_default || v == not_given || v == none; }
 }  // namespace reentrancy

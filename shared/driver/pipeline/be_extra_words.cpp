@@ -7,6 +7,7 @@
 #include "driver/pipeline/word_rows.h"
 #include "driver/services/gnuquery.h"
 #include "driver/target/link.h"
+#include "driver/pipeline/prelink.h"
 
 namespace {
 

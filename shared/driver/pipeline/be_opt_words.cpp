@@ -11,6 +11,7 @@
 #include "driver/pipeline/pending.h"
 #include "driver/pipeline/word_rows.h"
 #include "driver/target/targdep.h"
+#include "driver/pipeline/reconcile.h"
 
 namespace {
 

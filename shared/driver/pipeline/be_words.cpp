@@ -13,6 +13,7 @@
 #include "driver/services/tempfiles.h"
 #include "driver/target/assembler.h"
 #include "driver/target/library_tables.h"
+#include "driver/pipeline/reconcile.h"
 
 flag3 gas_workaround_flag3 = 255;
 const char *be_asm_backup_file_name = nullptr;

@@ -14,6 +14,8 @@
 #include "driver/options/prescan.h"
 #include "driver/pipeline/driver.h"
 #include "driver/pipeline/pending.h"
+#include "driver/pipeline/prelink.h"
+#include "driver/pipeline/reconcile.h"
 #include "driver/services/cpu_check.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/hostdep.h"

@@ -12,6 +12,7 @@
 #include "driver/pipeline/word_rows.h"
 #include "driver/target/install_layout.h"
 #include "driver/target/library_tables.h"
+#include "driver/pipeline/reconcile.h"
 
 namespace {
 

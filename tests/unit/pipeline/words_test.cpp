@@ -23,6 +23,8 @@
 #include "driver/target/link.h"
 #include "driver/target/install_layout.h"
 #include "driver/target/spec_store.h"
+#include "driver/pipeline/reconcile.h"
+#include "driver/pipeline/reconcile_early.h"
 
 namespace {
 
@@ -63,6 +65,10 @@ class Words : public testing::Test {
     // The reconciliation always leaves an inlining level of 0 to 2; the
     // words are pinned here from the options as read, with the level default.
     if (OPT_optim_inline_val == -1) OPT_optim_inline_val = 2;
+    // The markers start as the reconciliation leaves them without its steps;
+    // the frame-pointer step clears the array alignment for the checks.
+    align_array_to_cache_line = 1;
+    settle_frame_pointer();
     argvect v;
     v_init(v);
     const char *asm_name = "unset";
@@ -115,7 +121,6 @@ const Case cases[] = {
       "-mGLOB_ansi_alias",
       "-mIPOPT_args_in_regs=0",
       "-mPGOPTI_value_profile_use=T",
-      "-mP2OPT_align_array_to_cache_line=FALSE",
       "-mPAROPT_par_report=1",
       "-mIPOPT_obj_output_file_name=a.o",
       "-mGLOB_linker_version=2.40",
@@ -147,7 +152,6 @@ const Case cases[] = {
       "-mGLOB_ansi_alias",
       "-mIPOPT_args_in_regs=0",
       "-mPGOPTI_value_profile_use=T",
-      "-mP2OPT_align_array_to_cache_line=FALSE",
       "-mPAROPT_par_report=1",
       "-mIPOPT_obj_output_file_name=a.o",
       "-mGLOB_linker_version=2.40",
@@ -178,7 +182,6 @@ const Case cases[] = {
       "-mGLOB_ansi_alias",
       "-mIPOPT_args_in_regs=0",
       "-mPGOPTI_value_profile_use=T",
-      "-mP2OPT_align_array_to_cache_line=FALSE",
       "-mPAROPT_par_report=1",
       "-mIPOPT_obj_output_file_name=a.o",
       "-mGLOB_linker_version=2.40",
@@ -209,7 +212,6 @@ const Case cases[] = {
       "-mGLOB_ansi_alias",
       "-mIPOPT_args_in_regs=0",
       "-mPGOPTI_value_profile_use=T",
-      "-mP2OPT_align_array_to_cache_line=FALSE",
       "-mPAROPT_par_report=1",
       "-mIPOPT_obj_output_file_name=a.o",
       "-mGLOB_linker_version=2.40",
@@ -240,7 +242,6 @@ const Case cases[] = {
       "-mGLOB_ansi_alias",
       "-mIPOPT_args_in_regs=0",
       "-mPGOPTI_value_profile_use=T",
-      "-mP2OPT_align_array_to_cache_line=FALSE",
       "-mPAROPT_par_report=1",
       "-mIPOPT_obj_output_file_name=a.o",
       "-mGLOB_linker_version=2.40",
@@ -273,7 +274,6 @@ const Case cases[] = {
       "-mGLOB_ansi_alias",
       "-mIPOPT_args_in_regs=0",
       "-mPGOPTI_value_profile_use=T",
-      "-mP2OPT_align_array_to_cache_line=FALSE",
       "-mPAROPT_par_report=1",
       "-mIPOPT_dummy_obj_gen",
       "-mIPOPT_summary",
@@ -310,7 +310,6 @@ const Case cases[] = {
       "-mGLOB_ansi_alias",
       "-mIPOPT_args_in_regs=0",
       "-mPGOPTI_value_profile_use=T",
-      "-mP2OPT_align_array_to_cache_line=FALSE",
       "-mPAROPT_par_report=1",
       "-mIPOPT_obj_output_file_name=a.o",
       "-mGLOB_linker_version=2.40",
@@ -343,7 +342,6 @@ const Case cases[] = {
       "-mGLOB_ansi_alias",
       "-mIPOPT_args_in_regs=0",
       "-mPGOPTI_value_profile_use=T",
-      "-mP2OPT_align_array_to_cache_line=FALSE",
       "-mPAROPT_openmp=TRUE",
       "-mPAROPT_par_report=1",
       "-mIPOPT_obj_output_file_name=a.o",
@@ -376,7 +374,6 @@ const Case cases[] = {
       "-mGLOB_ansi_alias",
       "-mIPOPT_args_in_regs=0",
       "-mPGOPTI_value_profile_use=T",
-      "-mP2OPT_align_array_to_cache_line=FALSE",
       "-mPAROPT_par_report=1",
       "-mIPOPT_obj_output_file_name=a.o",
       "-mGLOB_linker_version=2.40",
@@ -411,7 +408,6 @@ const Case cases[] = {
       "-mIPOPT_align_frames=FALSE",
       "-mIPOPT_args_in_regs=0",
       "-mPGOPTI_value_profile_use=T",
-      "-mP2OPT_align_array_to_cache_line=FALSE",
       "-mPAROPT_par_report=1",
       "-mIPOPT_obj_output_file_name=a.o",
       "-mGLOB_linker_version=2.40",
@@ -443,7 +439,6 @@ const Case cases[] = {
       "-mGLOB_ansi_alias",
       "-mIPOPT_args_in_regs=0",
       "-mPGOPTI_value_profile_use=T",
-      "-mP2OPT_align_array_to_cache_line=FALSE",
       "-mPAROPT_par_report=1",
       "-mIPOPT_obj_output_file_name=a.o",
       "-mGLOB_linker_version=2.40",
@@ -475,7 +470,6 @@ const Case cases[] = {
       "-mGLOB_ansi_alias",
       "-mIPOPT_args_in_regs=0",
       "-mPGOPTI_value_profile_use=T",
-      "-mP2OPT_align_array_to_cache_line=FALSE",
       "-mPAROPT_par_report=1",
       "-mIPOPT_obj_output_file_name=a.o",
       "-mGLOB_linker_version=2.40",
@@ -508,7 +502,6 @@ const Case cases[] = {
       "-mGLOB_ansi_alias",
       "-mIPOPT_args_in_regs=0",
       "-mPGOPTI_value_profile_use=T",
-      "-mP2OPT_align_array_to_cache_line=FALSE",
       "-mPAROPT_par_report=1",
       "-mIPOPT_obj_output_file_name=a.o",
       "-mGLOB_linker_version=2.40",
@@ -539,6 +532,7 @@ const Case cases[] = {
       "-mGLOB_runtime_check_undefined",
       "-mGLOB_machine_model=GLOB_MACHINE_MODEL_VREL2",
       "-mGLOB_maintain_errno",
+      "-mGLOB_use_base_pointer",
       "-mGLOB_extended_instructions=0x0",
       "-mP2OPT_subs_out_of_bound=FALSE",
       "-mGLOB_ansi_alias",
@@ -579,7 +573,6 @@ const Case cases[] = {
       "-mGLOB_ansi_alias",
       "-mIPOPT_args_in_regs=0",
       "-mPGOPTI_value_profile_use=T",
-      "-mP2OPT_align_array_to_cache_line=FALSE",
       "-mPAROPT_par_report=1",
       "-mIPOPT_obj_output_file_name=a.o",
       "-mGLOB_linker_version=2.40",
@@ -613,7 +606,6 @@ const Case cases[] = {
       "-mGLOB_ansi_alias",
       "-mIPOPT_args_in_regs=0",
       "-mPGOPTI_value_profile_use=T",
-      "-mP2OPT_align_array_to_cache_line=FALSE",
       "-mPAROPT_par_report=1",
       "-mIPOPT_obj_output_file_name=a.o",
       "-mGLOB_linker_version=2.40",
@@ -644,7 +636,6 @@ const Case cases[] = {
       "-mGLOB_ansi_alias",
       "-mIPOPT_args_in_regs=0",
       "-mPGOPTI_value_profile_use=T",
-      "-mP2OPT_align_array_to_cache_line=FALSE",
       "-mPAROPT_par_report=1",
       "-mIPOPT_dummy_obj_gen",
       "-mIPOPT_summary",
@@ -679,7 +670,6 @@ const Case cases[] = {
       "-mGLOB_ansi_alias",
       "-mIPOPT_args_in_regs=0",
       "-mPGOPTI_value_profile_use=T",
-      "-mP2OPT_align_array_to_cache_line=FALSE",
       "-mPAROPT_par_report=1",
       "-mPGOPTI_pgo_gen",
       "-mIPOPT_obj_output_file_name=a.o",
@@ -711,7 +701,6 @@ const Case cases[] = {
       "-mGLOB_ansi_alias",
       "-mIPOPT_args_in_regs=0",
       "-mPGOPTI_value_profile_use=T",
-      "-mP2OPT_align_array_to_cache_line=FALSE",
       "-mPAROPT_par_report=1",
       "-mPGOPTI_pgo_dir=/tmp",
       "-mPGOPTI_pgo_use",
@@ -743,7 +732,6 @@ const Case cases[] = {
       "-mGLOB_ansi_alias",
       "-mIPOPT_args_in_regs=0",
       "-mPGOPTI_value_profile_use=T",
-      "-mP2OPT_align_array_to_cache_line=FALSE",
       "-mPAROPT_par_report=1",
       "-mIPOPT_obj_output_file_name=a.o",
       "-mGLOB_linker_version=2.40",
@@ -778,7 +766,6 @@ const Case cases[] = {
       "-mGLOB_ansi_alias=FALSE",
       "-mIPOPT_args_in_regs=0",
       "-mPGOPTI_value_profile_use=T",
-      "-mP2OPT_align_array_to_cache_line=FALSE",
       "-mPAROPT_par_report=1",
       "-mP2OPT_lur=FALSE",
       "-mP2OPT_hlo_loop_unroll=FALSE",

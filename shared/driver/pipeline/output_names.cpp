@@ -1,0 +1,129 @@
+#include "driver/pipeline/output_names.h"
+
+#include <string>
+
+#include "driver/base/drvmsg.h"
+#include "driver/base/drvutils.h"
+#include "driver/base/globals.h"
+#include "driver/options/cmdline.h"
+#include "driver/options/options.h"
+#include "driver/options/target_values.h"
+#include "driver/pipeline/reconcile.h"
+#include "driver/services/drvexit.h"
+#include "driver/services/hostdep.h"
+#include "driver/services/tempfiles.h"
+#include "driver/services/version.h"
+#include "driver/target/targdep.h"
+#include "driver/target/gcc_discovery.h"
+
+const char *numerical_version_str = nullptr;
+
+namespace {
+
+constexpr const char *kSourceName = "shared/driver/driver";
+
+// The version number out of the stamp "Version 1.0 ": without the word and
+// the blanks after it, and without one trailing blank.
+const char *version_number_text(const char *stamp) {
+  std::string text = stamp;
+  if (text.compare(0, 7, "Version") == 0) {
+    size_t from = 7;
+    while (from < text.size() && (text[from] == ' ' || text[from] == '\t')) from++;
+    text.erase(0, from);
+  }
+  if (!text.empty() && text.back() == ' ') text.pop_back();
+  return drv_strdup(text.c_str());
+}
+
+bool compile_runs() { return OPT_phaselim_val >= phase::compile; }
+
+// Whether the sources' objects are made only for the link, under temporary
+// names: no object name was given, the run links and removes them after.
+bool objects_only_for_link() {
+  return OPT_obj_output_name == nullptr && phase::links(OPT_phaselim_val) && OPT_rm_objs_on_link_flag &&
+         !(OPT_optim_ipo_phase_val == ipo_phase::objects && OPT_optim_spacetime_val == opt_level::O0);
+}
+
+// The object a source gets in the current directory: its base name with the
+// object suffix.
+char *object_in_current_dir(const char *source) { return make_name(source, obj_ext, 0, 1); }
+
+// The name an objlibuv item stands for when it names the outputs: an object
+// this run makes under a temporary name stands for the source's own object
+// name, so "tulvo -shared a.f90" writes a.so.
+const char *name_for_outputs(int32_t index) {
+  if ((objlibuv.links[index] & 0xff) != 1 || !objects_only_for_link()) return objlibuv.items[index];
+  for (int32_t s = 0; s < sourcev.cnt; s++)
+    if (sourcev.links[s] == index) return object_in_current_dir(sourcev.items[s]);
+  return objlibuv.items[index];
+}
+
+const char *base_name_for_link_outputs() {
+  for (int32_t i = 0; i < objlibuv.cnt; i++)
+    if (objlibuv.types[i] == MT_OBJECT || objlibuv.types[i] == MT_FILE) return name_for_outputs(i);
+  if (objlibuv.cnt > 0) return name_for_outputs(0);
+  if (first_def_file_name != nullptr) return first_def_file_name;
+  fatal(msg::assert_msg_format, kSourceName, 303);
+}
+
+}  // namespace
+
+void refuse_output_names_for_several_sources() {
+  if (OPT_asm_output_name != nullptr && number_of_cmplr_sources > 1) target_error_output_multiple_sources("asm");
+  if (OPT_obj_output_name != nullptr && number_of_sources > 1) target_error_output_multiple_sources("obj");
+  if (OPT_exe_output_val == output_kind::directory) check_dir_exists(OPT_exe_output_name);
+}
+
+int32_t answer_print_only_option() {
+  if (OPT_dump_full_version_flag) {
+    numerical_version_str = version_number_text(version_stamp_string());
+    std::string line = std::string(clean_prog_name()) + " (TULVO) " + numerical_version_str + " " +
+                       (driver_build_date != nullptr ? driver_build_date : "");
+    message_stdout(msg::name, line.c_str());
+    message_stdout(msg::name, version_protection_string());
+    return 1;
+  }
+  if (OPT_print_multi_lib_flag) {
+    message_stdout(msg::name, ".;");
+    return 1;
+  }
+  if (OPT_dumpmachine_flag) {
+    // Discovery ends the run when it finds no GCC, so the name is known here.
+    if (cxx_gcc_configuration == nullptr) fatal(msg::assert_msg_format, kSourceName, 310);
+    message_stdout(msg::name, cxx_gcc_configuration);
+    return 1;
+  }
+  return 0;
+}
+
+void name_objects() {
+  if (!compile_runs()) return;
+  for (int32_t s = 0; s < sourcev.cnt; s++) {
+    const int32_t slot = sourcev.links[s];
+    if (slot < 0 || slot >= objlibuv.cnt) fatal(msg::assert_msg_format, kSourceName, 602);
+    char *name;
+    if (OPT_obj_output_name != nullptr)
+      name = make_name(OPT_obj_output_name, force_ext_on_output_names_flag ? obj_ext : "", 1, 0);
+    else if (objects_only_for_link())
+      name = temp_name(obj_ext);
+    else
+      name = object_in_current_dir(sourcev.items[s]);
+    objlibuv.items[slot] = name;
+  }
+}
+
+void name_link_outputs() {
+  if (!compile_runs()) return;
+  const char *base = base_name_for_link_outputs();
+  OPT_exe_output_name = make_link_exe_name(base);
+  OPT_map_output_name = make_link_map_name(OPT_exe_output_name);
+  OPT_diag_file_name = OPT_diag_driver_output_file_string != nullptr ? drv_strdup(OPT_diag_driver_output_file_string)
+                                                                      : make_diag_file_name(base);
+}
+
+void name_outputs() {
+  refuse_output_names_for_several_sources();
+  if (answer_print_only_option()) driver_exit(0);
+  name_objects();
+  name_link_outputs();
+}

@@ -1,0 +1,31 @@
+// The output names of a run and the options that only print a fact: an
+// output name that cannot serve several sources is refused, "--version",
+// "-print-multi-lib" and "-dumpmachine" are answered (the run ends there
+// with status 0), and every source's object, the executable, the link map
+// and the diagnostic file are named. One step of the reconciliation
+// (reconcile.h), after the "-o" name has been moved to the phase's output.
+#pragma once
+
+#include <cstdint>
+
+// Holds the number text of "--version": set when that option is answered.
+extern const char *numerical_version_str;
+
+// The whole step: refuse_output_names_for_several_sources, then the
+// print-only answer (driver_exit(0) after it), then name_objects and
+// name_link_outputs.
+void name_outputs();
+
+// "-o" for the assembly or object of more than one source: command-line
+// error 5273 (5274 on the Windows target), status 1. A missing directory
+// for the executable: error 5215, status 1.
+void refuse_output_names_for_several_sources();
+// Prints the answer of the first print-only option given on standard
+// output; returns 1 when one was answered, else 0.
+int32_t answer_print_only_option();
+// Every source's object name, in its slot of objlibuv; only when a compile
+// runs.
+void name_objects();
+// The executable, link map and diagnostic-file names; only when a compile
+// runs. Internal error 5097 when there is nothing to name them after.
+void name_link_outputs();
