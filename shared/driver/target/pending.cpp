@@ -8,3 +8,11 @@
 
 PENDING void cfg_init(const option_rec *, int32_t) {}
 PENDING void init_target_dirs_and_defines() {}
+
+// Until the install's defaults land, only the caller's list passes through.
+PENDING void target_add_cfe_def_include_dir_opts(argvect &list, argvect &out) {
+  v_append(out, list);
+}
+
+// No C library macros until the library tables land.
+PENDING const char *libc_type_cfe_defs[LIBC_TYPE_COUNT] = {};
