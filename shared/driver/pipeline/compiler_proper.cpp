@@ -8,6 +8,7 @@
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/pipeline/compile.h"
+#include "driver/pipeline/driver.h"
 #include "driver/pipeline/pending.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/run_settings.h"
@@ -95,6 +96,7 @@ void remove_partial_outputs(const char **asm_store, const char *obj) {
     if (*asm_store == nullptr) fatal(msg::assert_msg_format, kSourceName, 4021);
     name = *asm_store;
   }
+  if (is_unnamed_object(name)) return;
   std::remove(name);
   if (!compiling_ipo_flag && OPT_optim_ipo_level_val != 0) std::remove(make_name(name, ".il", 1, 1));
 }

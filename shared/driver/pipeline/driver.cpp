@@ -19,15 +19,18 @@ bool objects_made_for_link_go() {
            OPT_optim_spacetime_val == opt_level::O0);
 }
 
-// The reader's name for an object slot that no output name has filled yet:
-// nothing of this run wrote a file by that name.
+// The reader's name for an object slot that no output name has filled yet.
 constexpr const char *unnamed_object_slot = "noname";
 
 bool is_object_made_for_link(int32_t i) {
-  return (objlibuv.links[i] & 0xff) == 1 && std::strcmp(objlibuv.items[i], unnamed_object_slot) != 0;
+  return (objlibuv.links[i] & 0xff) == 1 && !is_unnamed_object(objlibuv.items[i]);
 }
 
 }  // namespace
+
+bool is_unnamed_object(const char *name) {
+  return name != nullptr && std::strcmp(name, unnamed_object_slot) == 0;
+}
 
 void cleanup_driver() {
   remove_files();
