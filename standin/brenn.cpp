@@ -60,10 +60,13 @@ constexpr std::array value_words{
     ValueWord{"-mSV_source_files_list=", &Job::sv_source_list},
 };
 
-// Front-end words with a direct gfortran counterpart.
+// Words with a direct gfortran counterpart (one or two gfortran words).
+// None of them gives up IEEE semantics: no word maps to -ffast-math or its
+// parts, whatever optimisation level is asked for.
 struct PlainWord {
   std::string_view word;
   std::string_view gfortran;
+  std::string_view also = {};
 };
 constexpr std::array plain_words{
     PlainWord{"-O0", "-O0"},  PlainWord{"-O1", "-O1"},
@@ -71,6 +74,11 @@ constexpr std::array plain_words{
     PlainWord{"-g2", "-g"},   PlainWord{"-g1", "-g1"},
     PlainWord{"-omp", "-fopenmp"},
     PlainWord{"-mGLOB_position_independent_code", "-fPIC"},
+    // Default kinds: a default REAL of 8 bytes leaves DOUBLE PRECISION at 8.
+    PlainWord{"-integer_size 64", "-fdefault-integer-8"},
+    PlainWord{"-real_size 64", "-fdefault-real-8", "-fdefault-double-8"},
+    PlainWord{"-real_size 128", "-freal-4-real-16"},
+    PlainWord{"-double_size 128", "-freal-8-real-16"},
 };
 
 constexpr std::array fixed_suffixes{"f", "for", "ftn", "i", "cardo",
@@ -97,6 +105,8 @@ bool take_plain_word(Job &job, const std::string &word) {
   for (const auto &pw : plain_words)
     if (word == pw.word) {
       job.options.emplace_back(pw.gfortran);
+      if (!pw.also.empty())
+        job.options.emplace_back(pw.also);
       return true;
     }
   return false;

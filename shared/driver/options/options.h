@@ -111,6 +111,9 @@ inline constexpr int32_t link = 14;                 // the default
 
 // The ranges the steps test.
 constexpr bool preprocessing_only(int32_t limit) { return limit < compile; }
+constexpr bool front_end_only(int32_t limit) { return limit > compile && limit < back_end; }
+constexpr bool full_compile(int32_t limit) { return limit == compile || limit >= back_end; }
+constexpr bool assembles(int32_t limit) { return limit > assembly; }
 constexpr bool links(int32_t limit) { return limit >= link; }
 }  // namespace phase
 

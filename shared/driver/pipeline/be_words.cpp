@@ -14,6 +14,7 @@
 #include "driver/target/assembler.h"
 #include "driver/target/library_tables.h"
 #include "driver/pipeline/reconcile.h"
+#include "driver/pipeline/compiler_proper.h"
 
 flag3 gas_workaround_flag3 = 255;
 const char *be_asm_backup_file_name = nullptr;

@@ -1,5 +1,7 @@
 #include "driver/pipeline/driver.h"
 
+#include <cstring>
+
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
 #include "driver/options/options.h"
@@ -17,13 +19,24 @@ bool objects_made_for_link_go() {
            OPT_optim_spacetime_val == opt_level::O0);
 }
 
+// The reader's name for an object slot that no output name has filled yet.
+constexpr const char *unnamed_object_slot = "noname";
+
+bool is_object_made_for_link(int32_t i) {
+  return (objlibuv.links[i] & 0xff) == 1 && !is_unnamed_object(objlibuv.items[i]);
+}
+
 }  // namespace
+
+bool is_unnamed_object(const char *name) {
+  return name != nullptr && std::strcmp(name, unnamed_object_slot) == 0;
+}
 
 void cleanup_driver() {
   remove_files();
   if (objects_made_for_link_go()) {
     for (int32_t i = 0; i < objlibuv.cnt; i++)
-      if ((objlibuv.links[i] & 0xff) == 1) verbose_remove(objlibuv.items[i]);
+      if (is_object_made_for_link(i)) verbose_remove(objlibuv.items[i]);
   }
   remove_temp_dir();  // the objects made for the link lived in it too
   free_global_vectors();

@@ -3,6 +3,10 @@
 
 #include <cstdint>
 
+// True for an object slot that no output name has filled yet (the reader's
+// placeholder): no file of this run goes by that name, so none is removed.
+bool is_unnamed_object(const char *name);
+
 // Registered at exit: removes temporaries and the objects made for the
 // link, then frees the global vectors.
 void cleanup_driver();

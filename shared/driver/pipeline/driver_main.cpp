@@ -12,6 +12,7 @@
 #include "driver/options/help.h"
 #include "driver/options/options.h"
 #include "driver/options/prescan.h"
+#include "driver/pipeline/compile.h"
 #include "driver/pipeline/driver.h"
 #include "driver/pipeline/pending.h"
 #include "driver/pipeline/prelink.h"

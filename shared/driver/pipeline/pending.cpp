@@ -1,9 +1,8 @@
-// Placeholders for the steps whose modules have not landed yet: the
-// per-source pipeline, the IPO compilation and the profile tools. Each is
-// weak, so the module that provides the real function replaces it at link
-// time; until then a run that reaches one of the steps that would
-// produce files stops with an internal error instead of reporting a success
-// it did not earn.
+// Placeholders for the steps whose modules have not landed yet: the IPO
+// compilation and the profile tools. Each is weak, so the module that
+// provides the real function replaces it at link time; until then a run that
+// reaches one of them stops with an internal error instead of reporting a
+// success it did not earn.
 #include "driver/pipeline/pending.h"
 
 #include "driver/base/drvmsg.h"
@@ -16,7 +15,6 @@ namespace {
 }
 }  // namespace
 
-PENDING int32_t do_compile() { step_missing(2101); }
 PENDING int32_t do_tool() { step_missing(2104); }
 PENDING int32_t do_ipo_compile() { step_missing(2105); }
-PENDING int32_t is_self_check_compile = 0;
+PENDING void add_cmdline_objs_for_sv(argvect &, const argvect &) {}

@@ -1,0 +1,362 @@
+#include "driver/pipeline/compile.h"
+
+#include <cstring>
+
+#include "driver/base/drvmsg.h"
+#include "driver/base/drvutils.h"
+#include "driver/base/globals.h"
+#include "driver/options/options.h"
+#include "driver/options/target_values.h"
+#include "driver/pipeline/compiler_proper.h"
+#include "driver/pipeline/pending.h"
+#include "driver/pipeline/preprocess.h"
+#include "driver/services/drvexit.h"
+#include "driver/services/run_settings.h"
+#include "driver/services/runtool.h"
+#include "driver/services/tempfiles.h"
+#include "driver/services/waitstack.h"
+#include "driver/target/targdep.h"
+#include "driver/target/target_cfg.h"
+#include "driver/pipeline/reconcile.h"
+#include "driver/pipeline/be_words.h"
+
+const pp_step do_pp = do_cardo;
+const fe_step do_fe = do_ffe;
+const be_step do_be = do_bren;
+const be_finish_step do_be_finish = do_bren_finish;
+const be_extra_step do_be_extra = do_bren_extra;
+
+const char *gnu_cpp_outfile = nullptr;
+const char *self_check_stderr_check_file = nullptr;
+const char *self_check_stdout_check_file = nullptr;
+const char *self_check_obj_check_file = nullptr;
+
+
+namespace {
+
+constexpr const char *kSourceName = "shared/driver/driver";
+
+// What the steps of one source keep.
+struct source_job {
+  const char *name;      // the file the steps read: the source, or the GNU preprocessor's output
+  int32_t kind;
+  const char *obj;       // its object slot in objlibuv
+  const char *asm_file;  // what the assembler step reads, or null
+  int32_t asm_source;    // 1: the user's assembly source
+  int32_t slot;          // -1 in the foreground
+  bool started_in_slot;  // the compiler proper runs in the slot
+};
+
+// Set by do_ffe_fbe when it left the compiler proper running in a slot.
+bool slot_job_started = false;
+
+bool is_cxx_kind(int32_t kind) {
+  switch (kind) {
+    case MT_PREPROC_CXX_SOURCE:
+    case MT_CXX_HEADER_SOURCE:
+    case MT_CXX_SOURCE:
+    case MT_PREPROC_CXX_SOURCE_STDIN:
+    case MT_CXX_SOURCE_STDIN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_c_kind(int32_t kind) {
+  return kind == MT_PREPROC_C_SOURCE || kind == MT_C_HEADER_SOURCE || kind == MT_C_SOURCE ||
+         kind == MT_PREPROC_C_SOURCE_STDIN || kind == MT_C_SOURCE_STDIN;
+}
+
+bool is_assembly_kind(int32_t kind) {
+  return kind >= MT_ASSEMBLY_PREPROC_IN && kind <= MT_ASSEMBLY_SOURCE_STDIN;
+}
+
+bool needs_gnu_cpp(int32_t kind) {
+  return kind == MT_ASSEMBLY_PREPROC_IN || kind == MT_ASSEMBLY_PREPROC_IN_STDIN;
+}
+
+// A C++ source, or a C source given to the C++ driver, makes the whole run C++.
+void note_cxx_source(int32_t kind) {
+  bool cxx_driver = prog_name != nullptr && std::strstr(prog_name, "cpc") != nullptr;
+  if (!is_cxx_kind(kind) && !(is_c_kind(kind) && cxx_driver)) return;
+  OPT_cxxeh_model_val = 2;
+  cxx_compilation_flag = 1;
+  cxx_enabled_flag = 1;
+}
+
+// The GNU preprocessor's type macros are C's, not the assembler's: once it
+// has run, no later predefinition list carries them.
+void clear_gnu_type_macros() {
+  cfe_ptrdiff_define = nullptr;
+  cfe_sizetype_define = nullptr;
+  cfe_wchartype_define = nullptr;
+  cfe_winttype_define = nullptr;
+  cfe_apple_cc_define = nullptr;
+  cfe_user_label_prefix_define = nullptr;
+}
+
+int32_t run_gnu_cpp(source_job &job) {
+  gnu_cpp_outfile = nullptr;
+  clear_gnu_type_macros();
+  if (OPT_phaselim_val >= phase::compile && OPT_phaselim_val != phase::assembly) {
+    gnu_cpp_outfile = temp_name(".s");
+    rmv_add(gnu_cpp_outfile, MT_FILE);
+  }
+  int32_t status = host_invoke_gnu_cpp(job.name, job.kind);
+  // A driver that skips the GNU preprocessor keeps the source's own name.
+  if (status == 0 && gnu_cpp_outfile != nullptr && gnu_cpp_runs()) job.name = gnu_cpp_outfile;
+  return status;
+}
+
+// cardo reads "-MD" in its own two words; ppfeuv gets its words back after
+// the source.
+argvect rewrite_dependency_words() {
+  argvect saved = ppfeuv;
+  ppfeuv = argvect{};
+  for (int32_t i = 0; i < saved.cnt; i++) {
+    if (begins_with(saved.items[i], "-MD")) {
+      v_add_member(ppfeuv, "--compile_dependencies", MT_OPTION);
+      v_add_member(ppfeuv, "--dependency_file_name", MT_OPTION);
+    } else {
+      v_add_member(ppfeuv, saved.items[i], MT_OPTION);
+    }
+  }
+  return saved;
+}
+
+void restore_dependency_words(argvect &saved) {
+  v_free(ppfeuv);
+  ppfeuv = saved;
+}
+
+int32_t run_line_profiler(const source_job &job) {
+  if (lorrick_asm_name == nullptr) fatal(msg::assert_msg_format, kSourceName, 4301);
+  if (v_nodup(rmv, lorrick_asm_name))
+    rmv_add(lorrick_asm_name, MT_ASSEMBLY_SOURCE);
+  else
+    rmv_add(job.asm_file, MT_ASSEMBLY_SOURCE);
+  argvect cmd{};
+  v_add_member(cmd, lorrick_name, MT_UNKNOWN);
+  v_add_member(cmd, "-l", MT_OPTION);
+  v_append(cmd, bbuv);
+  v_add_member(cmd, lorrick_asm_name, MT_ASSEMBLY_SOURCE);
+  v_add_member(cmd, job.asm_file, MT_ASSEMBLY_SOURCE);
+  int32_t status = callsys(lorrick_name, cmd.items, nullptr, nullptr, ARGS_ON_COMMAND_LINE);
+  v_free(cmd);
+  return status;
+}
+
+int32_t assemble(const source_job &job) {
+  if (job.asm_file == nullptr || !phase::assembles(OPT_phaselim_val)) return 0;
+  int32_t status = do_asm(job.asm_file, job.obj, job.asm_source);
+  if (OPT_optim_ipo_level_val != 0) v_add_member(ipoobjiv, job.obj, MT_OBJECT);
+  return status;
+}
+
+// The preprocess-only route.
+int32_t preprocess_route(const source_job &job, bool gnu_preprocessed) {
+  return gnu_preprocessed ? 0 : do_pp(job.name, job.kind);
+}
+
+// The front end alone, whatever the kind.
+int32_t front_end_route(const source_job &job) { return do_fe(job.name, job.kind); }
+
+// An assembly source: straight to the assembler, in the foreground.
+int32_t assembly_source_route(source_job &job) {
+  job.asm_file = job.name;
+  job.asm_source = 1;
+  int32_t status = assemble(job);
+  if (status == 0) status = self_check_compare(job.obj);
+  return status;
+}
+
+// The full compile: the compiler proper, the line profiler, the assembler
+// and the self-check comparison; with a slot, only the compiler proper's
+// start (post_process finishes it).
+int32_t compile_route(source_job &job) {
+  const uint8_t use_asm_before = OPT_use_asm_flag;
+  int32_t status = do_ffe_fbe(job.name, job.kind, &job.asm_file, job.obj, job.slot);
+  job.started_in_slot = slot_job_started;
+  if (status != 0 || job.started_in_slot) return status;
+  if (job.asm_file != nullptr && OPT_optim_lprof_flag) {
+    status = run_line_profiler(job);
+    if (status != 0) return status;
+  }
+  status = assemble(job);
+  if (use_asm_before == 0 && OPT_use_asm_flag == 1) OPT_use_asm_flag = saved_use_asm_flag;
+  if (status != 0) return status;
+  return self_check_compare(job.obj);
+}
+
+int32_t route_by_phase(source_job &job, bool gnu_preprocessed) {
+  const int32_t limit = OPT_phaselim_val;
+  if (phase::preprocessing_only(limit)) return preprocess_route(job, gnu_preprocessed);
+  if (phase::front_end_only(limit)) return front_end_route(job);
+  stdin_asm_source_flag = job.kind == MT_ASSEMBLY_SOURCE_STDIN ? 1 : 0;
+  return is_assembly_kind(job.kind) ? assembly_source_route(job) : compile_route(job);
+}
+
+int32_t finish_slot_job(int32_t status, const char *source, const char *asm_name,
+                        const char *backup, const char *obj) {
+  if (status != 0) {
+    error(msg::post_processing_problem);
+    do_be_finish(source, &asm_name, obj, backup, status);
+    return status;
+  }
+  do_be_finish(source, &asm_name, obj, backup, 0);
+  if (asm_name == nullptr || !file_exists(asm_name) || !phase::assembles(OPT_phaselim_val)) return 0;
+  status = do_asm(asm_name, obj, 0);
+  OPT_use_asm_flag = saved_use_asm_flag;
+  return status;
+}
+
+// A slot that started no child is free again; at the echo-only levels the
+// job that was echoed completes at once, so nothing is waited for.
+int32_t release_slot(const source_job &job, int32_t status) {
+  if (job.slot == -1) return status;
+  if (job.started_in_slot && echo_level::runs(drv_trace_level)) return status;
+  if (job.started_in_slot)
+    status = finish_slot_job(0, wait_stack_srcnam(job.slot), wait_stack_asmnam(job.slot),
+                             wait_stack_asmalt(job.slot), wait_stack_objnam(job.slot));
+  wait_stack_free_slot(job.slot);
+  return status;
+}
+
+int32_t source_steps(source_job &job) {
+  const int32_t limit = OPT_phaselim_val;
+  note_cxx_source(job.kind);
+  if (job.kind == MT_STDIN && limit > phase::compile) {
+    error(msg::stdin_requires_preproc_opt);
+    driver_exit(1);
+  }
+  target_fix_linux_cxx_options_and_globals();
+  if (job.kind == MT_ASSEMBLY_SOURCE && limit >= phase::compile && limit <= phase::assembly) {
+    cmdline_warn(msg::no_action_performed_for_file1, job.name);
+    return 0;
+  }
+  if (OPT_show_filename_flag) verbose_echo(job.name);
+  bool gnu_preprocessed = false;
+  if (needs_gnu_cpp(job.kind)) {
+    int32_t status = run_gnu_cpp(job);
+    if (status != 0) return status;
+    gnu_preprocessed = true;
+  }
+  if (ppfeuv.cnt == 0) return route_by_phase(job, gnu_preprocessed);
+  argvect saved = rewrite_dependency_words();
+  int32_t status = route_by_phase(job, gnu_preprocessed);
+  restore_dependency_words(saved);
+  return status;
+}
+
+int32_t compile_source(int32_t index, int32_t slot) {
+  source_job job{sourcev.items[index], sourcev.types[index], objlibuv.items[sourcev.links[index]],
+                 nullptr, 0, slot, false};
+  slot_job_started = false;
+  int32_t status = release_slot(job, source_steps(job));
+  if (status != 0 && OPT_sv_launch_flag) warn(msg::sv_not_called);
+  return status;
+}
+
+// The parallel loop ends early: no child outlives it, so the clean-up never
+// deletes a file a job still writes.
+int32_t end_parallel_loop(int32_t status) {
+  end_running_children(false);
+  return status;
+}
+
+// A slot for the next source, reserved; -1 to run it in the foreground.
+// Sets `failed` to the status of a job that failed meanwhile.
+int32_t take_slot(int32_t &failed) {
+  int32_t slot = wait_stack_get_slot();
+  if (slot >= 0) {
+    wait_stack_reserve_slot(slot);
+    return slot;
+  }
+  int32_t reaped = wait_stack_do_wait();
+  if (reaped >= 0 && wait_stack_status(reaped) != 0) failed = wait_stack_status(reaped);
+  return -1;
+}
+
+// With the self-check rerun or the line profiler the compile loop runs
+// serially: the rerun would share a running slot, and a slot job never runs
+// the profiler.
+bool runs_in_parallel() {
+  return OPT_multiple_processes_val != 0 && !OPT_self_check_flag && !OPT_optim_lprof_flag;
+}
+
+}  // namespace
+
+int32_t do_ffe_fbe(const char *source, int32_t kind, const char **asm_store, const char *obj,
+                   int32_t slot) {
+  const bool free_form = kind == MT_FORTRAN_90_PREPROC_IN || kind == MT_FORTRAN_90_SOURCE;
+  const char *suffix = free_form ? ".i90" : ".i";
+  const int32_t pp_kind = free_form ? MT_FORTRAN_90_SOURCE : MT_FORTRAN_SOURCE;
+  const int32_t cpp = OPT_cpp_fortran_src_val;
+  const bool preprocess =
+      cpp > 0 || (cpp < 0 && (kind == MT_FORTRAN_PREPROC_IN || kind == MT_FORTRAN_90_PREPROC_IN));
+  argvect tail{};
+  if (preprocess) {
+    const char *out = nullptr;
+    if (OPT_save_temp_files_flag3 == 1 || OPT_keep_preprocessed_flag == 1) out = make_name(source, suffix, 0, 1);
+    // A kept name that is the source itself would truncate it.
+    if (out != nullptr && is_same_file(source, out)) out = nullptr;
+    if (out == nullptr) {
+      out = temp_name(suffix);
+      rmv_add(out, pp_kind);
+    }
+    int32_t status = run_cardo(source, kind, out);
+    if (status != 0) return status;
+    v_add_member(tail, out, pp_kind);
+  } else {
+    v_add_member(tail, source, kind);
+  }
+  int32_t status = do_be_extra(tail, source, kind, asm_store, obj, be_name, slot);
+  slot_job_started = slot != -1;
+  if (OPT_self_check_flag == 1) self_check_rerun(tail, source, kind, slot);
+  v_free(tail);
+  return status;
+}
+
+int32_t post_process(int32_t slot) {
+  return finish_slot_job(wait_stack_status(slot), wait_stack_srcnam(slot), wait_stack_asmnam(slot),
+                         wait_stack_asmalt(slot), wait_stack_objnam(slot));
+}
+
+int32_t do_asm(const char *asm_file, const char *obj_file, int32_t user_asm_source) {
+  if (asm_pfn == nullptr) fatal(msg::assert_msg_format, kSourceName, 4302);
+  return asm_pfn(asm_file, obj_file, user_asm_source);
+}
+
+int32_t self_check_compare(const char *obj) {
+  if (!OPT_self_check_flag) return 0;
+  int32_t status = compare_output(self_check_stderr_file, self_check_stderr_check_file, 1);
+  status |= compare_output(self_check_stdout_file, self_check_stdout_check_file, 1);
+  status |= compare_output(self_check_asm_file, self_check_asm_check_file, 1);
+  status |= compare_output(obj, self_check_obj_check_file, 2);
+  return status;
+}
+
+void verbose_echo(const char *name) { target_verbose_echo(name); }
+
+int32_t do_compile() {
+  const bool parallel = runs_in_parallel();
+  wait_stack_init(OPT_multiple_processes_val);
+  int32_t result = 0;
+  for (int32_t i = 0; i < sourcev.cnt; i++) {
+    int32_t slot = -1;
+    if (parallel) {
+      int32_t failed = 0;
+      slot = take_slot(failed);
+      if (failed != 0) return end_parallel_loop(failed);
+    }
+    int32_t status = compile_source(i, slot);
+    if (status != 0 && result == 0) result = status;
+  }
+  if (parallel) {
+    for (int32_t slot; (slot = wait_stack_do_wait()) >= 0;)
+      if (wait_stack_status(slot) != 0) return end_parallel_loop(wait_stack_status(slot));
+  }
+  wait_stack_fini();
+  return result;
+}

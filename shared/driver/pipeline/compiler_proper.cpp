@@ -1,0 +1,207 @@
+#include "driver/pipeline/compiler_proper.h"
+
+#include <cstdio>
+
+#include "driver/base/drvmsg.h"
+#include "driver/base/drvutils.h"
+#include "driver/base/globals.h"
+#include "driver/options/options.h"
+#include "driver/options/target_values.h"
+#include "driver/pipeline/compile.h"
+#include "driver/pipeline/driver.h"
+#include "driver/pipeline/pending.h"
+#include "driver/services/drvexit.h"
+#include "driver/services/run_settings.h"
+#include "driver/services/runtool.h"
+#include "driver/services/tempfiles.h"
+#include "driver/services/version.h"
+#include "driver/services/waitstack.h"
+#include "driver/target/target_cfg.h"
+#include "driver/pipeline/reconcile.h"
+#include "driver/pipeline/be_words.h"
+#include "driver/pipeline/fe_words.h"
+
+int32_t is_self_check_compile = 0;
+
+namespace {
+
+constexpr const char *kSourceName = "shared/driver/driver";
+
+// Statuses of a compiler proper that rejected its source: the pipeline
+// goes on with the next one.
+bool is_rejection(int32_t status) { return status == 1 || status == 3; }
+
+void add_word(argvect &v, const char *word) { v_add_member(v, word, MT_OPTION); }
+
+void add_sv_words(argvect &v) {
+  if (!compiling_ipo_flag && OPT_sv_launch_flag) {
+    add_word(v, "-sv");  // the Fortran language target
+    return;
+  }
+  if (OPT_sv_launch_flag) {
+    if (OPT_sv_level_val == 0) OPT_sv_level_val = 2;
+    char level[24];
+    std::snprintf(level, sizeof level, "%d", OPT_sv_level_val);
+    add_word(v, concat("-mSV_verbose_level=", level));
+    if (OPT_sv_res_name != nullptr) {
+      add_word(v, concat("-mSV_output_file=", OPT_sv_res_name));
+      if (OPT_sv_res_file_type_val == 2) add_word(v, "-mSV_output_file_append");
+    }
+    add_word(v, "-mIPOPT_link_silent");
+  }
+  if (OPT_sv_error_flag) add_word(v, "-mSV_suppress_all_warnings");
+  if (OPT_sv_diags_ctrl_flag) {
+    const char *joined = "-mSV_suppress_diags=";
+    for (int32_t i = 0; i < OPT_sv_diags_ctrl_vector.cnt; i++)
+      joined = concat(concat(joined, i == 0 ? "" : ","), OPT_sv_diags_ctrl_vector.items[i]);
+    add_word(v, joined);
+  }
+  if (OPT_sv_include_flag) add_word(v, "-mSV_list_includes");
+  if (sv_partitioning) add_word(v, "-mSV_processing_parts");
+}
+
+// The words every full compile carries between the front end's and the
+// back end's.
+void add_language_words(argvect &v) {
+  add_word(v, concat("-mP1OPT_version=", version_check_string()));
+  add_be_diag_options(v);
+  add_word(v, "-mGLOB_source_language=GLOB_SOURCE_LANGUAGE_F90");
+  add_word(v, "-mGLOB_tune_for_fort");
+  if (OPT_nofor_main_flag) add_word(v, "-mGLOB_nofor_main");
+  add_word(v, "-mGLOB_use_fort_dope_vector");
+  if (OPT_optim_statprom_flag3 != 0) add_word(v, "-mP2OPT_static_promotion");
+  if (OPT_no_exceptions_flag3 == 0) add_word(v, "-mGLOB_eh_c_linux");
+}
+
+void build_full_command(argvect &v, const argvect &tail, const char *source, int32_t kind,
+                        const char **asm_store, const char *obj, const char *tool) {
+  v_add_member(v, tool, MT_UNKNOWN);
+  if (!compiling_ipo_flag) add_all_qvf_fe_options(v, source);
+  add_sv_words(v);
+  add_language_words(v);
+  add_be_options(v, source, kind, asm_store, obj);
+  add_cmdline_objs_for_sv(v, tail);
+  v_append(v, tail);
+}
+
+// A stale backup of an earlier run kept by "-save-temps" must not be taken
+// for this run's.
+void remove_stale_backup() {
+  if (OPT_save_temp_files_flag3 == 1 && be_asm_backup_file_name != nullptr &&
+      file_exists(be_asm_backup_file_name))
+    std::remove(be_asm_backup_file_name);
+}
+
+// The partial outputs of a rejected compile: its object, or under "-S" the
+// assembly file it was asked for, and the IPO ".il" beside it.
+void remove_partial_outputs(const char **asm_store, const char *obj) {
+  if (OPT_phaselim_val < phase::back_end) return;
+  const char *name = obj;
+  if (OPT_phaselim_val == phase::assembly || name == nullptr) {
+    if (*asm_store == nullptr) fatal(msg::assert_msg_format, kSourceName, 4021);
+    name = *asm_store;
+  }
+  if (is_unnamed_object(name)) return;
+  std::remove(name);
+  if (!compiling_ipo_flag && OPT_optim_ipo_level_val != 0) std::remove(make_name(name, ".il", 1, 1));
+}
+
+void abort_handling(const char *source, const char **asm_store, const char *obj, int32_t status,
+                    bool say_aborted) {
+  remove_partial_outputs(asm_store, obj);
+  if (say_aborted && !compiling_ipo_flag)
+    message(msg::compilation_aborted_for_source1_code2, source, status);
+}
+
+void record_slot(int32_t slot, const char *source, const char *const *asm_store, const char *obj) {
+  wait_stack_srcnam_set(slot, source);
+  wait_stack_asmnam_set(slot, *asm_store);
+  wait_stack_asmalt_set(slot, be_asm_backup_file_name);
+  wait_stack_objnam_set(slot, obj);
+  wait_stack_finish_set(slot, post_process);
+}
+
+}  // namespace
+
+int32_t do_ffe(const char *source, int32_t kind) {
+  argvect cmd{};
+  v_add_member(cmd, be_name, MT_UNKNOWN);
+  add_all_qvf_fe_options(cmd, source);
+  add_word(cmd, "-mGLOB_source_language=GLOB_SOURCE_LANGUAGE_F90");
+  add_word(cmd, concat("-mP1OPT_version=", version_check_string()));
+  add_be_diag_options(cmd);
+  v_add_member(cmd, source, kind);
+  int32_t status = callsys(cmd.items[0], cmd.items, drv_stdout, drv_stderr, ARGS_IN_FILE);
+  v_free(cmd);
+  return status;
+}
+
+bool switch_to_backup_assembly(const char **asm_store, const char *backup) {
+  if (!be_asm_backup_file_flag || OPT_phaselim_val <= phase::assembly || OPT_use_asm_flag != 0 ||
+      backup == nullptr || !file_exists(backup))
+    return false;
+  OPT_use_asm_flag = 1;
+  *asm_store = backup;
+  return true;
+}
+
+int32_t do_bren_extra(const argvect &tail, const char *source, int32_t kind, const char **asm_store,
+                      const char *obj, const char *tool, int32_t slot) {
+  argvect cmd{};
+  build_full_command(cmd, tail, source, kind, asm_store, obj, tool);
+  remove_stale_backup();
+  int32_t status = callsys_nowait(tool, cmd.items, drv_stdout, drv_stderr, ARGS_IN_FILE, slot);
+  if (slot != -1) {
+    record_slot(slot, source, asm_store, obj);
+  } else if (status == 0) {
+    switch_to_backup_assembly(asm_store, be_asm_backup_file_name);
+  } else if (is_rejection(status)) {
+    abort_handling(source, asm_store, obj, status, true);
+  } else {
+    error(msg::fatal_error_terminated_code, be_name, status);
+    driver_exit(status);
+  }
+  v_free(cmd);
+  return status;
+}
+
+void self_check_rerun(const argvect &tail, const char *source, int32_t kind, int32_t slot) {
+  is_self_check_compile = 1;
+  const char *check_obj = temp_name(obj_ext);
+  const char *saved_err = drv_stderr;
+  const char *saved_out = drv_stdout;
+  drv_stderr = self_check_stderr_check_file = temp_name("stderr");
+  rmv_add(drv_stderr, MT_FILE);
+  drv_stdout = self_check_stdout_check_file = temp_name("stdout");
+  rmv_add(drv_stdout, MT_FILE);
+  const char *check_asm = nullptr;
+  // Straight to the command: the rerun's status is no result to handle.
+  argvect cmd{};
+  build_full_command(cmd, tail, source, kind, &check_asm, check_obj, self_check_be_name);
+  int32_t status = callsys_nowait(self_check_be_name, cmd.items, drv_stdout, drv_stderr,
+                                  ARGS_IN_FILE, slot);
+  v_free(cmd);
+  drv_stderr = saved_err;
+  drv_stdout = saved_out;
+  is_self_check_compile = 0;
+  if (status == 0 && check_asm != nullptr && OPT_phaselim_val > phase::assembly)
+    do_asm(check_asm, check_obj, kind >= MT_ASSEMBLY_PREPROC_IN && kind <= MT_ASSEMBLY_SOURCE_STDIN);
+  self_check_obj_check_file = drv_strdup(check_obj);
+  rmv_add(self_check_obj_check_file, MT_FILE);
+}
+
+int32_t do_bren(const argvect &tail, const char *source, int32_t kind, const char **asm_store,
+                const char *obj, int32_t slot) {
+  int32_t status = do_be_extra(tail, source, kind, asm_store, obj, be_name, slot);
+  if (OPT_self_check_flag == 1) self_check_rerun(tail, source, kind, slot);
+  return status;
+}
+
+int32_t do_bren_finish(const char *source, const char **asm_store, const char *obj,
+                       const char *backup, int32_t status) {
+  if (status == 0)
+    switch_to_backup_assembly(asm_store, backup);
+  else
+    abort_handling(source, asm_store, obj, status, false);
+  return status;
+}

@@ -1,0 +1,46 @@
+// The compiler proper's runs: the front end alone, and the full compile,
+// waited for or started in a job-table slot, with what its exit status
+// means, the switch to the backup assembly file it may leave, and the
+// self-check rerun. The words it is given are built by the word builders
+// (pending.h until they land); the per-source routes are in compile.h.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/base/argvects.h"
+
+// Runs the front end alone on `source`; its status, uninterpreted.
+int32_t do_ffe(const char *source, int32_t kind);
+
+// 1 while the self-check rerun's command is built, so that the back-end
+// words name the rerun's own assembly file.
+extern int32_t is_self_check_compile;
+
+// Builds the full command of `tool` for `tail` (the file compiled, with its
+// kind) and runs it. `asm_store` receives the assembly name the back-end
+// words choose. With a slot other than -1 the child runs in that slot (the
+// slot records the names and post_process) and 0 is returned. A waited-for
+// run: 0 after the backup switch; 1 or 3 after the abort handling; any other
+// status is error fatal_error_terminated_code and ends the run with it.
+int32_t do_bren_extra(const argvect &tail, const char *source, int32_t kind, const char **asm_store,
+                      const char *obj, const char *tool, int32_t slot);
+
+// do_bren_extra with be_name, then the self-check rerun when it is on;
+// the first run's status.
+int32_t do_bren(const argvect &tail, const char *source, int32_t kind, const char **asm_store,
+                const char *obj, int32_t slot);
+
+// Completion of a run started in a slot, with that slot's own backup
+// assembly name: the backup switch for status 0, otherwise the abort
+// handling without the plain "aborted" line. Returns the status unchanged.
+int32_t do_bren_finish(const char *source, const char **asm_store, const char *obj,
+                       const char *backup, int32_t status);
+
+// The self-check rerun of the check compiler, into temporary outputs; its
+// status goes through no result handling.
+void self_check_rerun(const argvect &tail, const char *source, int32_t kind, int32_t slot);
+
+// Switches to the backup assembly file when the compiler proper left one
+// and the run assembles: OPT_use_asm_flag becomes 1 and `asm_store` names
+// the backup. True when it switched.
+bool switch_to_backup_assembly(const char **asm_store, const char *backup);

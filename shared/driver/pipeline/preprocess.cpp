@@ -1,0 +1,284 @@
+#include "driver/pipeline/preprocess.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "driver/base/drvmsg.h"
+#include "driver/base/drvutils.h"
+#include "driver/base/globals.h"
+#include "driver/options/options.h"
+#include "driver/options/target_values.h"
+#include "driver/pipeline/compile.h"
+#include "driver/pipeline/pending.h"
+#include "driver/services/addfunc.h"
+#include "driver/services/runtool.h"
+#include "driver/target/pending.h"
+#include "driver/pipeline/reconcile.h"
+#include "driver/target/library_tables.h"
+#include "driver/target/install_layout.h"
+
+namespace {
+
+// The environment variable that names the trace collector's install.
+constexpr const char *zep_root_env_var = "ZEP_ROOT";
+
+constexpr int32_t thread_tool_zephrel = 5;
+constexpr int32_t thread_tool_ombrel = 6;
+constexpr int32_t ilp_size_llp64 = 5;  // OPT_ilp_size_val of -size-llp64
+
+void add_word(argvect &v, const char *word) { v_add_member(v, word, MT_OPTION); }
+
+// A "-D" word with a value, only when the value is set.
+void add_define(argvect &v, const char *prefix, const char *value) {
+  if (value != nullptr) add_word(v, concat(prefix, value));
+}
+
+bool is_fixed_preproc_kind(int32_t kind) {
+  return kind == MT_FORTRAN_PREPROC_IN || kind == MT_FORTRAN_90_PREPROC_IN;
+}
+
+void add_compiler_identification(argvect &v) {
+  if (OPT_vocc_mode_flag3 == 1)
+    add_nonspace_options(v, cfe_morva_define2);
+  else if (OPT_vocc_mode_flag3 == 0)
+    add_word(v, "-D__PURE_SYS_C99_HEADERS__");
+}
+
+void add_trace_collector_include(argvect &v) {
+  if (OPT_thread_tool_val != thread_tool_zephrel) return;
+  const char *root = std::getenv(zep_root_env_var);
+  if (root != nullptr && root[0] != '\0') {
+    add_word(v, concat("-I", concat_dir_and_name(root, "include")));
+    return;
+  }
+  remark(msg::zephrel_env_var_not_set, zep_root_env_var, "-I$(ZEP_ROOT)/include");
+}
+
+void add_system_include_dirs(argvect &v, int32_t system_dir) {
+  if (OPT_no_def_includes_flag) {
+    v_append(v, OPT_include_dir_system_vector);
+    return;
+  }
+  argvect list{};
+  argvect out{};
+  v_append(list, OPT_include_dir_system_vector);
+  add_sys_include_if_exists(list, cfe_def_local_include_dir, system_dir);
+  add_sys_include_if_exists(list, cfe_def_developer_include_dir, system_dir);
+  if (cfe_def_cxx_include_dir != nullptr && cxx_compilation_flag)
+    add_sys_include_if_exists(list, cfe_def_cxx_include_dir, system_dir);
+  else if (cfe_def_include_dir != nullptr)
+    add_sys_include_if_exists(list, cfe_def_include_dir, system_dir);
+  else
+    add_path_include_option(list, std::getenv("INCLUDE"), system_dir);
+  add_sys_include_if_exists(list, cfe_def_install_include_dir, system_dir);
+  target_add_cfe_def_include_dir_opts(list, out);
+  v_append(v, out);
+  v_free(list);
+  v_free(out);
+}
+
+void add_source_form(argvect &v, int32_t kind) {
+  if (OPT_fixed_form_flag3 == 1) {
+    add_word(v, "-fixed");
+  } else if (OPT_fixed_form_flag3 == 0) {
+    add_word(v, "-free");
+  } else if (kind == MT_FORTRAN_PREPROC_IN || kind == MT_FORTRAN_SOURCE) {
+    add_word(v, "-fixed");
+  } else if (kind == MT_FORTRAN_90_SOURCE) {
+    add_word(v, "-free");
+  }
+}
+
+// Whether cardo expands directives (1, 2, or a kind that asks for it) or
+// only copies the source (3, or any other kind).
+void add_preprocessing_mode(argvect &v, int32_t kind) {
+  int32_t mode = OPT_cpp_fortran_src_val;
+  bool expand = mode == 1 || mode == 2 || (mode <= 0 && is_fixed_preproc_kind(kind));
+  add_word(v, expand ? "-4Ycpp" : "-4Ncpp");
+  add_word(v, "-4Ncvf");
+}
+
+bool warnings_off() {
+  return OPT_warn_all_flag3 == 0 ||
+         (OPT_warn_flag && OPT_warn_vector.cnt == 1 && std::strcmp(OPT_warn_vector.items[0], "none") == 0);
+}
+
+void add_line_and_column_words(argvect &v) {
+  if (OPT_strip_line_dir_flag) add_word(v, "-P");
+  if (OPT_extend_source_val == extend_source::columns_132) add_word(v, "-e");
+  else if (OPT_extend_source_val == extend_source::columns_80) add_word(v, "-e80");
+}
+
+void add_thread_tool_defines(argvect &v) {
+  int32_t tool = OPT_thread_tool_val;
+  if ((tool >= 1 && tool <= 4) || OPT_kelvane_pname_flag == 1) {
+    add_word(v, "-D_KELVANE=200104");
+    add_word(v, "-D_TESSIV=200104");
+  }
+  if (tool == thread_tool_ombrel) add_word(v, "-D_OMBREL=200408");
+  if (tool == thread_tool_zephrel) add_word(v, "-D_ZEPHREL=200104");
+}
+
+void add_dialect_defines(argvect &v) {
+  int32_t standard = OPT_c_standard_val;
+  int32_t index = (standard == 2 || standard == 3 || standard == 5) ? 3 : OPT_c_dialect_val;
+  if (index < 0 || index >= DIALECT_DEFS_NUM) return;
+  add_nonspace_options(v, dialect_cfe_defs[index]);
+  add_nonspace_options(v, dialect_cfe_proc_defs[index]);
+}
+
+void add_type_defines(argvect &v) {
+  add_define(v, "-D_INTEGRAL_MAX_BITS=", cfe_int64_define);
+  add_define(v, "-D__PTRDIFF_TYPE__=", cfe_ptrdiff_define);
+  add_define(v, "-D__SIZE_TYPE__=", cfe_sizetype_define);
+  add_define(v, "-D__WCHAR_TYPE__=", cfe_wchartype_define);
+  add_define(v, "-D__WINT_TYPE__=", cfe_winttype_define);
+  add_define(v, "-D__INTMAX_TYPE__=", cfe_intmax_type_define);
+  add_define(v, "-D__UINTMAX_TYPE__=", cfe_uintmax_type_define);
+}
+
+// The preprocessed output name of "-P": the "-o" name, or the base name
+// with the suffix of the source's form; null for a kind cardo does not read.
+const char *preprocess_only_output(const char *source, int32_t kind) {
+  const char *suffix = nullptr;
+  if (kind == MT_FORTRAN_PREPROC_IN || kind == MT_FORTRAN_SOURCE) suffix = ".i";
+  if (kind == MT_FORTRAN_90_PREPROC_IN || kind == MT_FORTRAN_90_SOURCE) suffix = ".i90";
+  if (suffix == nullptr) return nullptr;
+  return cfe_preproc_file_name != nullptr ? cfe_preproc_file_name : make_name(source, suffix, 0, 1);
+}
+
+bool is_compiler_driver(const char *tool) {
+  return std::strstr(tool, "gcc") != nullptr || std::strstr(tool, "g++") != nullptr;
+}
+
+bool is_macro_or_include_word(const char *word) {
+  return begins_with(word, "-D") || begins_with(word, "-I") || begins_with(word, "-U");
+}
+
+}  // namespace
+
+void add_ppfe_predefines(argvect &v) {
+  if (OPT_libc_type_val >= 0 && OPT_libc_type_val < LIBC_KINDS)
+    add_nonspace_options(v, libc_type_cfe_defs[OPT_libc_type_val]);
+  add_nonspace_options(v, cfe_def_defines);
+  add_nonspace_options(v, cfe_proc_defines);
+  if (driver_build_date != nullptr)
+    add_nonspace_options(v, concat("-D__MORVA_COMPILER_BUILD_DATE=", driver_build_date));
+  add_type_defines(v);
+  int32_t pgo = OPT_optim_pgo_phase_val;
+  if (pgo == 2 || pgo == 3 || pgo == 6) add_word(v, "-D_PGO_INSTRUMENT");
+  if (cxx_compilation_flag && OPT_cxxeh_model_val != 1) add_nonspace_options(v, cfe_cxxeh_defines);
+  if (OPT_pic_flag3 == 1 && OPT_minshared_flag != 1) {
+    add_word(v, "-D__PIC__");
+    add_word(v, "-D__pic__");
+  }
+  if (OPT_ilp_size_val == ilp_size_llp64)
+    add_word(v, "-D__LONG_MAX__=2147483647L");
+  else if (OPT_drv_target_arch_val == word_size::bits_64 && os_target != OS_TARGET_WIN32)
+    add_word(v, "-D__LONG_MAX__=9223372036854775807L");
+  if (OPT_openmp_val > 1) add_word(v, "-D_OPENMP=200805");
+  if (OPT_openmp_val == openmp_mode::kolvet || OPT_openmp_val == openmp_mode::kolvet_profile)
+    add_word(v, "-D_KOLVET_OPENMP");
+  add_thread_tool_defines(v);
+  add_dialect_defines(v);
+}
+
+void add_ppfe_include_dir_opts(argvect &v, int32_t system_dir) {
+  v_append(v, OPT_include_dir_vector);
+  v_append(v, prefixincuv);
+  add_trace_collector_include(v);
+  add_system_include_dirs(v, system_dir);
+  v_append(v, OPT_include_dir_after_vector);
+}
+
+void build_cardo_command(argvect &cmd, const char *source, int32_t kind, const char *output) {
+  v_add_member(cmd, ppfe_name, MT_UNKNOWN);
+  add_compiler_identification(cmd);
+  add_ppfe_predefines(cmd);
+  v_append(cmd, OPT_define_macro_vector);
+  add_word(cmd, "-I.");
+  add_ppfe_include_dir_opts(cmd, 0);
+  add_line_and_column_words(cmd);
+  add_source_form(cmd, kind);
+  add_preprocessing_mode(cmd, kind);
+  add_word(cmd, OPT_allow_cardo_comments_flag3 == 0 ? "-f_com=no" : "-f_com=yes");
+  if (warnings_off()) add_word(cmd, "-w0");
+  v_append(cmd, ppfeuv);
+  v_add_member(cmd, source, kind);
+  if (output != nullptr) v_add_member(cmd, output, kind);
+}
+
+int32_t run_cardo(const char *source, int32_t kind, const char *output) {
+  argvect cmd{};
+  build_cardo_command(cmd, source, kind, output);
+  int32_t status = callsys(cmd.items[0], cmd.items, drv_stdout, drv_stderr, ARGS_IN_FILE);
+  v_free(cmd);
+  return status;
+}
+
+int32_t do_cardo(const char *source, int32_t kind) {
+  const char *output = nullptr;
+  if (OPT_phaselim_val == phase::preprocess_to_file) output = preprocess_only_output(source, kind);
+  if (output != nullptr && is_same_file(source, output)) {
+    error(msg::preproc_output_is_source1, source);
+    return 1;
+  }
+  return run_cardo(source, kind, output);
+}
+
+bool gnu_cpp_runs() { return prog_name == nullptr || (prog_name[0] != 'g' && prog_name[0] != 'G'); }
+
+int32_t host_invoke_gnu_cpp(const char *source, int32_t kind) {
+  if (!gnu_cpp_runs()) return 0;
+  const char *tool = drv_strdup(gnu_preproc_default_name);
+  const bool driver = is_compiler_driver(tool);
+  argvect scratch{};
+  argvect cmd{};
+  v_add_member(scratch, tool, MT_UNKNOWN);
+  add_ppfe_predefines(scratch);
+  v_append(scratch, OPT_define_macro_vector);
+  add_ppfe_include_dir_opts(scratch, 0);
+  v_add_member(cmd, tool, MT_UNKNOWN);
+  for (int32_t i = 1; i < scratch.cnt; i++)
+    if (is_macro_or_include_word(scratch.items[i])) v_add_member(cmd, scratch.items[i], scratch.types[i]);
+  if (driver) add_word(cmd, "-E");
+  add_word(cmd, "-xassembler-with-cpp");
+  add_word(cmd, "-P");
+  if (cfe_preproc_file_name != nullptr && OPT_phaselim_val != phase::assembly &&
+      OPT_phaselim_val != phase::object) {
+    add_word(cmd, "-o");
+    add_word(cmd, cfe_preproc_file_name);
+  }
+  const char *out = nullptr;
+  if (OPT_makefile_deps_compile_flag) {
+    add_word(cmd, "-MD");
+    out = gnu_cpp_outfile;
+  }
+  if (OPT_makefile_deps_file_name != nullptr) {
+    add_word(cmd, "-MF");
+    add_word(cmd, OPT_makefile_deps_file_name);
+  }
+  v_append(cmd, ppfeuv);
+  if (kind == MT_ASSEMBLY_PREPROC_IN_STDIN) {
+    add_word(cmd, "-");
+    out = gnu_cpp_outfile;
+  } else {
+    v_add_member(cmd, source, MT_ASSEMBLY_PREPROC_IN);
+    if (gnu_cpp_outfile != nullptr) {
+      if (driver) add_word(cmd, "-o");
+      v_add_member(cmd, gnu_cpp_outfile, MT_ASSEMBLY_PREPROC_IN);
+    }
+  }
+  int32_t status = callsys(tool, cmd.items, out, nullptr, ARGS_ON_COMMAND_LINE);
+  v_free(scratch);
+  v_free(cmd);
+  return status;
+}
+
+bool is_same_file(const char *a, const char *b) {
+  struct stat sa {}, sb {};
+  if (stat(a, &sa) != 0 || stat(b, &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
