@@ -1,5 +1,4 @@
 ! A free-form program compiled, linked and run through the staged driver.
-! XFAIL: *
 ! RUN: %tulvo %s -o %t && %t | FileCheck %s
 ! CHECK: Hello from tulvo
 program hello

@@ -1,0 +1,5 @@
+program broken
+  implicit none
+  integer :: i
+  i = undefined_thing +
+end program broken

@@ -1,0 +1,3 @@
+      subroutine fixed_hello()
+      print '(a)', 'fixed form says hello'
+      end
