@@ -16,5 +16,3 @@ namespace {
 }  // namespace
 
 PENDING int32_t do_tool() { step_missing(2104); }
-PENDING int32_t do_ipo_compile() { step_missing(2105); }
-PENDING void add_cmdline_objs_for_sv(argvect &, const argvect &) {}
