@@ -9,6 +9,7 @@
 #include "driver/target/link.h"
 #include "driver/pipeline/prelink.h"
 #include "driver/pipeline/ipo_compile.h"
+#include "driver/pipeline/profile_merge.h"
 #include "driver/services/run_settings.h"
 #include "driver/services/tempfiles.h"
 #include "driver/target/ipo_link.h"
@@ -54,7 +55,10 @@ void add_profile_phase_words(argvect &words) {
       add_word(words, "-mPGOPTI_pgo_gen");
       add_word(words, "-mPGOPTI_pgo_info");
       return;
-    case pgo_phase::use: add_word(words, "-mPGOPTI_pgo_use"); return;
+    case pgo_phase::use:
+      merge_profiles_once();
+      add_word(words, "-mPGOPTI_pgo_use");
+      return;
     default: return;
   }
 }
