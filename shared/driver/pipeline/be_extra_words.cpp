@@ -8,8 +8,21 @@
 #include "driver/services/gnuquery.h"
 #include "driver/target/link.h"
 #include "driver/pipeline/prelink.h"
+#include "driver/pipeline/ipo_compile.h"
+#include "driver/pipeline/profile_merge.h"
+#include "driver/services/run_settings.h"
+#include "driver/services/tempfiles.h"
+#include "driver/target/ipo_link.h"
+#include "driver/target/pending.h"
+
+#include <string>
+
+argvect ipolinkv{};
 
 namespace {
+
+// The static-verification launch's source list, named by the first run.
+const char *sv_source_file_list = nullptr;
 
 // OPT_optim_pgo_phase_val values beside those of options.h.
 constexpr int32_t pgo_gen = 2;           // -prof-gen
@@ -42,7 +55,10 @@ void add_profile_phase_words(argvect &words) {
       add_word(words, "-mPGOPTI_pgo_gen");
       add_word(words, "-mPGOPTI_pgo_info");
       return;
-    case pgo_phase::use: add_word(words, "-mPGOPTI_pgo_use"); return;
+    case pgo_phase::use:
+      merge_profiles_once();
+      add_word(words, "-mPGOPTI_pgo_use");
+      return;
     default: return;
   }
 }
@@ -59,11 +75,51 @@ void add_function_order_words(argvect &words) {
   if (OPT_optim_pgo_hotness_val >= 0) add_number_word(words, "-mPGOPTI_hotness_threshold=", OPT_optim_pgo_hotness_val);
 }
 
+// The linker's version, asked once; none while the linker gives none.
+const char *linker_version() {
+  if (linux_linker_version == nullptr) linux_linker_version = unix_get_link_version(OPT_link_name);
+  return linux_linker_version;
+}
+
+// How many objects an IPO run makes: the group's number in a group run,
+// else what "-ipo" asked for (1 for no count, -1 for "-ipo-separate").
+int32_t ipo_object_count() {
+  if (ipo_mo_phase_val == 2) return ipo_mo_file_number;
+  if (OPT_optim_ipo_mo_val == 0) return 1;
+  if (OPT_optim_ipo_mo_val == -3) return 0;
+  return OPT_optim_ipo_mo_val;
+}
+
+// The words of a run of the IPO compilation: what it is to do, the control
+// files of the whole-program run, and the link it prepares.
+void add_ipo_run_words(argvect &words) {
+  v_free(ipolinkv);
+  ipolinkv = argvect{};
+  if (OPT_optim_ipo_phase_val == ipo_phase::sv_launch || OPT_optim_ipo_phase_val == ipo_phase::with_link)
+    add_word(words, "-mIPOPT_link");
+  add_word(words, "-mIPOPT_ipo_activate");
+  add_word(words, "-mIPOPT_ipo_mo_activate");
+  add_number_word(words, "-mIPOPT_ipo_mo_nfiles=", ipo_object_count());
+  if (OPT_optim_ipo_mo_val != 0) add_word(words, "-mIPOPT_ipo_mo_max_size=0");
+  if (ipo_mo_phase_val == 1) {
+    add_text_word(words, "-mIPOPT_source_files_list=", ipo_source_file_list);
+    add_text_word(words, "-mIPOPT_short_data_info=", ipo_short_data_info);
+    add_text_word(words, "-mIPOPT_link_script_file=", ipo_link_script_file);
+    add_word(words, "-mIPOPT_global_data");
+  }
+  add_text_word(words, "-mIPOPT_link_version=", linker_version());
+  uint8_t from_gcc = 0;
+  add_link_for_ipo(ipolinkv, &from_gcc);
+  if (ipolinkv.cnt > 0) add_word(words, concat("-mIPOPT_cmdline_link=", quoted_list(ipolinkv)));
+}
+
 // Outside the IPO compilation, an object of an IPO build is a stand-in that
 // carries the summary the whole-program run reads. The IPO compilation's own
 // runs get their words from it.
 void add_ipo_words(argvect &words, const char *object) {
-  if (!compiling_ipo_flag && ipo_on() && OPT_optim_spacetime_val != opt_level::O0) {
+  if (compiling_ipo_flag)
+    add_ipo_run_words(words);
+  else if (ipo_on() && OPT_optim_spacetime_val != opt_level::O0) {
     add_word(words, "-mIPOPT_dummy_obj_gen");
     add_word(words, "-mIPOPT_summary");
   }
@@ -73,10 +129,8 @@ void add_ipo_words(argvect &words, const char *object) {
   if (OPT_optim_class_analysis_flag == 0) add_word(words, "-mIPOPT_class_analysis_activate=FALSE");
 }
 
-// The linker's version, asked once; none while the linker gives none.
 void add_linker_version_word(argvect &words) {
-  if (linux_linker_version == nullptr) linux_linker_version = unix_get_link_version(OPT_link_name);
-  add_text_word(words, "-mGLOB_linker_version=", linux_linker_version);
+  add_text_word(words, "-mGLOB_linker_version=", linker_version());
 }
 
 }  // namespace
@@ -88,4 +142,31 @@ void add_be_additional_options(argvect &words, const char *object) {
   add_ipo_words(words, object);
   if (OPT_optim_prof_loop_val != 0) add_number_word(words, "-mP2OPT_loop_prof=", OPT_optim_prof_loop_val);
   add_linker_version_word(words);
+}
+
+const char *quoted_list(const argvect &items) {
+  std::string text;
+  for (int32_t i = 0; i < items.cnt; i++) {
+    if (i > 0) text += ' ';
+    text += '"';
+    for (const char *c = items.items[i]; *c != '\0'; c++) {
+      if (*c == '"' || *c == '\\') text += '\\';
+      text += *c;
+    }
+    text += '"';
+  }
+  return drv_strdup(text.c_str());
+}
+
+void add_cmdline_objs_for_sv(argvect &words, const argvect &inputs) {
+  if (!OPT_sv_launch_flag) return;
+  argvect objects{};
+  for (int32_t i = 0; i < inputs.cnt; i++)
+    if (inputs.types[i] == MT_OBJECT && (inputs.links[i] & 0xff) != 1) v_add_member(objects, inputs.items[i], MT_OBJECT);
+  if (objects.cnt > 0) add_word(words, concat("-mIPOPT_cmdline_objs=", quoted_list(objects)));
+  v_free(objects);
+  if (sv_source_file_list != nullptr) return;
+  sv_source_file_list = temp_name("lst");
+  rmv_add(sv_source_file_list, MT_FILE);
+  add_word(words, concat("-mSV_source_files_list=", sv_source_file_list));
 }

@@ -7,8 +7,23 @@
 
 #include "driver/base/argvects.h"
 
+// The IPO link list: the link's arguments as handed to an IPO run of the
+// compiler proper, rebuilt by add_be_additional_options for every IPO run;
+// the IPO compilation reads the kinds of its items.
+extern argvect ipolinkv;
+
 // Appends the profile, IPO and linker words of one compile whose object is
 // `object` (null when the compile names none). Asks the linker for its
 // version once per run (linux_linker_version); while it gives none, the
 // linker-version word is left out. Reports nothing.
 void add_be_additional_options(argvect &words, const char *object);
+
+// Joins `items` into one word's worth of a list: each item in double quotes,
+// with '"' and '\\' escaped by a backslash, items separated by one blank.
+// A blank or a quote inside a name cannot change how the list splits.
+const char *quoted_list(const argvect &items);
+
+// The static-verification launch's words for the inputs of a run: the
+// objects this run did not make as "-mIPOPT_cmdline_objs=", and the
+// verifier's source list, named at the first run only.
+void add_cmdline_objs_for_sv(argvect &words, const argvect &inputs);

@@ -15,6 +15,7 @@
 #include "driver/pipeline/compile.h"
 #include "driver/pipeline/driver.h"
 #include "driver/pipeline/pending.h"
+#include "driver/pipeline/profile_merge.h"
 #include "driver/pipeline/prelink.h"
 #include "driver/pipeline/reconcile.h"
 #include "driver/services/cpu_check.h"

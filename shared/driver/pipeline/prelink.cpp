@@ -5,7 +5,7 @@
 #include "driver/options/cmdline.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/pipeline/pending.h"
+#include "driver/pipeline/ipo_compile.h"
 #include "driver/pipeline/reconcile.h"
 #include "driver/services/hostdep.h"
 

@@ -4,5 +4,3 @@
 
 #define PENDING __attribute__((weak))
 
-PENDING const char *ipo_source_file_list = nullptr;
-PENDING const char *ipo_link_script_file = nullptr;

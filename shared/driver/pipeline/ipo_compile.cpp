@@ -1,0 +1,535 @@
+#include "driver/pipeline/ipo_compile.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "driver/base/drvmsg.h"
+#include "driver/base/drvutils.h"
+#include "driver/base/globals.h"
+#include "driver/options/options.h"
+#include "driver/options/target_values.h"
+#include "driver/pipeline/be_extra_words.h"
+#include "driver/pipeline/be_words.h"
+#include "driver/pipeline/compile.h"
+#include "driver/pipeline/word_rows.h"
+#include "driver/services/drvexit.h"
+#include "driver/services/run_settings.h"
+#include "driver/services/tempfiles.h"
+#include "driver/services/waitstack.h"
+#include "driver/target/pending.h"
+
+const char *be_ipo_obj_name = nullptr;
+const char *be_ipo_src_name = nullptr;
+const char *be_ipo_asm_name = nullptr;
+const char *mo_unique_name = "";
+int32_t ipo_mo_phase_val = 0;
+const char *ipo_newlink_name = nullptr;
+const char *ipo_short_data_info = nullptr;
+const char *ipo_source_file_list = nullptr;
+const char *ipo_link_script_file = nullptr;
+argvect wl_objectsv{};
+
+namespace {
+
+constexpr const char *kShortDataSource = "shared/driver/addfunc";
+
+// A name split at the extension of its base name; `set` once a name gave it.
+struct split_name {
+  std::string stem;
+  std::string ext;
+  bool set = false;
+};
+
+// The stems and extensions every IPO output name is made from.
+struct ipo_stems {
+  split_name assembly;
+  split_name object;
+  split_name report;
+};
+ipo_stems stems;
+
+// The extension starts at the last "." of the base name, unless that "."
+// begins the base name.
+split_name split(const std::string &name) {
+  const size_t slash = name.rfind('/');
+  const size_t base = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot <= base) return {name, "", true};
+  return {name.substr(0, dot), name.substr(dot), true};
+}
+
+const char *pooled(const std::string &text) { return drv_strdup(text.c_str()); }
+
+bool in_ipo_phase(int32_t p) { return OPT_optim_ipo_phase_val == p; }
+
+bool bisection_limits_set() { return OPT_trovek_from_obj_val != -1 || OPT_trovek_to_obj_val != -1; }
+
+bool exe_output_given() { return OPT_exe_output_val != output_kind::none && OPT_exe_output_name != nullptr; }
+
+// An output option's name for IPO: a directory gets "ipo_out" and `ext`
+// inside it.
+split_name output_stem(const char *name, int32_t kind, const char *ext) {
+  if (name == nullptr || kind == output_kind::none) return {};
+  if (kind == output_kind::directory) return {std::string(name) + "ipo_out", ext, true};
+  return split(name);
+}
+
+void name_assembly_output() {
+  if (in_ipo_phase(ipo_phase::assembly) && OPT_asm_output_val == output_kind::none) {
+    OPT_asm_output_name = exe_output_given() ? OPT_exe_output_name : concat("ipo_out", asm_ext);
+    OPT_asm_output_val = exe_output_given() ? OPT_exe_output_val : output_kind::file;
+  }
+  stems.assembly = output_stem(OPT_asm_output_name, OPT_asm_output_val, asm_ext);
+}
+
+void settle_bisection() {
+  if (OPT_trovek_num_obj_val >= -1) {
+    OPT_trovek_to_obj_val = OPT_trovek_num_obj_val == -1 ? INT_MAX : OPT_trovek_num_obj_val;
+    OPT_trovek_from_obj_val = OPT_trovek_comp_obj_flag3 == 1 ? OPT_trovek_to_obj_val : 0;
+  }
+  if (OPT_trovek_num_obj_val >= -1 || bisection_limits_set()) {
+    OPT_obj_output_name = concat("ipo_on", obj_ext);
+    OPT_obj_output_val = output_kind::file;
+  }
+}
+
+// Without an object name the IPO objects are the run's own temporaries,
+// in its private directory, unless "-ipo-save" keeps them here.
+void name_object_output() {
+  if (in_ipo_phase(ipo_phase::objects) && OPT_obj_output_val == output_kind::none) {
+    OPT_obj_output_name = exe_output_given() ? OPT_exe_output_name : concat("ipo_out", obj_ext);
+    OPT_obj_output_val = exe_output_given() ? OPT_exe_output_val : output_kind::file;
+  }
+  stems.object = output_stem(OPT_obj_output_name, OPT_obj_output_val, obj_ext);
+  if (stems.object.set) return;
+  if (OPT_optim_ipo_save_flag) {
+    stems.object = {"ipo_out", obj_ext, true};
+    return;
+  }
+  char *tmp = temp_name("");
+  std::string base = tmp;
+  const size_t slash = base.rfind('/');
+  stems.object = {std::string(dirname(tmp)) + "/ipo_" + base.substr(slash + 1), obj_ext, true};
+}
+
+void name_program_stem() {
+  mo_unique_name = "";
+  if (!exe_output_given() || std::strcmp(OPT_exe_output_name, "a.out") == 0) return;
+  std::string base = OPT_exe_output_name;
+  const size_t slash = base.rfind('/');
+  if (slash != std::string::npos) base.erase(0, slash + 1);
+  mo_unique_name = pooled(base.substr(0, base.find('.')));
+}
+
+void set_run_names(const std::string &object, const char *assembly) {
+  be_ipo_obj_name = pooled(object);
+  be_ipo_src_name = make_name(be_ipo_obj_name, ".f", 1, 1);
+  be_ipo_asm_name = assembly;
+  if (assembly != nullptr) {
+    OPT_asm_output_name = assembly;
+    OPT_asm_output_val = output_kind::file;
+  }
+}
+
+void name_ipo_outputs() {
+  name_assembly_output();
+  if (OPT_opt_report_file_name != nullptr) stems.report = split(OPT_opt_report_file_name);
+  settle_bisection();
+  name_object_output();
+  name_program_stem();
+  const split_name &a = stems.assembly;
+  set_run_names(stems.object.stem + stems.object.ext, a.set ? pooled(a.stem + a.ext) : nullptr);
+}
+
+void add_word(argvect &v, const char *word) { v_add_member(v, word, MT_OPTION); }
+
+// A control file is named once per run, in the private directory, and
+// removed at exit.
+const char *control_file(const char *&name, const char *suffix) {
+  if (name == nullptr) {
+    name = temp_name(suffix);
+    rmv_add(name, MT_FILE);
+  }
+  return name;
+}
+
+void name_control_files() {
+  control_file(OPT_optim_ipo_list_name, "txt");
+  control_file(ipo_newlink_name, "txt");
+  control_file(ipo_source_file_list, "lst");
+  control_file(ipo_short_data_info, "sdata");
+  control_file(ipo_link_script_file, "script");
+}
+
+int32_t name_conflict(const char *name) {
+  error(msg::ipo_obj_name_conflicts_with_input_name, name);
+  return 1;
+}
+
+// gcc links: objects named inside "-Wl," words take part too.
+int32_t add_wl_objects(argvect &objects, const char *word) {
+  int32_t counted = 0;
+  std::string rest = word + 4;
+  size_t from = 0;
+  while (from <= rest.size()) {
+    size_t comma = rest.find(',', from);
+    if (comma == std::string::npos) comma = rest.size();
+    const std::string piece = rest.substr(from, comma - from);
+    from = comma + 1;
+    if (!has_suffix(piece.c_str(), obj_ext) || obj_exists_in_vector(objects, piece.c_str())) continue;
+    const char *name = pooled(piece);
+    v_add_member(objects, name, MT_OBJECT);
+    v_add_member(wl_objectsv, name, MT_OBJECT);
+    counted++;
+  }
+  return counted;
+}
+
+// The objects of the link for the whole-program run; -1 after error 5085.
+int32_t gather_link_objects(argvect &objects) {
+  int32_t counted = 0;
+  for (int32_t i = 0; i < objlibuv.cnt; i++) {
+    const char *item = objlibuv.items[i];
+    const int32_t kind = objlibuv.types[i];
+    if (kind == MT_OBJECT || kind == MT_LIBRARY) {
+      if (std::strcmp(item, be_ipo_obj_name) == 0) return name_conflict(item), -1;
+      if (!obj_exists_in_vector(objects, item)) {
+        counted++;
+        if (kind == MT_OBJECT) v_add_member(objects, item, MT_OBJECT);
+      }
+    }
+    if (!OPT_use_ld_flag && std::strlen(item) > 4 && std::strncmp(item + 1, "Wl,", 3) == 0)
+      counted += add_wl_objects(objects, item);
+  }
+  return counted;
+}
+
+bool removes_ipo_object() {
+  if (OPT_save_temp_files_flag3 == 1 || OPT_optim_ipo_save_flag) return false;
+  return in_ipo_phase(ipo_phase::sv_launch) ||
+         (in_ipo_phase(ipo_phase::with_link) && !bisection_limits_set() && OPT_rm_objs_on_link_flag);
+}
+
+// The assembly file a finished run left is assembled into its object;
+// -ipo-S stops at the assembly file.
+int32_t assemble_ipo_output(const char **asm_name, const char *obj) {
+  if (*asm_name == nullptr || in_ipo_phase(ipo_phase::assembly)) return 0;
+  if (!file_exists(*asm_name)) return 0;
+  int32_t status = do_asm(*asm_name, obj, 0);
+  *asm_name = nullptr;
+  OPT_use_asm_flag = 0;
+  return status;
+}
+
+// What a link-list line stands for: with ld, the kind of the same item on
+// the IPO link list; with gcc, an object (those of "-Wl," words are left
+// out: gcc passes them already).
+int32_t read_item_kind(const char *item) {
+  if (!OPT_use_ld_flag) return obj_exists_in_vector(wl_objectsv, item) ? -1 : MT_OBJECT;
+  for (int32_t i = 0; i < ipolinkv.cnt; i++)
+    if (std::strcmp(ipolinkv.items[i], item) == 0) return ipolinkv.types[i];
+  return MT_OBJECT;
+}
+
+// The short-data size the compiler proper found: one hexadecimal number
+// and no newline; 0 without the file.
+int32_t read_short_data() {
+  if (ipo_short_data_info == nullptr) fatal(msg::assert_msg_format, kShortDataSource, 1814);
+  const char *text = read_text_file(ipo_short_data_info);
+  if (text == nullptr) return 0;
+  if (std::strchr(text, '\n') != nullptr) fatal(msg::assert_msg_format, kShortDataSource, 1823);
+  unsigned int value = 0;
+  if (std::sscanf(text, "%x", &value) != 1) fatal(msg::assert_msg_format, kShortDataSource, 1828);
+  return static_cast<int32_t>(value);
+}
+
+// What the group loop keeps across groups and passes.
+struct group_loop {
+  int32_t short_data = 0;
+  argvect group_objects{};
+  bool table_started = false;
+};
+
+// Ends every other run of the table before a failure is returned, so that
+// no child outlives the step.
+int32_t end_groups(int32_t status) {
+  end_running_children(false);
+  return status;
+}
+
+// A free slot for the next group, waiting for a run to end when none is;
+// -1 after a run that ended with a nonzero status (stored in `failed`).
+int32_t take_group_slot(int32_t &failed) {
+  for (;;) {
+    const int32_t slot = wait_stack_get_slot();
+    if (slot >= 0) {
+      wait_stack_reserve_slot(slot);
+      return slot;
+    }
+    const int32_t reaped = wait_stack_do_wait();
+    if (reaped < 0) fatal(msg::assert_msg_format, "shared/driver/driver", 2106);
+    if (wait_stack_status(reaped) != 0) {
+      failed = wait_stack_status(reaped);
+      return -1;
+    }
+  }
+}
+
+int32_t drain_groups() {
+  for (int32_t slot; (slot = wait_stack_do_wait()) >= 0;)
+    if (wait_stack_status(slot) != 0) return end_groups(wait_stack_status(slot));
+  return 0;
+}
+
+const char *numbered(const split_name &s, const char *stem, int32_t n) {
+  return pooled(std::string(stem) + std::to_string(n) + s.ext);
+}
+
+bool group_compiled(int32_t n) {
+  if (OPT_trovek_comp_obj_flag3 == 0) return false;
+  if (OPT_trovek_comp_obj_flag3 == 1) return n == OPT_trovek_to_obj_val;
+  return true;
+}
+
+// The words of group `n`: every object of the link, then the group's files
+// and limits. -1 after error 5085.
+int32_t group_words(argvect &words, const group_loop &loop, const std::string &files, int32_t n) {
+  for (int32_t i = 0; i < objlibuv.cnt; i++) {
+    if (objlibuv.types[i] != MT_OBJECT || obj_exists_in_vector(words, objlibuv.items[i])) continue;
+    if (std::strcmp(objlibuv.items[i], be_ipo_obj_name) == 0) return name_conflict(objlibuv.items[i]), -1;
+    v_add_member(words, objlibuv.items[i], MT_OBJECT);
+  }
+  add_word(words, concat("-mIPOPT_this_file_name=", pooled(files)));
+  add_number_word(words, "-mIPOPT_max_short_data_section=", loop.short_data);
+  if (OPT_trovek_to_obj_val >= 0) add_number_word(words, "-mGLOB_file_number=", n);
+  if (*mo_unique_name != '\0') add_word(words, concat("-mIPOPT_mo_unique_name=", mo_unique_name));
+  return 0;
+}
+
+// A started run that the echo-only levels did not start completes at once.
+int32_t finish_unstarted(int32_t slot) {
+  int32_t status = 0;
+  if (!echo_level::runs(drv_trace_level)) {
+    status = post_process_ipo_mo(slot);
+    wait_stack_free_slot(slot);
+  }
+  return status;
+}
+
+int32_t run_group(group_loop &loop, const std::string &files, int32_t slot) {
+  const int32_t n = ipo_mo_file_number;
+  const bool outside = bisection_limits_set() && (n < OPT_trovek_from_obj_val || n > OPT_trovek_to_obj_val);
+  const split_name &obj = stems.object;
+  const char *object = numbered(obj, outside ? "ipo_off" : obj.stem.c_str(), n);
+  const char *assembly = stems.assembly.set ? numbered(stems.assembly, stems.assembly.stem.c_str(), n) : nullptr;
+  if (stems.report.set) OPT_opt_report_file_name = numbered(stems.report, stems.report.stem.c_str(), n);
+  set_run_names(object, assembly);
+  argvect words{};
+  if (group_words(words, loop, files, n) != 0) return 1;
+  int32_t status = 0;
+  if (group_compiled(n)) {
+    status = compile_ipo(words, slot);
+    if (status == 0 && slot != -1) status = finish_unstarted(slot);
+  } else {
+    v_free(words);
+    if (slot != -1) wait_stack_free_slot(slot);
+  }
+  if (drv_trace_level != echo_level::silent_dry_run) v_add_member(loop.group_objects, object, MT_OBJECT);
+  return status;
+}
+
+// One pass over the source list: a group ends at a ";;" line or at the end
+// of the file.
+int32_t group_pass(group_loop &loop) {
+  FILE *list = std::fopen(ipo_source_file_list, "r");
+  if (list == nullptr) return 0;
+  if (drv_trace_level != echo_level::silent_dry_run && !loop.table_started) {
+    wait_stack_init(OPT_optim_ipo_jobs_val);
+    loop.table_started = true;
+  }
+  std::string line;
+  if (readline(list, line) == EOF) {
+    std::fclose(list);
+    error(msg::error_reading_source_file_list, ipo_source_file_list);
+    return 1;
+  }
+  bool held = true;  // `line` is the first line of the first group
+  if (line == "##" && drv_trace_level != echo_level::dry_run && drv_trace_level != echo_level::silent_dry_run) {
+    drv_trace_level = echo_level::silent_dry_run;
+    held = false;
+  }
+  const bool parallel = OPT_optim_ipo_jobs_val != 0 && drv_trace_level != echo_level::silent_dry_run;
+  ipo_mo_file_number = 0;
+  for (bool at_end = false; !at_end;) {
+    int32_t slot = -1;
+    if (parallel) {
+      int32_t failed = 0;
+      slot = take_group_slot(failed);
+      if (failed != 0) return std::fclose(list), end_groups(failed);
+    }
+    std::string files;
+    for (bool first = true;; first = false) {
+      if (!held && readline(list, line) == EOF) {
+        at_end = true;
+        break;
+      }
+      held = false;
+      if (line == ";;") break;
+      files += (first ? "" : ", ") + line;
+    }
+    ipo_mo_file_number++;
+    const int32_t status = run_group(loop, files, slot);
+    if (status != 0) return std::fclose(list), parallel ? end_groups(status) : status;
+  }
+  std::fclose(list);
+  return parallel ? drain_groups() : 0;
+}
+
+// With kept argument files, a first pass that runs nothing writes every
+// group's argument file; the second runs the groups.
+int32_t run_groups(group_loop &loop) {
+  const bool keep = drv_keep_argfiles_flag != 0;
+  const int32_t level = drv_trace_level;
+  int32_t status = 0;
+  if (keep) {
+    drv_trace_level = echo_level::silent_dry_run;
+    status = group_pass(loop);
+    drv_keep_argfiles_flag = 0;
+    drv_trace_level = level;
+  }
+  if (status == 0) status = group_pass(loop);
+  if (keep) drv_keep_argfiles_flag = 1;
+  return status;
+}
+
+// The link list after IPO: the compiler proper's full list around the
+// objects, or the objects with every other item of the old list after
+// them, then the group objects. Objects compiled only for this link go
+// when the run ends.
+void rebuild_link_list(const argvect &first, const argvect &objects, const argvect &second,
+                       const argvect &group_objects) {
+  const bool link_follows = OPT_phaselim_val == phase::link && OPT_obj_output_val == output_kind::none &&
+                            OPT_rm_objs_on_link_flag;
+  argvect carried{};
+  for (int32_t i = 0; i < objlibuv.cnt; i++) {
+    if (link_follows && (objlibuv.links[i] & 0xff) == 1) {
+      rmv_add(objlibuv.items[i], objlibuv.types[i]);
+      rmv_add(make_name(objlibuv.items[i], ".il", 1, 1), MT_FILE);
+    }
+    if (!ipo_provided_full_link && objlibuv.types[i] != MT_OBJECT) v_add_memberX(carried, objlibuv, i);
+  }
+  v_free(objlibuv);
+  objlibuv = argvect{};
+  if (ipo_provided_full_link) v_append(objlibuv, first);
+  v_append(objlibuv, objects);
+  v_append(objlibuv, carried);
+  v_append(objlibuv, group_objects);
+  if (ipo_provided_full_link) v_append(objlibuv, second);
+  v_free(carried);
+}
+
+int32_t whole_program_run() {
+  argvect words{};
+  const int32_t counted = gather_link_objects(words);
+  if (counted < 0) return 1;
+  if (counted == 0) {
+    if (ipo_used_with_link_flag) warn(msg::no_file_specified_for_IPO_opts);
+    v_free(words);
+    return -1;
+  }
+  name_control_files();
+  ipo_mo_phase_val = 1;
+  if (*mo_unique_name != '\0') add_word(words, concat("-mIPOPT_mo_unique_name=", mo_unique_name));
+  add_word(words, concat("-mIPOPT_object_files=", OPT_optim_ipo_list_name));
+  add_word(words, concat("-mIPOPT_cmdline_link_new=", ipo_newlink_name));
+  return compile_ipo(words, -1);
+}
+
+int32_t group_step() {
+  ipo_mo_phase_val = 2;
+  argvect first{}, second{}, objects{};
+  if (read_ipo_list_name(ipo_newlink_name, first, second, true) != 0) return 1;
+  if (read_ipo_list_name(OPT_optim_ipo_list_name, objects, objects, false) != 0) return 1;
+  ipo_provided_full_link = first.cnt > 0 ? 1 : 0;
+  group_loop loop;
+  loop.short_data = read_short_data();
+  const int32_t status = run_groups(loop);
+  if (status != 0) return status;
+  if (loop.table_started) wait_stack_fini();
+  if (in_ipo_phase(ipo_phase::assembly) || in_ipo_phase(ipo_phase::objects)) return 0;
+  rebuild_link_list(first, objects, second, loop.group_objects);
+  return 0;
+}
+
+}  // namespace
+
+int32_t read_ipo_list_name(const char *path, argvect &first, argvect &second, bool split_list) {
+  FILE *f = path != nullptr ? std::fopen(path, "r") : nullptr;
+  if (f == nullptr) {
+    if (OPT_verbosity_val == echo_level::dry_run) {
+      warn(msg::error_opening_IPO_object_list);
+      return 0;
+    }
+    error(msg::error_opening_IPO_object_list);
+    return 1;
+  }
+  argvect *into = &first;
+  bool switched = false;
+  std::string line;
+  while (readline(f, line) != EOF) {
+    if (split_list && !switched && line == ";;") {
+      into = &second;
+      switched = true;
+      continue;
+    }
+    const char *item = pooled(line);
+    const int32_t kind = read_item_kind(item);
+    if (kind >= 0) v_add_member(*into, item, kind);
+  }
+  std::fclose(f);
+  return 0;
+}
+
+int32_t compile_ipo(argvect &words, int32_t slot) {
+  compiling_ipo_flag = 1;
+  if (in_ipo_phase(ipo_phase::assembly)) OPT_phaselim_val = phase::assembly;
+  if (removes_ipo_object()) rmv_add(be_ipo_obj_name, MT_OBJECT);
+  int32_t status = do_be(words, be_ipo_src_name, MT_FILE, &be_ipo_asm_name, be_ipo_obj_name, slot);
+  if (slot != -1) {
+    wait_stack_finish_set(slot, post_process_ipo_mo);
+  } else {
+    if (status == 0) status = assemble_ipo_output(&be_ipo_asm_name, be_ipo_obj_name);
+    if (status == 0) status = self_check_compare(be_ipo_obj_name);
+  }
+  v_free(words);
+  if (slot == -1 && status != 0) {
+    error(msg::error_during_IPO_compilation, status);
+    return status;
+  }
+  compiling_ipo_flag = 0;
+  return status;
+}
+
+int32_t post_process_ipo_mo(int32_t slot) {
+  const int32_t status = wait_stack_status(slot);
+  const char *source = wait_stack_srcnam(slot);
+  const char *assembly = wait_stack_asmnam(slot);
+  const char *object = wait_stack_objnam(slot);
+  be_asm_backup_file_name = wait_stack_asmalt(slot);
+  if (status != 0) {
+    error(msg::error_during_IPO_compilation, status);
+    return status;
+  }
+  if (const int32_t finished = do_be_finish(source, &assembly, object, be_asm_backup_file_name, 0); finished != 0)
+    return finished;
+  return assemble_ipo_output(&assembly, object);
+}
+
+int32_t do_ipo_compile() {
+  name_ipo_outputs();
+  const int32_t status = whole_program_run();
+  if (status != 0) return status < 0 ? 0 : status;
+  return group_step();
+}
