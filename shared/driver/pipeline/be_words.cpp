@@ -187,14 +187,6 @@ void add_call_convention_word(argvect &words) {
     add_word(words, concat("-mP1OPT_call_name_convention=P1OPT_CALL_NAME_", entry_of(call_conv_be_opts, OPT_call_conv_val)));
 }
 
-// The assembly file the user asked for: named by the assembly output option,
-// else after the source in the current directory.
-const char *user_assembly_name(const char *source) {
-  if (OPT_asm_output_name != nullptr)
-    return make_output_name(OPT_asm_output_name, source, asm_ext, OPT_asm_output_val);
-  return make_name(source, asm_ext, 0, 1);
-}
-
 // Which assembly file the compiler proper writes, and which one the driver
 // assembles afterwards (none when the compiler proper writes the object).
 void add_assembly_words(argvect &words) {
@@ -276,6 +268,12 @@ constexpr word_row back_end_rows[] = {
 static_assert(rows_give_back_end_words(back_end_rows), "every row of the back-end table gives back-end words");
 
 }  // namespace
+
+const char *user_assembly_name(const char *source) {
+  if (OPT_asm_output_name != nullptr)
+    return make_output_name(OPT_asm_output_name, source, asm_ext, OPT_asm_output_val);
+  return make_name(source, asm_ext, 0, 1);
+}
 
 void add_debug_format_word(argvect &words) {
   if (be_debug_format != 0)

@@ -33,6 +33,10 @@ extern const char *self_check_asm_check_file;
 void add_be_options(argvect &words, const char *source, int32_t kind, const char **asm_name,
                     const char *object);
 
+// The assembly file the user asked for when compiling `source`: named by the
+// assembly output option, else after the source in the current directory.
+const char *user_assembly_name(const char *source);
+
 // Appends "-mGLOB_debug_format=GLOB_DEBUG_FORMAT_" and the target's debug
 // format, when the target names one.
 void add_debug_format_word(argvect &words);

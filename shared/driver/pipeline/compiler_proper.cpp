@@ -94,11 +94,15 @@ void remove_stale_backup() {
 }
 
 // The partial outputs of a rejected compile: its object, or under "-S" the
-// assembly file it was asked for, and the IPO ".il" beside it.
-void remove_partial_outputs(const char **asm_store, const char *obj) {
+// assembly file it was asked for, and the IPO ".il" beside it. Under "-S"
+// the store is empty (the compiler proper wrote the user's file itself), so
+// that file is named again from the source.
+void remove_partial_outputs(const char *source, const char **asm_store, const char *obj) {
   if (OPT_phaselim_val < phase::back_end) return;
   const char *name = obj;
-  if (OPT_phaselim_val == phase::assembly || name == nullptr) {
+  if (OPT_phaselim_val == phase::assembly) {
+    name = *asm_store != nullptr ? *asm_store : user_assembly_name(source);
+  } else if (name == nullptr) {
     if (*asm_store == nullptr) fatal(msg::assert_msg_format, kSourceName, 4021);
     name = *asm_store;
   }
@@ -109,7 +113,7 @@ void remove_partial_outputs(const char **asm_store, const char *obj) {
 
 void abort_handling(const char *source, const char **asm_store, const char *obj, int32_t status,
                     bool say_aborted) {
-  remove_partial_outputs(asm_store, obj);
+  remove_partial_outputs(source, asm_store, obj);
   if (say_aborted && !compiling_ipo_flag)
     message(msg::compilation_aborted_for_source1_code2, source, status);
 }

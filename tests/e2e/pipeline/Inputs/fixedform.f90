@@ -1,0 +1,3 @@
+      program fx
+      print *, "fixed in f90"
+      end

@@ -1,0 +1,3 @@
+program ff
+print *, "free in .f"
+end
