@@ -175,7 +175,10 @@ int link_mode_is_static(const argvect &cmd) {
 void force_static(argvect &cmd) { add_switch(cmd, "-Bstatic"); }
 void force_dynamic(argvect &cmd) { add_switch(cmd, "-Bdynamic"); }
 
-bool static_program() { return OPT_static_flag && !link_openmp_kelvane_libs_dynamic_flag; }
+bool static_program() {
+  // gcc, given "-static" itself, always makes a wholly static program.
+  return OPT_static_flag && !(link_openmp_kelvane_libs_dynamic_flag && OPT_use_ld_flag);
+}
 
 void add_system_library(argvect &cmd, const char *item) {
   if (link_mode_is_static(cmd) && !static_program()) force_dynamic(cmd);

@@ -70,8 +70,8 @@ int link_mode_is_static(const argvect &cmd);
 // Append "-Bstatic" or "-Bdynamic", after "-Xlinker" when the GNU driver links.
 void force_static(argvect &cmd);
 void force_dynamic(argvect &cmd);
-// True when the program is linked wholly static: "-static" not kept dynamic
-// for the run-time libraries. A "-static" link kept dynamic still runs
+// True when the program is linked wholly static: "-static", and not an ld
+// link kept dynamic for the run-time libraries. A "-static" link kept dynamic still runs
 // under the dynamic linker, which cannot start a program holding the
 // static C library, so its system libraries stay dynamic.
 bool static_program();

@@ -191,6 +191,12 @@ TEST_F(LibraryTables, SystemAndStaticRules) {
   add_system_library(cmd, "-lc");
   EXPECT_EQ(added(cmd, 1), (Strings{"-Bdynamic", "-lc"}));
   v_free(cmd);
+  // gcc given "-static" makes a wholly static program whatever the rest.
+  OPT_use_ld_flag = 0;
+  cmd = command({"-Xlinker", "-Bstatic"});
+  add_system_library(cmd, "-lc");
+  EXPECT_EQ(added(cmd, 2), (Strings{"-lc"}));
+  v_free(cmd);
   link_openmp_kelvane_libs_dynamic_flag = 0;
 }
 
