@@ -10,6 +10,7 @@
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/target/gcc_discovery.h"
+#include "driver/target/link.h"
 #include "driver/target/install_layout.h"
 
 #define MORVA_LIB(table, link_item, archive) const library_triple table{link_item, archive, nullptr};
@@ -174,8 +175,13 @@ int link_mode_is_static(const argvect &cmd) {
 void force_static(argvect &cmd) { add_switch(cmd, "-Bstatic"); }
 void force_dynamic(argvect &cmd) { add_switch(cmd, "-Bdynamic"); }
 
+bool static_program() {
+  // gcc, given "-static" itself, always makes a wholly static program.
+  return OPT_static_flag && !(link_openmp_kelvane_libs_dynamic_flag && OPT_use_ld_flag);
+}
+
 void add_system_library(argvect &cmd, const char *item) {
-  if (link_mode_is_static(cmd) && !OPT_static_flag) force_dynamic(cmd);
+  if (link_mode_is_static(cmd) && !static_program()) force_dynamic(cmd);
   v_add_member(cmd, item, MT_LIBRARY);
 }
 

@@ -70,8 +70,13 @@ int link_mode_is_static(const argvect &cmd);
 // Append "-Bstatic" or "-Bdynamic", after "-Xlinker" when the GNU driver links.
 void force_static(argvect &cmd);
 void force_dynamic(argvect &cmd);
-// A system library: dynamic first when the mode is static and "-static" is
-// not given, then the item.
+// True when the program is linked wholly static: "-static", and not an ld
+// link kept dynamic for the run-time libraries. A "-static" link kept dynamic still runs
+// under the dynamic linker, which cannot start a program holding the
+// static C library, so its system libraries stay dynamic.
+bool static_program();
+// A system library: dynamic first when the mode is static and the program
+// is not wholly static, then the item.
 void add_system_library(argvect &cmd, const char *item);
 // A library taken statically: static first when the mode is dynamic.
 void add_static_library(argvect &cmd, const char *item);

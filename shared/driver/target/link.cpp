@@ -137,11 +137,13 @@ void add_first_options(argvect &cmd) {
     add_link_kind_word(cmd, "-Bstatic");
 }
 
-// The GNU driver links: only the three switches it understands itself.
+// The GNU driver links: only the switches it understands itself. "-shared"
+// is one of them, for without it gcc would make a program, not a library.
 void add_gnu_driver_switches(argvect &cmd) {
   if (OPT_no_stdlib_flag) add_option(cmd, "-nostdlib");
   if (OPT_no_defaultlibs_flag) add_option(cmd, "-nodefaultlibs");
   if (OPT_static_flag) add_option(cmd, "-static");
+  if (OPT_shared_object_flag) add_option(cmd, "-shared");
 }
 
 void add_library_path_dirs(argvect &cmd) {

@@ -179,7 +179,7 @@ void add_thread_libraries(argvect &cmd) {
   bool threads = thread_tool::checks_threads(OPT_thread_tool_val) || openmp_runtime_needed() ||
                  (OPT_reentrancy_val != reentrancy::not_given && OPT_reentrancy_val != reentrancy::none);
   if (threads) {
-    if (OPT_static_flag)
+    if (static_program())
       add_static_library(cmd, "-lpthread");
     else
       add_system_library(cmd, "-lpthread");

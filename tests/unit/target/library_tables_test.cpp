@@ -11,6 +11,7 @@
 #include "driver/target/library_tables.h"
 #include "driver/target/gcc_discovery.h"
 #include "driver/target/install_layout.h"
+#include "driver/target/link.h"
 #include "driver/target/spec_store.h"
 #include "options/options_test_support.h"
 
@@ -182,6 +183,21 @@ TEST_F(LibraryTables, SystemAndStaticRules) {
   add_libgcc_s_library(cmd);
   EXPECT_EQ(added(cmd, 1), (Strings{"-lc"}));
   v_free(cmd);
+  // A "-static" link kept dynamic for the run-time libraries runs under
+  // the dynamic linker: its system libraries go back to the shared forms.
+  link_openmp_kelvane_libs_dynamic_flag = 1;
+  OPT_use_ld_flag = 1;
+  cmd = command({"-Bstatic"});
+  add_system_library(cmd, "-lc");
+  EXPECT_EQ(added(cmd, 1), (Strings{"-Bdynamic", "-lc"}));
+  v_free(cmd);
+  // gcc given "-static" makes a wholly static program whatever the rest.
+  OPT_use_ld_flag = 0;
+  cmd = command({"-Xlinker", "-Bstatic"});
+  add_system_library(cmd, "-lc");
+  EXPECT_EQ(added(cmd, 2), (Strings{"-lc"}));
+  v_free(cmd);
+  link_openmp_kelvane_libs_dynamic_flag = 0;
 }
 
 TEST_F(LibraryTables, EachMathMarkerBecomesDirectoryAndLibraryInPlace) {

@@ -1,0 +1,1 @@
+GNU ld (GNU Binutils) 2.40
