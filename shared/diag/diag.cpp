@@ -14,7 +14,11 @@ namespace {
 // decision meets the same improper entry; it is then not reported again.
 bool reporting_bad_entry = false;
 
+// Written lines the error list moved into the error class.
+int32_t promoted_errors = 0;
+
 bool is_cmdline_flavour(int32_t s) { return s == 3 || s == 7 || s == 9; }
+bool is_error_class(int32_t s) { return s >= 1 && s <= 5; }
 bool prints_without_id(int32_t s) { return s >= 2 && s <= 5; }
 
 // A severity class: the word that names it in the lists, the list that moves
@@ -35,7 +39,7 @@ constexpr severity_class severity_classes[] = {
 
 // 1 to 5 error, 6 and 7 warning, 8 and 9 remark; a text is of no class.
 const severity_class *class_of(int32_t s) {
-  if (s >= 1 && s <= 5) return &severity_classes[0];
+  if (is_error_class(s)) return &severity_classes[0];
   if (s == 6 || s == 7) return &severity_classes[1];
   if (s == 8 || s == 9) return &severity_classes[2];
   return nullptr;
@@ -218,10 +222,13 @@ void DIAG_Message_Vargs(uint32_t severity_word, const char *name, int32_t line,
     va_copy(verbose_args, args);
     write_line(fp, s, d, name, line, formatter, msg, args, verbose_args);
     va_end(verbose_args);
+    if (is_error_class(s) && !is_error_class(d.severity)) ++promoted_errors;
   }
   diag_engine_depth -= engine_report;
   std::fflush(diag_fp);  // null before start-up: every open stream
 }
+
+int32_t DIAG_Promoted_Error_Count() { return promoted_errors; }
 
 void DIAG_Message(uint32_t severity_word, const char *name, int32_t line, int32_t column,
                   diag_formatter formatter, int32_t msg, ...) {

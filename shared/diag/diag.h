@@ -126,6 +126,11 @@ void DIAG_Message(uint32_t severity_word, const char *name, int32_t line, int32_
 // is in use, else the built-in text. Never null for a message in range.
 const char *DIAG_Get_Message_String(int32_t msg);
 
+// The number of lines written at an error severity (1 to 5) for reports
+// whose own severity was of another class: those the error list moved. The
+// driver ends such a run with a status of at least 1.
+int32_t DIAG_Promoted_Error_Count();
+
 // The decimal id (a new string) of the first message with this mnemonic, or null.
 char *DIAG_Get_Numeric_Id(const char *mnemonic);
 

@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fnmatch.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -241,10 +243,16 @@ char *get_longest_name(const char *pattern) {
 
 int file_exists(const char *path) {
   if (path == nullptr) return 0;
-  FILE *f = std::fopen(path, "r");
-  if (f == nullptr) return 0;
-  std::fclose(f);
+  // Without O_NONBLOCK a FIFO would hold the open until a writer came.
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return 0;
+  close(fd);
   return 1;
+}
+
+bool is_fifo_or_socket(const char *path) {
+  struct stat st;
+  return stat(path, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
 }
 
 int readline(FILE *stream, std::string &line) {
@@ -262,24 +270,39 @@ void writeline(FILE *stream, const char *text) {
   std::fputc('\n', stream);
 }
 
+namespace {
+
+[[noreturn]] void cannot_seek(const char *path) {
+  error(msg::file_seek_error, path);
+  end_run(1);
+}
+
+}  // namespace
+
 char *read_text_file(const char *path) {
   struct stat st;
   if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;  // opens, but holds no text
-  FILE *f = std::fopen(path, "rb");
-  if (f == nullptr) return nullptr;
-  if (std::fseek(f, 0, SEEK_END) != 0) {
+  // A FIFO or a socket has no end to seek to and would wait for a writer.
+  if (is_fifo_or_socket(path)) cannot_seek(path);
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  FILE *f = fdopen(fd, "rb");
+  if (f == nullptr) {
+    close(fd);
+    return nullptr;
+  }
+  // Checked again on what was opened: the name may have changed meanwhile.
+  if (fstat(fd, &st) != 0 || S_ISFIFO(st.st_mode) || std::fseek(f, 0, SEEK_END) != 0) {
     std::fclose(f);
-    error(msg::file_seek_error, path);
-    end_run(1);
+    cannot_seek(path);
   }
   long size = std::ftell(f);
-  std::fclose(f);
   if (size < 0) {
+    std::fclose(f);
     error(msg::file_size_error, path);
     end_run(1);
   }
-  f = std::fopen(path, "rb");
-  if (f == nullptr) return nullptr;
+  std::rewind(f);
   char *block = static_cast<char *>(drv_malloc(static_cast<size_t>(size) + 1));
   size_t got = std::fread(block, 1, static_cast<size_t>(size), f);
   block[got] = '\0';

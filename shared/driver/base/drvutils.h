@@ -59,12 +59,19 @@ char *make_output_name(const char *output, const char *source, const char *ext, 
 void convert_dir_separators(char *text);
 int last_char_is_dir_separator(const char *text);
 char *get_longest_name(const char *pattern);
+// 1 when the path opens for reading; a FIFO is opened without waiting for a
+// writer.
 int file_exists(const char *path);
+// True for a FIFO or a socket: a name that may never open, or never end.
+bool is_fifo_or_socket(const char *path);
 
 // Reads one whole line (any length) without its newline; returns the last
 // character read: '\n', or EOF at end of file.
 int readline(FILE *stream, std::string &line);
 void writeline(FILE *stream, const char *text);
+// The whole text of a file, NUL-terminated; null when it does not open or is
+// a directory. A FIFO or a socket, never opened, and a file whose end cannot
+// be sought, report msg::file_seek_error and end the run with status 1.
 char *read_text_file(const char *path);
 
 void add_nonspace_options(argvect &v, const char *text);

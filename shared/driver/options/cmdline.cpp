@@ -37,6 +37,10 @@ bool is_empty_file(const char *path) {
   return stat(path, &st) == 0 && st.st_size == 0;
 }
 
+// A named options or "-Qcfg" file is read even when it is a FIFO or a socket,
+// so that it is refused by name rather than passed over.
+bool names_argument_file(const char *path) { return file_exists(path) || is_fifo_or_socket(path); }
+
 // A file name as the file system sees it: a line end written as CR LF
 // leaves a carriage return that is no part of the name.
 std::string file_name_of(const char *word) {
@@ -145,7 +149,7 @@ const char *options_file_path() {
 argvect read_options_file() {
   argvect words = new_list();
   const char *path = options_file_path();
-  if (file_exists(path) && OPT_cfg_flag == 1) expand_argument_file(path, words, 0);
+  if (names_argument_file(path) && OPT_cfg_flag == 1) expand_argument_file(path, words, 0);
   return words;
 }
 
@@ -190,7 +194,7 @@ int32_t expand_config_word(const argvect &in, int32_t i, argvect &out) {
   }
   OPT_cfg_seen_flag = 1;
   const char *path = config_file_path(name);
-  if (!file_exists(path)) cmdline_error(msg::unable_to_open_argument_file1, path);
+  if (!names_argument_file(path)) cmdline_error(msg::unable_to_open_argument_file1, path);
   expand_argument_file(path, out, 0);
   return i;
 }

@@ -190,5 +190,7 @@ void driver_exit(int status) {
   handle_pending_signal();  // a signal that came first decides the status
   exiting = true;
   end_running_children(false);
+  // A warning the user made an error fails the run like any error.
+  if (status == 0 && DIAG_Promoted_Error_Count() > 0) status = 1;
   exit_with(status);
 }

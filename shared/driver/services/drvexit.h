@@ -54,7 +54,9 @@ void handle_pending_signal();
 // with status n.
 [[noreturn]] void sigexit(int n);
 
-// Ends every running child, closes the diagnostic output and exits.
+// Ends every running child, closes the diagnostic output and exits; with
+// status 1 instead of 0 when a report was made an error by the user's
+// error list (DIAG_Promoted_Error_Count).
 [[noreturn]] void driver_exit(int status);
 
 // Sends every child still running SIGTERM (when asked) and SIGKILL, and
