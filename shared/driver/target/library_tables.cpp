@@ -10,8 +10,8 @@
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/target/gcc_discovery.h"
-#include "driver/target/link.h"
 #include "driver/target/install_layout.h"
+#include "driver/target/link.h"
 
 #define MORVA_LIB(table, link_item, archive) const library_triple table{link_item, archive, nullptr};
 #include "driver/target/library_tables.def"

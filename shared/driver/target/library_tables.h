@@ -71,7 +71,7 @@ int link_mode_is_static(const argvect &cmd);
 void force_static(argvect &cmd);
 void force_dynamic(argvect &cmd);
 // True when the program is linked wholly static: "-static", and not an ld
-// link kept dynamic for the run-time libraries. A "-static" link kept dynamic still runs
+// link kept dynamic for the run-time libraries. Such a link still runs
 // under the dynamic linker, which cannot start a program holding the
 // static C library, so its system libraries stay dynamic.
 bool static_program();
