@@ -147,16 +147,7 @@ void add_gnu_driver_switches(argvect &cmd) {
 }
 
 void add_library_path_dirs(argvect &cmd) {
-  const char *value = std::getenv("LIBRARY_PATH");
-  if (value == nullptr) return;
-  std::string rest = value;
-  size_t start = 0;
-  while (start <= rest.size()) {
-    size_t colon = rest.find(':', start);
-    if (colon == std::string::npos) colon = rest.size();
-    if (colon > start) add_option(cmd, concat("-L", rest.substr(start, colon - start).c_str()));
-    start = colon + 1;
-  }
+  if (const char *value = std::getenv("LIBRARY_PATH")) add_library_dir_list(cmd, value);
 }
 
 bool version_below(const char *version, const char *limit) {

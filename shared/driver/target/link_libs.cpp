@@ -43,21 +43,9 @@ bool openmp_runtime_needed() {
          (OPT_openmp_val > openmp_mode::off && OPT_thread_tool_val != 1 && OPT_thread_tool_val != 3);
 }
 
-// Splits `value` at ":" and adds "-L" and each non-empty field.
-void add_path_list(argvect &cmd, const char *value) {
-  std::string rest = value;
-  size_t start = 0;
-  while (start <= rest.size()) {
-    size_t colon = rest.find(':', start);
-    if (colon == std::string::npos) colon = rest.size();
-    if (colon > start) add_option(cmd, concat("-L", rest.substr(start, colon - start).c_str()));
-    start = colon + 1;
-  }
-}
-
 void add_search_dirs(argvect &cmd) {
   if (const char *spec = cfg_get_spec_value("link_lib_path")) {
-    add_path_list(cmd, spec);
+    add_library_dir_list(cmd, spec);
     return;
   }
   add_lib_dir(cmd, link_unix_morva_lib_path);
@@ -324,4 +312,15 @@ const char *get_gnu_library_location(const char *default_dir, const char *name) 
     return concat_dir_and_name(default_dir, name);
   }
   return concat_dir_and_name(found, name);
+}
+
+void add_library_dir_list(argvect &cmd, const char *value) {
+  std::string rest = value;
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t colon = rest.find(':', start);
+    if (colon == std::string::npos) colon = rest.size();
+    if (colon > start) add_option(cmd, concat("-L", rest.substr(start, colon - start).c_str()));
+    start = colon + 1;
+  }
 }

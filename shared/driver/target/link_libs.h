@@ -26,3 +26,6 @@ int32_t get_gnu_library_search_paths(argvect &v, uint8_t with_prefix);
 // The path of the start or end file `name`: in the GNU installation's
 // library directories when they hold it, else in `default_dir`.
 const char *get_gnu_library_location(const char *default_dir, const char *name);
+
+// Splits a ":"-separated list and appends "-L" and each non-empty field.
+void add_library_dir_list(argvect &cmd, const char *dirs);
