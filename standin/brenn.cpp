@@ -10,6 +10,7 @@
 #include "toolkit.hpp"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,8 @@ struct Job {
   std::string ipo_source_list;
   std::string ipo_short_data_info;
   std::string ipo_link_script;
+  std::string ipo_link_list;    // -mIPOPT_cmdline_link=, as given
+  std::string ipo_objects_list; // -mIPOPT_cmdline_objs=, as given
   bool ipo_group_run = false;
   std::string sv_source_list;
   bool sv_partition_run = false;
@@ -57,6 +60,8 @@ constexpr std::array value_words{
     ValueWord{"-mIPOPT_source_files_list=", &Job::ipo_source_list},
     ValueWord{"-mIPOPT_short_data_info=", &Job::ipo_short_data_info},
     ValueWord{"-mIPOPT_link_script_file=", &Job::ipo_link_script},
+    ValueWord{"-mIPOPT_cmdline_link=", &Job::ipo_link_list},
+    ValueWord{"-mIPOPT_cmdline_objs=", &Job::ipo_objects_list},
     ValueWord{"-mSV_source_files_list=", &Job::sv_source_list},
 };
 
@@ -90,6 +95,33 @@ bool is_fixed_form_name(std::string_view path) {
     if (suffix == fixed)
       return true;
   return false;
+}
+
+// Splits a list handed over in one word: items in double quotes, separated
+// by single blanks, '"' and '\\' escaped by a backslash inside the quotes.
+// Nothing when the text does not follow that rule.
+std::optional<Words> split_list(std::string_view text) {
+  Words items;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (!items.empty() && text[i++] != ' ')
+      return std::nullopt;
+    if (i >= text.size() || text[i++] != '"')
+      return std::nullopt;
+    std::string item;
+    for (;; ++i) {
+      if (i >= text.size())
+        return std::nullopt;
+      if (text[i] == '"')
+        break;
+      if (text[i] == '\\' && ++i >= text.size())
+        return std::nullopt;
+      item += text[i];
+    }
+    ++i;
+    items.push_back(item);
+  }
+  return items;
 }
 
 bool take_value_word(Job &job, const std::string &word) {
@@ -159,6 +191,11 @@ public:
   explicit Compiler(std::string_view tool) : tool_(tool) {}
 
   int run(const Job &job) const {
+    for (const std::string *list : {&job.ipo_link_list, &job.ipo_objects_list})
+      if (!list->empty() && !split_list(*list)) {
+        standin::report(tool_, "a list of names does not split: " + *list);
+        return failed;
+      }
     if (!job.ipo_object_list.empty())
       return whole_program_run(job);
     if (job.ipo_group_run || job.sv_partition_run)

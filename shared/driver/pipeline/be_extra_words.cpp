@@ -18,11 +18,9 @@
 #include <string>
 
 argvect ipolinkv{};
+const char *sv_source_file_list = nullptr;
 
 namespace {
-
-// The static-verification launch's source list, named by the first run.
-const char *sv_source_file_list = nullptr;
 
 // OPT_optim_pgo_phase_val values beside those of options.h.
 constexpr int32_t pgo_gen = 2;           // -prof-gen

@@ -12,6 +12,11 @@
 // the IPO compilation reads the kinds of its items.
 extern argvect ipolinkv;
 
+// The static-verification launch's source list, named by the first compile
+// of the launch (add_cmdline_objs_for_sv); its partitions are read by the
+// IPO compilation.
+extern const char *sv_source_file_list;
+
 // Appends the profile, IPO and linker words of one compile whose object is
 // `object` (null when the compile names none). Asks the linker for its
 // version once per run (linux_linker_version); while it gives none, the

@@ -197,7 +197,9 @@ int32_t gather_link_objects(argvect &objects) {
       if (std::strcmp(item, be_ipo_obj_name) == 0) return name_conflict(item), -1;
       if (!obj_exists_in_vector(objects, item)) {
         counted++;
-        if (kind == MT_OBJECT) v_add_member(objects, item, MT_OBJECT);
+        // The link word goes along: the verifier's launch tells the objects
+        // this run made from the user's.
+        if (kind == MT_OBJECT) v_add_memberX(objects, objlibuv, i);
       }
     }
     if (!OPT_use_ld_flag && std::strlen(item) > 4 && std::strncmp(item + 1, "Wl,", 3) == 0)
@@ -404,6 +406,102 @@ int32_t run_groups(group_loop &loop) {
   return status;
 }
 
+// The object of partition `k`: a fresh temporary name with "ipo_" before
+// its base name and the number after it.
+const char *partition_object(int32_t k) {
+  std::string tmp = temp_name("");
+  const size_t slash = tmp.rfind('/');
+  return pooled(tmp.substr(0, slash) + "/ipo_" + tmp.substr(slash + 1) + std::to_string(k) + obj_ext);
+}
+
+// Records a failed partition run and goes on; the launch ends with the
+// last failure.
+void note_failure(int32_t status, int32_t &failed) {
+  if (status != 0) failed = status;
+}
+
+int32_t take_partition_slot(int32_t &failed) {
+  for (;;) {
+    const int32_t slot = wait_stack_get_slot();
+    if (slot >= 0) {
+      wait_stack_reserve_slot(slot);
+      return slot;
+    }
+    const int32_t reaped = wait_stack_do_wait();
+    if (reaped < 0) fatal(msg::assert_msg_format, "shared/driver/driver", 2107);
+    note_failure(wait_stack_status(reaped), failed);
+  }
+}
+
+void run_partition(argvect &files, int32_t slot, int32_t &failed) {
+  sv_part_number++;
+  set_run_names(partition_object(sv_part_number), nullptr);
+  const int32_t status = compile_ipo(files, slot);
+  note_failure(status == 0 && slot != -1 ? finish_unstarted(slot) : status, failed);
+  if (OPT_sv_res_file_type_val != 0) OPT_sv_res_file_type_val = 2;
+}
+
+// One pass over the verifier's source list: each partition's files are
+// the whole vector of its run.
+void partition_pass(bool &table_started, int32_t &failed) {
+  sv_partitioning = 1;
+  sv_part_number = 0;
+  FILE *list = sv_source_file_list != nullptr ? std::fopen(sv_source_file_list, "r") : nullptr;
+  if (list == nullptr) return;
+  const bool slots = drv_trace_level != echo_level::silent_dry_run;
+  if (slots && !table_started) {
+    wait_stack_init(OPT_optim_ipo_jobs_val);
+    table_started = true;
+  }
+  std::string line;
+  if (readline(list, line) == EOF) {
+    std::fclose(list);
+    error(msg::error_reading_source_file_list, sv_source_file_list);
+    failed = 1;
+    return;
+  }
+  bool held = true;
+  if (line == "##" && drv_trace_level != echo_level::dry_run && drv_trace_level != echo_level::silent_dry_run) {
+    drv_trace_level = echo_level::silent_dry_run;
+    held = false;
+  }
+  for (bool at_end = false; !at_end;) {
+    const int32_t slot = slots && drv_trace_level != echo_level::silent_dry_run ? take_partition_slot(failed) : -1;
+    argvect files{};
+    for (;;) {
+      if (!held && readline(list, line) == EOF) {
+        at_end = true;
+        break;
+      }
+      held = false;
+      if (line == ";;") break;
+      v_add_member(files, pooled(line), MT_OBJECT);
+    }
+    run_partition(files, slot, failed);
+  }
+  std::fclose(list);
+}
+
+// The static-verification launch: every partition of the program through
+// the job table; the run ends here.
+[[noreturn]] void partition_loop() {
+  const bool keep = drv_keep_argfiles_flag != 0;
+  const int32_t level = drv_trace_level;
+  bool table_started = false;
+  int32_t failed = 0;
+  if (keep) {
+    drv_trace_level = echo_level::silent_dry_run;
+    partition_pass(table_started, failed);
+    drv_keep_argfiles_flag = 0;
+    drv_trace_level = level;
+  }
+  partition_pass(table_started, failed);
+  for (int32_t slot; (slot = wait_stack_do_wait()) >= 0;) note_failure(wait_stack_status(slot), failed);
+  if (table_started) wait_stack_fini();
+  if (keep) drv_keep_argfiles_flag = 1;
+  driver_exit(failed);
+}
+
 // The link list after IPO: the compiler proper's full list around the
 // objects, or the objects with every other item of the old list after
 // them, then the group objects. Objects compiled only for this link go
@@ -444,7 +542,9 @@ int32_t whole_program_run() {
   if (*mo_unique_name != '\0') add_word(words, concat("-mIPOPT_mo_unique_name=", mo_unique_name));
   add_word(words, concat("-mIPOPT_object_files=", OPT_optim_ipo_list_name));
   add_word(words, concat("-mIPOPT_cmdline_link_new=", ipo_newlink_name));
-  return compile_ipo(words, -1);
+  const int32_t status = compile_ipo(words, -1);
+  if (status == 0 && OPT_sv_launch_flag) partition_loop();
+  return status;
 }
 
 int32_t group_step() {

@@ -38,7 +38,10 @@ extern argvect wl_objectsv;
 // IPO object would overwrite an input (1), the status of a failed run after
 // error 5087, error 5090 for a missing object or new link list (1), error
 // 5116 for a source list without a first line (1). Warning 5086 when no
-// object is named. A malformed short-data info is an internal error.
+// object is named. A malformed short-data info is an internal error. In
+// the static-verification launch the partitions of the verifier's source
+// list run after the whole-program run, and the run ends with the status of
+// the last failed partition (0 when none failed).
 int32_t do_ipo_compile();
 
 // Appends the lines of the list file `path` to `first`, and after its first

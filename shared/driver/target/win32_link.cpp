@@ -1,0 +1,124 @@
+// The link and assembler steps of the Windows target (installed by
+// init_target after the hidden re-targeting option): the Microsoft-style
+// linker and assembler, in their "-" forms, run with argument vectors.
+#include <cstdlib>
+#include <cstring>
+
+#include "driver/base/argvects.h"
+#include "driver/base/drvmsg.h"
+#include "driver/base/drvutils.h"
+#include "driver/base/globals.h"
+#include "driver/options/options.h"
+#include "driver/options/target_values.h"
+#include "driver/services/drvexit.h"
+#include "driver/services/run_settings.h"
+#include "driver/services/runtool.h"
+#include "driver/target/library_tables.h"
+#include "driver/target/link.h"
+#include "driver/target/link_libs.h"
+#include "driver/target/target_cfg.h"
+
+namespace {
+
+void add_option(argvect &cmd, const char *text) { v_add_member(cmd, text, MT_OPTION); }
+
+bool legacy_openmp() { return OPT_openmp_lib_ver_val == 1; }
+
+bool thread_checking() { return OPT_thread_tool_val >= 1 && OPT_thread_tool_val <= thread_tool::last_checking_mode; }
+
+// The OpenMP run time of the mode, and none of the other build's.
+void add_openmp_libraries(argvect &cmd) {
+  const bool legacy = legacy_openmp();
+  const bool static_link = OPT_openmp_link_val == openmp_link::static_link;
+  if (OPT_openmp_val == openmp_mode::openmp) {
+    add_option(cmd, legacy ? "-nodefaultlib:libdorvan_stats.lib" : "-nodefaultlib:libserkprof5mt.lib");
+    add_option(cmd, legacy ? "-nodefaultlib:libdorvan40_stats.lib" : "-nodefaultlib:libserkprof5md.lib");
+    if (!thread_checking())
+      add_option(cmd, static_link ? (legacy ? "-defaultlib:libdorvan.lib" : "-defaultlib:libserk5mt.lib")
+                                  : (legacy ? "-defaultlib:libdorvan40.lib" : "-defaultlib:libserk5md.lib"));
+  } else if (OPT_openmp_val == openmp_mode::profile) {
+    add_option(cmd, legacy ? "-nodefaultlib:libdorvan.lib" : "-nodefaultlib:libserk5mt.lib");
+    add_option(cmd, legacy ? "-nodefaultlib:libdorvan40.lib" : "-nodefaultlib:libserk5md.lib");
+    if (!thread_checking())
+      add_option(cmd, static_link ? (legacy ? "-defaultlib:libdorvan_stats.lib" : "-defaultlib:libserkprof5mt.lib")
+                                  : (legacy ? "-defaultlib:libdorvan40_stats.lib" : "-defaultlib:libserkprof5md.lib"));
+  }
+  if (OPT_openmp_val != 0) {
+    add_option(cmd, "-nodefaultlib:vcomp.lib");
+    add_option(cmd, "-nodefaultlib:vcompd.lib");
+  }
+}
+
+void add_zephrel_words(argvect &cmd) {
+  if (OPT_thread_tool_val != thread_tool::zephrel) return;
+  add_zephrel_lib_dir(cmd);
+  place_zephrel_library();
+  const char *more = std::getenv("ZEP_ADD_LIBS");
+  if (more != nullptr && *more != '\0') add_nonspace_args(cmd, more, MT_LIBRARY);
+}
+
+void add_library(argvect &cmd, const char *names) {
+  if (names != nullptr) add_nonspace_args(cmd, names, MT_LIBRARY);
+}
+
+// Objects written through the assembler carry no default-library records.
+void add_default_libraries(argvect &cmd) {
+  const int32_t kind = OPT_libc_type_val;
+  if (link_with_morva_support_library_flag) add_library(cmd, libtolm_type_link_name[kind]);
+  add_library(cmd, "qfconsol.lib");
+  add_library(cmd, libf90_type_link_name[kind]);
+  add_library(cmd, libfport_type_link_name[kind]);
+  add_library(cmd, libm_type_link_name[kind]);
+  add_library(cmd, "oldnames.lib");
+  add_library(cmd, libc_type_link_name[kind]);
+}
+
+// On this system "link" names the file-linking utility: a tool of this
+// target runs only from the directory it was given.
+int32_t run_target_tool(const char *tool, argvect &cmd, int32_t mode) {
+  int32_t status;
+  if (std::strchr(tool, '/') == nullptr && echo_level::runs(drv_trace_level)) {
+    error(msg::target_tool_has_no_directory, tool);
+    status = 1;
+  } else {
+    status = callsys(tool, cmd.items, nullptr, nullptr, static_cast<argfile_mode>(mode));
+  }
+  v_free(cmd);
+  return status;
+}
+
+}  // namespace
+
+int32_t do_win32_link() {
+  if (OPT_optim_ipo_phase_val == ipo_phase::objects || OPT_optim_ipo_phase_val == ipo_phase::assembly) {
+    warn(msg::intermediate_IPO_file_produced, OPT_optim_ipo_phase_val == ipo_phase::objects ? obj_ext : asm_ext);
+    driver_exit(0);
+  }
+  argvect cmd{};
+  v_add_member(cmd, OPT_link_name, MT_UNKNOWN);
+  add_option(cmd, concat("-out:", OPT_exe_output_name));
+  if (OPT_debug_info_flag || OPT_linenum_info_flag) {
+    add_option(cmd, "-debug");
+    add_option(cmd, concat("-pdb:", make_name(OPT_exe_output_name, ".pdb", 1, 1)));
+  }
+  add_option(cmd, "-subsystem:console");
+  if (!OPT_version_sign_flag) add_option(cmd, "-nologo");
+  if (OPT_traceback_flag) add_option(cmd, "-incremental:no");
+  add_openmp_libraries(cmd);
+  add_zephrel_words(cmd);
+  v_append(cmd, linkuv);
+  v_append(cmd, objlibuv);
+  if (OPT_use_asm_flag) add_default_libraries(cmd);
+  drv_ipo_mo = 0;
+  return run_target_tool(OPT_link_name, cmd, ARGS_IN_FILE_QUOTED);
+}
+
+int32_t do_win32_asm(const char *asm_file, const char *obj_file, int32_t) {
+  argvect cmd{};
+  v_add_member(cmd, OPT_asm_name, MT_UNKNOWN);
+  add_nonspace_args(cmd, asm_def_opts, MT_OPTION);
+  add_option(cmd, concat("/Fo", obj_file));
+  v_append(cmd, asmuv);
+  v_add_member(cmd, asm_file, MT_ASSEMBLY_SOURCE);
+  return run_target_tool(OPT_asm_name, cmd, ARGS_ON_COMMAND_LINE);
+}
