@@ -155,25 +155,29 @@ bool version_below(const char *version, const char *limit) {
 }
 
 // The section-order tail of an IPO link; stops the run after its warnings
-// when the IPO phase ends before the link.
+// when the IPO phase ends before the link. Its words are the linker's own,
+// so when gcc links each goes after "-Xlinker".
 void add_ipo_tail(argvect &cmd) {
   bool final_link = OPT_optim_ipo_phase_val != ipo_phase::assembly &&
                     OPT_optim_ipo_phase_val != ipo_phase::objects;
   int32_t script = 0, sorted = 0;
   bool recent_ld =
       linux_linker_version != nullptr && !version_below(linux_linker_version, kSortSectionLdVersion);
+  argvect tail{};
   if (OPT_optim_ipo_mo_val != ipo_objects::off) {
     if (!recent_ld)
-      script = generate_unix_link_script(cmd, final_link ? 1 : 0);
+      script = generate_unix_link_script(tail, final_link ? 1 : 0);
     else
-      sorted = add_sort_section_if_needed(cmd, final_link ? 1 : 0);
+      sorted = add_sort_section_if_needed(tail, final_link ? 1 : 0);
   }
   bool order_asked = OPT_optim_pgo_func_order_flag3 == 1 ||
                      (OPT_optim_pgo_phase_val == pgo_phase::use && OPT_optim_pgo_data_order_flag);
   if (sorted == 0 && order_asked && recent_ld && final_link) {
-    add_option(cmd, "--sort-section");
-    add_option(cmd, "name");
+    add_option(tail, "--sort-section");
+    add_option(tail, "name");
   }
+  for (int32_t i = 0; i < tail.cnt; i++) add_link_kind_word(cmd, tail.items[i]);
+  v_free(tail);
   if (final_link) return;
   warn(msg::intermediate_IPO_file_produced,
        OPT_optim_ipo_phase_val == ipo_phase::assembly ? asm_ext : obj_ext);
