@@ -261,9 +261,10 @@ int32_t end_groups(int32_t status) {
   return status;
 }
 
-// A free slot for the next group, waiting for a run to end when none is;
-// -1 after a run that ended with a nonzero status (stored in `failed`).
-int32_t take_group_slot(int32_t &failed) {
+// A free slot for the next run, waiting for a run to end when none is. A
+// run that ended with a nonzero status is stored in `failed`; with
+// `stop_at_failure` the wait then gives -1 instead of a slot.
+int32_t take_slot(int32_t &failed, bool stop_at_failure) {
   for (;;) {
     const int32_t slot = wait_stack_get_slot();
     if (slot >= 0) {
@@ -272,12 +273,15 @@ int32_t take_group_slot(int32_t &failed) {
     }
     const int32_t reaped = wait_stack_do_wait();
     if (reaped < 0) fatal(msg::assert_msg_format, "shared/driver/driver", 2106);
-    if (wait_stack_status(reaped) != 0) {
-      failed = wait_stack_status(reaped);
-      return -1;
-    }
+    const int32_t status = wait_stack_status(reaped);
+    if (status == 0) continue;
+    failed = status;
+    if (stop_at_failure) return -1;
   }
 }
+
+// A group's slot: a failed group ends the loop (-1).
+int32_t take_group_slot(int32_t &failed) { return take_slot(failed, true); }
 
 int32_t drain_groups() {
   for (int32_t slot; (slot = wait_stack_do_wait()) >= 0;)
@@ -420,18 +424,8 @@ void note_failure(int32_t status, int32_t &failed) {
   if (status != 0) failed = status;
 }
 
-int32_t take_partition_slot(int32_t &failed) {
-  for (;;) {
-    const int32_t slot = wait_stack_get_slot();
-    if (slot >= 0) {
-      wait_stack_reserve_slot(slot);
-      return slot;
-    }
-    const int32_t reaped = wait_stack_do_wait();
-    if (reaped < 0) fatal(msg::assert_msg_format, "shared/driver/driver", 2107);
-    note_failure(wait_stack_status(reaped), failed);
-  }
-}
+// A partition's slot: a failed partition is recorded and the launch goes on.
+int32_t take_partition_slot(int32_t &failed) { return take_slot(failed, false); }
 
 void run_partition(argvect &files, int32_t slot, int32_t &failed) {
   sv_part_number++;
