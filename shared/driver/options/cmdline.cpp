@@ -397,6 +397,7 @@ int walk_words(argvect &words) {
   number_of_sources = 0;
   number_of_cmplr_sources = 0;
   for (int32_t i = 1; i < words.cnt; i++) {
+    handle_pending_signal();
     char *word = words.items[i];
     if (!is_option_word(word)) {
       number_of_files++;
@@ -447,6 +448,7 @@ void start_argument_text_count() {
 }
 
 void expand_argument_file(const char *path, argvect &list, int32_t depth) {
+  handle_pending_signal();  // before another file is opened
   char *text = argument_file_text(path);
   if (text == nullptr) return;
   count_argument_text(std::strlen(text));
@@ -456,6 +458,7 @@ void expand_argument_file(const char *path, argvect &list, int32_t depth) {
 void expand_buf(char *text, argvect &list, int32_t depth) {
   char *p = text;
   for (;;) {
+    handle_pending_signal();  // a large or deeply nested file stops at once
     while (is_word_space(*p)) p++;
     if (*p == '\0') return;
     if (*p == '#') {  // a comment where a word would begin runs to the line end

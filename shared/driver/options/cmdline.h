@@ -34,7 +34,8 @@ extern const char *driver_config_file_name;
 
 // Splits a response-file text into words appended to `list`; the text is
 // rewritten in place and the words point into it. "@file" words are expanded
-// in place at depth + 1.
+// in place at depth + 1. A recorded signal ends the run (sigexit) before the
+// next word.
 void expand_buf(char *text, argvect &list, int32_t depth);
 
 // Appends the words of an options, response or configuration file to `list`
