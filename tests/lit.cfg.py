@@ -24,6 +24,8 @@ config.environment = {
 
 config.substitutions.append(("%tulvo", os.path.join(config.tulvo_stage, "bin", "tulvo")))
 config.substitutions.append(("%stage", config.tulvo_stage))
+config.substitutions.append(("%cmake", config.cmake))
+config.substitutions.append(("%build", config.build_root))
 config.substitutions.append(("%testtools", os.path.join(os.path.dirname(config.test_exec_root), "tools")))
 config.substitutions.append(("%inputs", os.path.join(config.test_source_root, "Inputs")))
 

@@ -45,43 +45,31 @@ const severity_class *class_of(int32_t s) {
   return nullptr;
 }
 
-bool list_holds(const diag_list &list, const char *word) {
-  for (int32_t i = 0; i < list.count; ++i)
-    if (std::strcmp(list.item[i], word) == 0) return true;
-  return false;
-}
-
 // An item names the message by mnemonic, by id (its leading digits), or is "all".
-bool item_matches(const char *item, const diag_rec &d) {
-  if (std::strcmp(item, d.mnemonic) == 0 || std::strcmp(item, "all") == 0) return true;
-  return item[0] >= '0' && item[0] <= '9' && diag_read_decimal(item) == d.numeric_id;
-}
-
-bool list_matches(const diag_list &list, const diag_rec &d) {
-  for (int32_t i = 0; i < list.count; ++i)
-    if (item_matches(list.item[i], d)) return true;
-  return false;
+bool list_matches(const diag_list &list, int32_t msg) {
+  if (list.index == nullptr) return false;
+  return list.index->last_naming[msg] != 0 || diag_list_holds(list, "all");
 }
 
 // A class word in a list moves the messages of another class into it (a
 // class's own word moves nothing); an item that names the message moves it
 // whatever its class.
-bool list_applies(const severity_class &into, int32_t s, const diag_rec &d) {
+bool list_applies(const severity_class &into, int32_t s, int32_t msg) {
   const severity_class *from = class_of(s);
-  return (from != nullptr && from != &into && list_holds(*into.list, from->word)) ||
-         list_matches(*into.list, d);
+  return (from != nullptr && from != &into && diag_list_holds(*into.list, from->word)) ||
+         list_matches(*into.list, msg);
 }
 
-int32_t promote_severity(int32_t s, const diag_rec &d) {
+int32_t promote_severity(int32_t s, int32_t msg) {
   for (const severity_class &c : severity_classes)
-    if (list_applies(c, s, d)) return is_cmdline_flavour(s) ? c.cmdline_severity : c.severity;
+    if (list_applies(c, s, msg)) return is_cmdline_flavour(s) ? c.cmdline_severity : c.severity;
   return s;
 }
 
 // The class words of the enable/disable list: a message counts in a class
 // when its final severity is of that class or that class's list would take it.
-bool counts_in(const severity_class &c, int32_t s, const diag_rec &d) {
-  return class_of(s) == &c || list_applies(c, s, d);
+bool counts_in(const severity_class &c, int32_t s, int32_t msg) {
+  return class_of(s) == &c || list_applies(c, s, msg);
 }
 
 bool names_group_of(const char *item, const diag_rec &d) {
@@ -91,41 +79,37 @@ bool names_group_of(const char *item, const diag_rec &d) {
   return false;
 }
 
+// Whether an item that names many messages at once takes this one.
+bool general_item_applies(const char *item, int32_t s, const diag_rec &d, int32_t msg) {
+  for (const severity_class &c : severity_classes)
+    if (std::strcmp(item, c.word) == 0 && counts_in(c, s, msg)) return true;
+  return std::strcmp(item, "all") == 0 ||
+         std::strcmp(item, diag_component_name[d.component]) == 0 || names_group_of(item, d);
+}
+
 void report_bad_entry() {
   reporting_bad_entry = true;
   DIAG_Message(DIAG_SEV_ERROR, nullptr, -1, -1, nullptr, DIAG_bad_enable_disable_arg);
   reporting_bad_entry = false;
 }
 
-// Every entry is taken in order and each test that holds for its item sets
-// the decision, so later entries override earlier ones.
-bool is_enabled(int32_t s, const diag_rec &d, bool start) {
+// Each entry that names the message sets the decision, so the last one
+// decides: the last entry naming it by id or mnemonic, unless a later (or the
+// same) entry names it with many others. An improper entry (neither "E:" nor
+// "D:") disables what it names.
+bool is_enabled(int32_t s, const diag_rec &d, int32_t msg, bool start) {
   if (d.component == DIAG_COMP_EDGCPFE) return false;
-  bool on = start;
-  bool bad_entry_reported = false;
-  for (int32_t i = 0; i < diag_enable_disable_args.count; ++i) {
-    const char *entry = diag_enable_disable_args.item[i];
-    bool value;
-    if (std::strncmp(entry, "E:", 2) == 0) {
-      value = true;
-    } else if (std::strncmp(entry, "D:", 2) == 0) {
-      value = false;
-    } else {
-      if (!bad_entry_reported && !reporting_bad_entry) report_bad_entry();
-      bad_entry_reported = true;
-      value = false;
-    }
-    const char *item = std::strlen(entry) < 2 ? "" : entry + 2;
-    // A message printed without an id cannot be disabled by naming it.
-    if (diag_read_decimal(item) == d.numeric_id || std::strcmp(item, d.mnemonic) == 0)
-      on = value || prints_without_id(s);
-    for (const severity_class &c : severity_classes)
-      if (std::strcmp(item, c.word) == 0 && counts_in(c, s, d)) on = value;
-    if (std::strcmp(item, "all") == 0) on = value;
-    if (std::strcmp(item, diag_component_name[d.component]) == 0) on = value;
-    if (names_group_of(item, d)) on = value;
-  }
-  return on;
+  const diag_list &list = diag_enable_disable_args;
+  if (list.index == nullptr) return start;
+  if (list.index->has_bad_entry && !reporting_bad_entry) report_bad_entry();
+  const int32_t named = list.index->last_naming[msg];  // 1 + its position
+  const auto &general = list.index->general;
+  for (auto g = general.rbegin(); g != general.rend() && g->position + 1 >= named; ++g)
+    if (general_item_applies(g->text, s, d, msg))
+      return std::strncmp(list.item[g->position], "E:", 2) == 0;
+  if (named == 0) return start;
+  // A message printed without an id cannot be disabled by naming it.
+  return std::strncmp(list.item[named - 1], "E:", 2) == 0 || prints_without_id(s);
 }
 
 // The name, severity and id pieces are written with every "%" doubled.
@@ -216,8 +200,8 @@ void DIAG_Message_Vargs(uint32_t severity_word, const char *name, int32_t line,
   if (severity != 0 && severity < static_cast<uint32_t>(diag_severity_num))
     d.severity = static_cast<int32_t>(severity);
 
-  int32_t s = promote_severity(d.severity, d);
-  if (is_enabled(s, d, start)) {
+  int32_t s = promote_severity(d.severity, msg);
+  if (is_enabled(s, d, msg, start)) {
     va_list verbose_args;
     va_copy(verbose_args, args);
     write_line(fp, s, d, name, line, formatter, msg, args, verbose_args);

@@ -129,6 +129,10 @@ void DIAG_Init() {
   diag_split_list(diag_error_args, diag_driver_error_string);
   diag_split_list(diag_warning_args, diag_driver_warning_string);
   diag_split_list(diag_remark_args, diag_driver_remark_string);
+  diag_index_list(diag_enable_disable_args, true);
+  diag_index_list(diag_error_args, false);
+  diag_index_list(diag_warning_args, false);
+  diag_index_list(diag_remark_args, false);
 
   diag_use_numbers_flag = diag_driver_use_numbers_int;
   if (diag_driver_output_file_string)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "diag/diag.h"
 
@@ -16,12 +17,38 @@ enum engine_msg : int32_t {
 };
 #undef ENGINE_MSG
 
-// One control list: items in order, grown as needed.
+// A control list looked up by message (diag_index_list): a report finds the
+// items that name it, and the few that name many messages, without a scan.
+struct diag_list_index {
+  struct general_item {
+    int32_t position;  // of the last item with this text
+    const char *text;  // "all", a class word, a component or a group name
+  };
+  // By message number: 1 + the position of the last item naming the message
+  // by id or mnemonic, 0 for none.
+  std::vector<int32_t> last_naming;
+  // One per distinct text, the last of each, in list order.
+  std::vector<general_item> general;
+  bool has_bad_entry;  // an enable/disable entry neither "E:" nor "D:"
+};
+
+// One control list: items in order, grown as needed, and its index (null
+// until diag_index_list runs).
 struct diag_list {
   char **item;
   int32_t count;
   int32_t capacity;
+  const diag_list_index *index;
 };
+
+// Indexes a split list. An item of the enable/disable list is the text after
+// its two-character prefix and names a message by its decimal value
+// (diag_read_decimal); an item of the other lists does so only when it
+// begins with a digit. Either names a message by its mnemonic.
+void diag_index_list(diag_list &list, bool enable_disable);
+
+// Whether an item of the list is exactly `word`, one of the general texts.
+bool diag_list_holds(const diag_list &list, const char *word);
 
 extern diag_list diag_error_args;
 extern diag_list diag_warning_args;

@@ -17,7 +17,8 @@ T *grow_array(T *array, int32_t capacity) {
 // Makes room for one more item and its null terminator.
 void reserve_one(argvect &v) {
   if (v.cnt + 2 <= v.capacity) return;
-  int32_t capacity = v.capacity + ARGVECT_GROWTH;
+  // Doubling keeps a list of a million words from being moved at every step.
+  int32_t capacity = v.capacity == 0 ? ARGVECT_GROWTH : 2 * v.capacity;
   char **items = grow_array(v.items, capacity);
   if (items == nullptr)
     fatal(msg::fatal_msg_format, get_drv_text(msg::driver_out_of_memory), kSourceName, 55);

@@ -45,7 +45,7 @@ struct argvect {
   int32_t *links;    // link word of each item, -1 when added
 };
 
-// Growth step of the three arrays.
+// The first size of the three arrays; each growth doubles them.
 inline constexpr int32_t ARGVECT_GROWTH = 200;
 
 void v_init(argvect &v);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "diag/diag.h"
 #include "driver/base/drvmsg.h"
@@ -67,6 +68,47 @@ char *read_argument_file(const char *path) {
   cmdline_warn(msg::ignoring_argument_file, path,
                get_drv_text(unicode ? msg::Unicode : msg::non_text));
   return nullptr;
+}
+
+// ---- The bound on expanded text ------------------------------------------
+
+constexpr size_t kMaxArgumentText = static_cast<size_t>(MAX_ARGFILE_TEXT_MIB) << 20;
+
+// The text read from argument files in this reading: files that name each
+// other many times would otherwise multiply time and memory at every level.
+size_t argument_text = 0;
+
+void count_argument_text(size_t size) {
+  argument_text += size;
+  if (argument_text <= kMaxArgumentText) return;
+  error(msg::argument_files_too_large, MAX_ARGFILE_TEXT_MIB);
+  driver_exit(1);
+}
+
+// A file's size counts before it is read, so that no file past the bound
+// is read at all.
+off_t file_size(const char *path) {
+  struct stat st;
+  return stat(path, &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : 0;
+}
+
+// The texts of the files read in this reading, by path: a file named many
+// times is read from the disk once. Files that are no text are not kept, so
+// each naming warns again.
+std::unordered_map<std::string, std::string> texts_read;
+
+// Whether each "@" word looked up in this reading names a file.
+std::unordered_map<std::string, bool> names_looked_up;
+
+// A copy of the file's text for the tokenizer to rewrite, or null.
+char *argument_file_text(const char *path) {
+  auto found = texts_read.find(path);
+  if (found != texts_read.end()) return drv_strdup(found->second.c_str());
+  const size_t expected = static_cast<size_t>(file_size(path));
+  if (argument_text + expected > kMaxArgumentText) count_argument_text(expected);
+  char *text = read_argument_file(path);
+  if (text != nullptr) texts_read.emplace(path, text);
+  return text;
 }
 
 // ---- The tokenizer -------------------------------------------------------
@@ -355,6 +397,7 @@ int walk_words(argvect &words) {
   number_of_sources = 0;
   number_of_cmplr_sources = 0;
   for (int32_t i = 1; i < words.cnt; i++) {
+    handle_pending_signal();
     char *word = words.items[i];
     if (!is_option_word(word)) {
       number_of_files++;
@@ -390,17 +433,32 @@ void cut_at_last_cr(char *word) {
 }
 
 bool is_response_file_word(const char *word) {
-  return word[0] == '@' && !file_exists(file_name_of(word).c_str());
+  if (word[0] != '@') return false;
+  const std::string name = file_name_of(word);
+  auto found = names_looked_up.find(name);
+  if (found == names_looked_up.end())
+    found = names_looked_up.emplace(name, file_exists(name.c_str()) != 0).first;
+  return !found->second;
+}
+
+void start_argument_text_count() {
+  argument_text = 0;
+  texts_read.clear();
+  names_looked_up.clear();
 }
 
 void expand_argument_file(const char *path, argvect &list, int32_t depth) {
-  char *text = read_argument_file(path);
-  if (text != nullptr) expand_buf(text, list, depth);
+  handle_pending_signal();  // before another file is opened
+  char *text = argument_file_text(path);
+  if (text == nullptr) return;
+  count_argument_text(std::strlen(text));
+  expand_buf(text, list, depth);
 }
 
 void expand_buf(char *text, argvect &list, int32_t depth) {
   char *p = text;
   for (;;) {
+    handle_pending_signal();  // a large or deeply nested file stops at once
     while (is_word_space(*p)) p++;
     if (*p == '\0') return;
     if (*p == '#') {  // a comment where a word would begin runs to the line end
@@ -447,6 +505,7 @@ void add_file(const char *name, int32_t kind) {
 }
 
 int read_command_line(int argc, char **argv) {
+  start_argument_text_count();
   argvect args = copy_arguments(argc, argv);
   argvect cfg_words = read_options_file();
   argvect ordered = order_words(args, cfg_words);

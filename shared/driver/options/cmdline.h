@@ -15,6 +15,14 @@ int read_command_line(int argc, char **argv);
 // Response files may name further response files down to this depth.
 inline constexpr int32_t MAX_ARGFILE_NESTING = 16;
 
+// Argument files expand to at most this many MiB of text in one reading of
+// the command line, nested ones included, each counted as often as it is read.
+inline constexpr int32_t MAX_ARGFILE_TEXT_MIB = 64;
+
+// Starts a reading of the command line: no argument-file text counted yet
+// against MAX_ARGFILE_TEXT_MIB. The prescan and the reader call it first.
+void start_argument_text_count();
+
 // Every option word as processed, for the compiler proper.
 extern char *be_glob_options_string;
 // Input-file words; sources of every kind; compiler sources only.
@@ -26,12 +34,14 @@ extern const char *driver_config_file_name;
 
 // Splits a response-file text into words appended to `list`; the text is
 // rewritten in place and the words point into it. "@file" words are expanded
-// in place at depth + 1.
+// in place at depth + 1. A recorded signal ends the run (sigexit) before the
+// next word.
 void expand_buf(char *text, argvect &list, int32_t depth);
 
 // Appends the words of an options, response or configuration file to `list`
 // at this depth. A file that is no text adds none (warning
-// msg::ignoring_argument_file); one that cannot be read ends the run.
+// msg::ignoring_argument_file); one that cannot be read ends the run, and so
+// does text past the bound (error msg::argument_files_too_large, status 1).
 void expand_argument_file(const char *path, argvect &list, int32_t depth);
 
 // True for a word that names a response file: it begins with "@" and no file

@@ -71,6 +71,7 @@ argvect prescan_words(int argc, char **argv) {
   argvect words;
   v_init(words);
   v_add_member(words, program_word(argc, argv), MT_UNKNOWN);
+  start_argument_text_count();
   for (int i = 1; i < argc; i++) {
     if (is_response_file_word(argv[i]))
       expand_argument_file(argv[i] + 1, words, 0);

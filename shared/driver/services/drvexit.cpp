@@ -36,9 +36,11 @@ int route(int sig, void (*action)(int)) {
   struct sigaction sa{};
   sa.sa_handler = action;
   sigemptyset(&sa.sa_mask);
-  // Restarted system calls keep stdio intact; the waits take the signals
-  // themselves (wait_for_children).
-  sa.sa_flags = SA_RESTART;
+  // No restart: a call blocked while no child runs (an open, a read, a
+  // write to a full pipe) returns EINTR, so the driver goes on to a point
+  // that acts on the signal instead of staying blocked. The waits take the
+  // signals themselves (wait_for_children).
+  sa.sa_flags = 0;
   return sigaction(sig, &sa, nullptr);
 }
 

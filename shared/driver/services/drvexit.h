@@ -1,7 +1,9 @@
 // Signals, the children that are running, and the orderly exit. The
 // interrupt and termination handler only records the signal; the driver acts
-// on it in normal context, at its next wait, fork or exit, so that ending
-// children, removing files and exiting never run inside a signal handler.
+// on it in normal context, at its next wait, fork or exit, and in the loops
+// that read and expand the command line, so that ending children, removing
+// files and exiting never run inside a signal handler. The handler does not
+// restart interrupted calls, so no blocking call outlasts the signal.
 // Every child the driver starts is noted here until it is reaped, so that
 // the exit can end whatever still runs; the spawn layer and the job table
 // note and forget them.

@@ -30,7 +30,7 @@ TEST(Argvect, EmptyAndNullTextsAreIgnored) {
   EXPECT_EQ(v_nodup(v, "x"), 1);
 }
 
-TEST(Argvect, GrowsBy200KeepingTheNullTerminator) {
+TEST(Argvect, StartsAt200AndDoublesKeepingTheNullTerminator) {
   argvect v{};
   static const char text[] = "w";
   for (int i = 0; i < 199; i++) v_add_member(v, text, MT_FILE);
@@ -41,6 +41,11 @@ TEST(Argvect, GrowsBy200KeepingTheNullTerminator) {
   EXPECT_EQ(v_get_cnt(v), 200);
   EXPECT_EQ(v.items[200], nullptr);
   EXPECT_EQ(v.links[0], -1);
+  for (int i = 200; i < 399; i++) v_add_member(v, text, MT_FILE);
+  EXPECT_EQ(v.capacity, 400);
+  v_add_member(v, text, MT_FILE);
+  EXPECT_EQ(v.capacity, 800);
+  EXPECT_EQ(v.items[400], nullptr);
   v_free(v);
   EXPECT_EQ(v.capacity, 0);
   EXPECT_EQ(v.items, nullptr);

@@ -15,6 +15,7 @@
 #include "driver/base/drvmsg.h"
 #include "driver/options/cmdline.h"
 #include "driver/options/options.h"
+#include "driver/services/drvexit.h"
 
 namespace {
 
@@ -138,6 +139,35 @@ TEST_F(Tokenizer, FilesThatAreNoText) {
   EXPECT_EQ(split("@utf16be -a", &printed), (words{"-a"}));
   EXPECT_EQ(printed,
             "tulvo: command line warning #10163: ignoring argument file 'utf16be'; appears to be non-text\n");
+}
+
+// A signal recorded while the words are read ends the run with its number
+// before another word is taken, whatever the size of the file.
+TEST_F(Tokenizer, ARecordedSignalStopsTheScan) {
+  std::string many;
+  for (int i = 0; i < 100000; ++i) many += "-w" + std::to_string(i) + "\n";
+  write("many.rsp", many);
+  struct signal_case {
+    int signal;
+    const char *text;
+  };
+  const signal_case cases[] = {
+      {SIGTERM, "-a -b"},
+      {SIGINT, "-a -b"},
+      {SIGTERM, "@many.rsp"},
+      {SIGINT, "-a @many.rsp -b"},
+  };
+  for (const signal_case &c : cases) {
+    EXPECT_EXIT(
+        {
+          set_exit_hooks();
+          note_signal(c.signal);
+          scan(c.text);
+          std::exit(0);
+        },
+        testing::ExitedWithCode(c.signal), "")
+        << c.text;
+  }
 }
 
 TEST_F(Tokenizer, AMissingResponseFileEndsTheRun) {
