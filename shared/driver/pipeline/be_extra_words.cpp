@@ -3,7 +3,6 @@
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
 #include "driver/options/options.h"
-#include "driver/pipeline/pending.h"
 #include "driver/pipeline/word_rows.h"
 #include "driver/services/gnuquery.h"
 #include "driver/target/link.h"
@@ -13,7 +12,6 @@
 #include "driver/services/run_settings.h"
 #include "driver/services/tempfiles.h"
 #include "driver/target/ipo_link.h"
-#include "driver/target/pending.h"
 
 #include <string>
 

@@ -8,7 +8,6 @@
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/pipeline/be_words.h"
-#include "driver/pipeline/pending.h"
 #include "driver/pipeline/word_rows.h"
 #include "driver/target/targdep.h"
 #include "driver/pipeline/reconcile.h"

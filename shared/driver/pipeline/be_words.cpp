@@ -7,7 +7,6 @@
 #include "driver/options/target_values.h"
 #include "driver/pipeline/be_extra_words.h"
 #include "driver/pipeline/be_opt_words.h"
-#include "driver/pipeline/pending.h"
 #include "driver/pipeline/word_rows.h"
 #include "driver/services/hostdep.h"
 #include "driver/services/tempfiles.h"

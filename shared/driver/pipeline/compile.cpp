@@ -8,7 +8,6 @@
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/pipeline/compiler_proper.h"
-#include "driver/pipeline/pending.h"
 #include "driver/pipeline/preprocess.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/run_settings.h"

@@ -9,7 +9,6 @@
 #include "driver/options/target_values.h"
 #include "driver/pipeline/compile.h"
 #include "driver/pipeline/driver.h"
-#include "driver/pipeline/pending.h"
 #include "driver/pipeline/be_extra_words.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/run_settings.h"

@@ -14,7 +14,6 @@
 #include "driver/options/prescan.h"
 #include "driver/pipeline/compile.h"
 #include "driver/pipeline/driver.h"
-#include "driver/pipeline/pending.h"
 #include "driver/pipeline/profile_merge.h"
 #include "driver/pipeline/prelink.h"
 #include "driver/pipeline/reconcile.h"

@@ -8,7 +8,6 @@
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/services/addfunc.h"
-#include "driver/pipeline/pending.h"
 #include "driver/pipeline/word_rows.h"
 #include "driver/target/install_layout.h"
 #include "driver/target/library_tables.h"

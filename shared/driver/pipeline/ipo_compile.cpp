@@ -18,7 +18,7 @@
 #include "driver/services/run_settings.h"
 #include "driver/services/tempfiles.h"
 #include "driver/services/waitstack.h"
-#include "driver/target/pending.h"
+#include "driver/target/ipo_link.h"
 
 const char *be_ipo_obj_name = nullptr;
 const char *be_ipo_src_name = nullptr;
@@ -27,8 +27,6 @@ const char *mo_unique_name = "";
 int32_t ipo_mo_phase_val = 0;
 const char *ipo_newlink_name = nullptr;
 const char *ipo_short_data_info = nullptr;
-const char *ipo_source_file_list = nullptr;
-const char *ipo_link_script_file = nullptr;
 argvect wl_objectsv{};
 
 namespace {

@@ -15,8 +15,10 @@
 #include "driver/services/runtool.h"
 #include "driver/services/tempfiles.h"
 #include "driver/target/link.h"
-#include "driver/target/pending.h"
 #include "driver/target/gcc_discovery.h"
+
+const char *ipo_source_file_list = nullptr;
+const char *ipo_link_script_file = nullptr;
 
 namespace {
 

@@ -31,3 +31,9 @@ int32_t generate_unix_link_script(argvect &cmd, uint8_t final_link);
 // The layout script from ld's "-verbose" text `in` and the fragment `frag`,
 // written to `out`; returns 1 when ld's script was complete, else 0.
 int32_t write_layout_script(FILE *in, FILE *frag, FILE *out);
+
+// The IPO compile's source list and section-order fragment files, named by
+// the IPO compilation (pipeline/ipo_compile) and read by the IPO link; none
+// until it names them.
+extern const char *ipo_source_file_list;
+extern const char *ipo_link_script_file;

@@ -18,7 +18,6 @@
 #include "driver/options/cmdline.h"
 #include "driver/pipeline/be_words.h"
 #include "driver/pipeline/fe_words.h"
-#include "driver/pipeline/pending.h"
 #include "driver/target/gcc_discovery.h"
 #include "driver/target/link.h"
 #include "driver/target/install_layout.h"

@@ -12,7 +12,6 @@
 #include "driver/services/run_settings.h"
 #include "driver/target/ipo_link.h"
 #include "driver/target/link.h"
-#include "driver/target/pending.h"
 #include "driver/target/gcc_discovery.h"
 #include "driver/target/install_layout.h"
 #include "driver/target/spec_store.h"
