@@ -1,0 +1,4 @@
+program broken
+  implicit none
+  call nowhere(
+end program broken
