@@ -40,6 +40,10 @@ int32_t found_or_zero(const Map &map, const Key &key) {
 }  // namespace
 
 void diag_index_list(diag_list &list, bool enable_disable) {
+  // An empty list needs no index: a null one decides as an empty list does,
+  // and a run with no control options starts without walking the catalogue.
+  list.index = nullptr;
+  if (list.count == 0) return;
   auto *index = new diag_list_index{};  // kept for the run, as every block of the engine
   std::unordered_map<int64_t, int32_t> by_id;
   std::unordered_map<std::string_view, int32_t> by_mnemonic;
