@@ -257,10 +257,16 @@ bool is_fifo_or_socket(const char *path) {
 
 int readline(FILE *stream, std::string &line) {
   require(stream, 272);
+  // One buffer for the run: getline reads a whole line at a time, NUL bytes
+  // included, where a character loop would pay a call per character.
+  static char *buffer = nullptr;
+  static size_t capacity = 0;
   line.clear();
-  int c;
-  while ((c = std::getc(stream)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
-  return c;
+  const ssize_t n = getline(&buffer, &capacity, stream);
+  if (n <= 0) return EOF;
+  const bool ended = buffer[n - 1] == '\n';
+  line.assign(buffer, static_cast<size_t>(ended ? n - 1 : n));
+  return ended ? '\n' : EOF;
 }
 
 void writeline(FILE *stream, const char *text) {
