@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "driver/base/drvutils.h"
 #include "driver/services/spawn.h"
@@ -19,12 +20,31 @@ char *library_string = nullptr;
 
 char *copy_of(const std::string &text) { return drv_strdup(text.c_str()); }
 
-// Runs `program` with `args` (and `more`, kinds kept), standard output and
-// standard error in one temporary file; returns that file open for reading.
-// The exit status does not matter: whatever the program wrote is read.
-FILE *run_query(const char *program, const char *tag, std::initializer_list<const char *> args,
-                const argvect *more = nullptr) {
-  if (program == nullptr) return nullptr;
+// The questions asked both ahead of time and where they are used.
+constexpr const char *kLibgccQuestion = "--print-libgcc-file-name";
+constexpr const char *kSearchDirsQuestion = "--print-search-dirs";
+
+// A query started ahead of its first use: its command, the file its answer
+// goes to, and its child.
+struct started_query {
+  std::string command;
+  char *out;
+  int32_t pid;
+};
+
+std::vector<started_query> started_queries;
+
+// The program and arguments of a query as one string, to find it again.
+std::string query_command(const char *program, std::initializer_list<const char *> args) {
+  std::string command = program;
+  for (const char *arg : args) command.append(1, '\n').append(arg);
+  return command;
+}
+
+// Starts `program` with `args` (and `more`, kinds kept), standard output and
+// standard error in one new temporary file, which it returns.
+char *spawn_query(const char *program, const char *tag, std::initializer_list<const char *> args,
+                  const argvect *more, int32_t *pid) {
   char *out = temp_name(tag);
   rmv_add(out, MT_FILE);
   argvect cmd;
@@ -32,8 +52,48 @@ FILE *run_query(const char *program, const char *tag, std::initializer_list<cons
   v_add_member(cmd, program, MT_UNKNOWN);
   for (const char *arg : args) v_add_member(cmd, arg, MT_OPTION);
   if (more != nullptr) v_append(cmd, *more);
-  unix_spawn(program, cmd.items, out, out, -1, true);
+  if (pid != nullptr)
+    *pid = unix_spawn_started(program, cmd.items, out, out, true);
+  else
+    unix_spawn(program, cmd.items, out, out, -1, true);
   v_free(cmd);
+  return out;
+}
+
+// Starts the query unless it already was.
+void start_query(const char *program, const char *tag, std::initializer_list<const char *> args) {
+  if (program == nullptr) return;
+  std::string command = query_command(program, args);
+  for (const started_query &q : started_queries)
+    if (q.command == command) return;
+  int32_t pid = 0;
+  char *out = spawn_query(program, tag, args, nullptr, &pid);
+  started_queries.push_back({command, out, pid});
+}
+
+// The answer file of a started query, once its child has ended; the query
+// leaves the table, its answer now asked. Null when it was not started.
+const char *started_answer(const char *program, std::initializer_list<const char *> args) {
+  std::string command = query_command(program, args);
+  for (auto q = started_queries.begin(); q != started_queries.end(); ++q) {
+    if (q->command != command) continue;
+    int status = 0;
+    my_wait(q->pid, &status);
+    const char *out = q->out;
+    started_queries.erase(q);
+    return out;
+  }
+  return nullptr;
+}
+
+// Runs `program` with `args` (and `more`), or awaits it when it was started
+// already; returns its answer file open for reading. The exit status does
+// not matter: whatever the program wrote is read.
+FILE *run_query(const char *program, const char *tag, std::initializer_list<const char *> args,
+                const argvect *more = nullptr) {
+  if (program == nullptr) return nullptr;
+  const char *out = more == nullptr ? started_answer(program, args) : nullptr;
+  if (out == nullptr) out = spawn_query(program, tag, args, more, nullptr);
   return std::fopen(out, "r");
 }
 
@@ -141,9 +201,14 @@ char *unix_get_link_command(const char *gcc, const argvect &link_args) {
   return result;
 }
 
+void start_gnu_driver_queries(const char *gcc, bool install_dir) {
+  start_query(gcc, "libgcc", {kLibgccQuestion});
+  if (install_dir) start_query(gcc, "gnudirs", {kSearchDirsQuestion});
+}
+
 char *unix_get_gnu_libgcc_path(const char *gcc) {
   std::string line;
-  if (first_answer_line(gcc, "libgcc", "--print-libgcc-file-name", line) == EOF && line.empty())
+  if (first_answer_line(gcc, "libgcc", kLibgccQuestion, line) == EOF && line.empty())
     return nullptr;
   return dirname(line.c_str());
 }
@@ -151,8 +216,8 @@ char *unix_get_gnu_libgcc_path(const char *gcc) {
 char *get_library_string(const char *gcc, int32_t word_size) {
   if (library_string != nullptr) return library_string;
   const char *size_flag = word_size == 2 ? "-m64" : word_size == 3 ? "-m32" : nullptr;
-  FILE *f = size_flag != nullptr ? run_query(gcc, "gnudirs", {"--print-search-dirs", size_flag})
-                                 : run_query(gcc, "gnudirs", {"--print-search-dirs"});
+  FILE *f = size_flag != nullptr ? run_query(gcc, "gnudirs", {kSearchDirsQuestion, size_flag})
+                                 : run_query(gcc, "gnudirs", {kSearchDirsQuestion});
   if (f == nullptr) return nullptr;
   char *value = search_dirs_value(f, "libraries: ", "Libraries*: ");
   if (value != nullptr) library_string = value;
@@ -182,7 +247,7 @@ char *unix_get_gnu_lib_path(const char *gcc, const char *file, int32_t word_size
 }
 
 char *unix_get_gnu_install_path(const char *gcc) {
-  FILE *f = run_query(gcc, "gnudirs", {"--print-search-dirs"});
+  FILE *f = run_query(gcc, "gnudirs", {kSearchDirsQuestion});
   if (f == nullptr) return nullptr;
   return search_dirs_value(f, "install: ", "Install*: ");
 }

@@ -7,6 +7,11 @@
 
 #include "driver/base/argvects.h"
 
+// Starts side by side, without waiting, the questions to GNU driver `gcc`
+// the run will certainly ask: its libgcc directory and, with `install_dir`,
+// its install directory. Each is then awaited where it is asked, not run again.
+void start_gnu_driver_queries(const char *gcc, bool install_dir);
+
 // The first line of "ld -v" from its version number on ("2.40", "2.17.50.0.6 20070731").
 char *unix_get_link_version(const char *ld);
 // The words after "collect2" on the link line that "gcc -###" prints.

@@ -123,24 +123,38 @@ int32_t decode_wait_status(const char *program, int status) {
   return 1;
 }
 
-int32_t unix_spawn(const char *program, char *const *argv, const char *out, const char *err,
-                   int32_t slot, bool english_messages) {
+namespace {
+
+// Forks and execs `program`; the child is noted so that the orderly exit
+// ends it, and with a slot other than -1 recorded in the job table.
+pid_t start_child(const char *program, char *const *argv, const char *out, const char *err,
+                  int32_t slot, bool english_messages) {
   handle_pending_signal();
   std::fflush(nullptr);  // nothing buffered may be written twice
-  pid_t pid;
-  {
-    signal_hold hold;
-    pid = fork();
-    if (pid == 0) run_child(program, argv, out, err, english_messages, hold.previous_mask());
-    if (pid < 0) {
-      error(msg::cant_fork_process);
-      driver_exit(1);
-    }
-    note_child(pid, be_name != nullptr && std::strcmp(be_name, program) == 0);
-    if (slot != -1) wait_stack_start(slot, ipo_mo_file_number, pid);
+  signal_hold hold;
+  pid_t pid = fork();
+  if (pid == 0) run_child(program, argv, out, err, english_messages, hold.previous_mask());
+  if (pid < 0) {
+    error(msg::cant_fork_process);
+    driver_exit(1);
   }
+  note_child(pid, be_name != nullptr && std::strcmp(be_name, program) == 0);
+  if (slot != -1) wait_stack_start(slot, ipo_mo_file_number, pid);
+  return pid;
+}
+
+}  // namespace
+
+int32_t unix_spawn(const char *program, char *const *argv, const char *out, const char *err,
+                   int32_t slot, bool english_messages) {
+  pid_t pid = start_child(program, argv, out, err, slot, english_messages);
   if (slot != -1) return 0;
   int status = 0;
   my_wait(pid, &status);
   return decode_wait_status(program, status);
+}
+
+int32_t unix_spawn_started(const char *program, char *const *argv, const char *out,
+                           const char *err, bool english_messages) {
+  return start_child(program, argv, out, err, -1, english_messages);
 }

@@ -18,6 +18,11 @@ inline constexpr int32_t SPAWN_EXEC_FAILED = 100;
 int32_t unix_spawn(const char *program, char *const *argv, const char *out, const char *err,
                    int32_t slot, bool english_messages = false);
 
+// Starts `program` as unix_spawn does and returns the child's id at once;
+// my_wait collects it. A child still running at exit is ended there.
+int32_t unix_spawn_started(const char *program, char *const *argv, const char *out,
+                           const char *err, bool english_messages = false);
+
 // Waits for child `pid`, storing its wait status. A child that no longer
 // exists gives the status of a run that failed with 1. Returns the pid.
 int32_t my_wait(int32_t pid, int *status);

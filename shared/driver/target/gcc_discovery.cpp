@@ -334,6 +334,9 @@ int32_t target_fix_options_and_globals_first() {
   apply_macro_and_target_specs();
   const char *exec_prefix = env_value("GCC_EXEC_PREFIX");
   const char *gnu_driver = locate_gnu_driver(choose_gnu_driver_name());
+  // find_install_dir asks the driver only without the two other sources.
+  start_gnu_driver_queries(gnu_driver,
+                           env_value("GXX_ROOT") == nullptr && spec_value("gcc_install") == nullptr);
   link_unix_gcc_lib_path = copy_if_any(unix_get_gnu_libgcc_path(gnu_driver));
   split_install_dir(find_install_dir(gnu_driver));
   if (!settle_cxx_headers()) choose_cxx_lib_set();

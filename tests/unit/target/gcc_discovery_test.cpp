@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -88,6 +89,13 @@ class GccDiscoveryTest : public testing::Test {
     return lines;
   }
 
+  // The questions sorted: those started together end in any order.
+  std::vector<std::string> asked_in_any_order() const {
+    std::vector<std::string> lines = asked();
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  }
+
   // Runs discovery; returns what it printed on standard error.
   static std::string discover() {
     testing::internal::CaptureStderr();
@@ -111,8 +119,9 @@ TEST_F(GccDiscoveryTest, FromTheGnuDriver) {
   EXPECT_EQ(text_or_none(cfe_def_install_include_dir), install_ + "/include");
   EXPECT_EQ(text_or_none(cfe_def_developer_include_dir), "(none)");
   EXPECT_EQ(OPT_use_cxx_lib_val, cxx_lib::gnu);
-  // Each question once; g++ is not asked while the versioned headers exist.
-  EXPECT_EQ(asked(), (std::vector<std::string>{"gcc --print-libgcc-file-name", "gcc --print-search-dirs"}));
+  // Each question once, both started together, so in either order; g++ is
+  // not asked while the versioned headers exist.
+  EXPECT_EQ(asked_in_any_order(), (std::vector<std::string>{"gcc --print-libgcc-file-name", "gcc --print-search-dirs"}));
   // The pieces are written back into the spec store.
   EXPECT_EQ(text_or_none(cfg_get_spec_value("gcc_install")), install_);
   EXPECT_EQ(text_or_none(cfg_get_spec_value("gcc_version")), "12.2.0");
@@ -321,7 +330,7 @@ TEST_F(GccDiscoveryTest, TargetSpecs) {
   EXPECT_EQ(cfe_def_local_include_dir, nullptr);
   EXPECT_STREQ(link_unix_objs_dir_name, "/sys/usr/lib64");
   EXPECT_STREQ(link_unix_lib_option, "-L/sys/usr/lib64");
-  EXPECT_EQ(asked()[0], "cross-gcc --print-libgcc-file-name");
+  EXPECT_EQ(asked_in_any_order()[0], "cross-gcc --print-libgcc-file-name");
 
   SetUp();
   cfg_add_spec_value("target_include", "/inc");
