@@ -72,8 +72,11 @@ void add_function_order_words(argvect &words) {
 }
 
 // The linker's version, asked once; none while the linker gives none.
+// Asked once per run: a linker that gives no version is not asked again.
 const char *linker_version() {
-  if (linux_linker_version == nullptr) linux_linker_version = unix_get_link_version(OPT_link_name);
+  static bool asked = false;
+  if (!asked && linux_linker_version == nullptr) linux_linker_version = unix_get_link_version(OPT_link_name);
+  asked = true;
   return linux_linker_version;
 }
 
