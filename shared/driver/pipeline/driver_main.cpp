@@ -25,7 +25,7 @@
 #include "driver/services/tempfiles.h"
 #include "driver/services/version.h"
 #include "driver/target/install_layout.h"
-#include "driver/target/spec_store.h"
+#include "driver/target/cfg_store.h"
 #include "driver/target/target_cfg.h"
 #include "util/optrpt_base.h"
 

@@ -12,7 +12,7 @@
 #include "driver/services/drvexit.h"
 #include "driver/services/gnuquery.h"
 #include "driver/target/install_layout.h"
-#include "driver/target/spec_store.h"
+#include "driver/target/cfg_store.h"
 
 const char *dev_usr_root_dir = nullptr;
 const char *dev_usr_bin_dir = nullptr;

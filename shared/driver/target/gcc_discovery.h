@@ -1,7 +1,7 @@
 // GCC discovery: which GNU driver to ask and where it lives, GCC's install
 // directory with its version, target alias and prefix, the directory of
 // libgcc, the root of the GNU C++ headers and the C++ library set; besides,
-// the target keys of the spec store and the dependency-output variables.
+// the target keys of the store of installation facts and the dependency-output variables.
 // The questions themselves are services/gnuquery; the install layout it
 // refines is install_layout.
 #pragma once

@@ -9,7 +9,7 @@
 #include "driver/services/addfunc.h"
 #include "driver/services/gnuquery.h"
 #include "driver/target/gcc_discovery.h"
-#include "driver/target/spec_store.h"
+#include "driver/target/cfg_store.h"
 
 const char *morva_include_path = nullptr;
 const char *morva_common_include_path = nullptr;

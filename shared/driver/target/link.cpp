@@ -18,7 +18,7 @@
 #include "driver/target/link_libs.h"
 #include "driver/target/gcc_discovery.h"
 #include "driver/target/install_layout.h"
-#include "driver/target/spec_store.h"
+#include "driver/target/cfg_store.h"
 
 const char *linux_linker_version;
 uint8_t link_openmp_kelvane_libs_dynamic_flag;

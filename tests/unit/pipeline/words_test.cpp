@@ -21,7 +21,7 @@
 #include "driver/target/gcc_discovery.h"
 #include "driver/target/link.h"
 #include "driver/target/install_layout.h"
-#include "driver/target/spec_store.h"
+#include "driver/target/cfg_store.h"
 #include "driver/pipeline/reconcile.h"
 #include "driver/pipeline/reconcile_early.h"
 

@@ -11,7 +11,7 @@
 
 #include "driver/base/globals.h"
 #include "driver/target/install_layout.h"
-#include "driver/target/spec_store.h"
+#include "driver/target/cfg_store.h"
 #include "options/options_test_support.h"
 #include "services/services_support.h"
 
@@ -122,7 +122,7 @@ TEST_F(GccDiscoveryTest, FromTheGnuDriver) {
   // Each question once, both started together, so in either order; g++ is
   // not asked while the versioned headers exist.
   EXPECT_EQ(asked_in_any_order(), (std::vector<std::string>{"gcc --print-libgcc-file-name", "gcc --print-search-dirs"}));
-  // The pieces are written back into the spec store.
+  // The pieces are written back into the store of installation facts.
   EXPECT_EQ(text_or_none(cfg_get_spec_value("gcc_install")), install_);
   EXPECT_EQ(text_or_none(cfg_get_spec_value("gcc_version")), "12.2.0");
   EXPECT_EQ(text_or_none(cfg_get_spec_value("gcc_target_alias")), "x86_64-test-linux");

@@ -1,5 +1,5 @@
-// The spec store: named facts about the installation (the install root,
-// GCC's install directory and its pieces, and the keys through which the
+// The store of installation facts ("specs"): the install root, GCC's
+// install directory and its pieces, and the keys through which the
 // include directories, start files, linker options and libraries can be
 // replaced). A spec's text is kept raw and expanded each time it is read:
 //

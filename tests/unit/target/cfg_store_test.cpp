@@ -1,4 +1,4 @@
-#include "driver/target/spec_store.h"
+#include "driver/target/cfg_store.h"
 
 #include <gtest/gtest.h>
 
