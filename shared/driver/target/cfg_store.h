@@ -1,7 +1,7 @@
 // The store of installation facts ("specs"): the install root, GCC's
 // install directory and its pieces, and the keys through which the
 // include directories, start files, linker options and libraries can be
-// replaced). A spec's text is kept raw and expanded each time it is read:
+// replaced. A spec's text is kept raw and expanded each time it is read:
 //
 //   %%                 one "%"
 //   %(NAME)            the expansion of the spec NAME (nothing when there is
