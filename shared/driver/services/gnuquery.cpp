@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -165,6 +166,51 @@ std::string candidate_dir(const std::string &e, int32_t word_size, bool last_pas
   return concat_dir_and_name(e.c_str(), "32");
 }
 
+// The elements of a search list, each without its leading "=" and blanks.
+std::vector<std::string> search_list_elements(const std::string &list) {
+  std::vector<std::string> elements;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t colon = list.find(':', start);
+    if (colon == std::string::npos) colon = list.size();
+    std::string e = list.substr(start, colon - start);
+    start = colon + 1;
+    size_t skip = e.find_first_not_of("= ");
+    if (skip != std::string::npos) elements.push_back(e.substr(skip));
+  }
+  return elements;
+}
+
+// The directories a file is looked for in, in the order they are tried: for
+// a word size, each element's sibling first, then the elements themselves.
+// A directory already tried is not tried again.
+std::vector<std::string> search_dirs_of(const std::string &list, int32_t word_size) {
+  const std::vector<std::string> elements = search_list_elements(list);
+  std::vector<std::string> dirs;
+  int passes = word_size == 2 || word_size == 3 ? 2 : 1;
+  for (int pass = 0; pass < passes; pass++)
+    for (const std::string &e : elements) {
+      std::string dir = candidate_dir(e, word_size, pass == passes - 1);
+      if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
+    }
+  return dirs;
+}
+
+// The list is read once per run and word size, not once per file looked for.
+struct lib_search_cache {
+  std::string list;
+  int32_t word_size;
+  std::vector<std::string> dirs;
+};
+std::vector<lib_search_cache> lib_search_caches;
+
+const std::vector<std::string> &lib_search_dirs(const char *list, int32_t word_size) {
+  for (const lib_search_cache &c : lib_search_caches)
+    if (c.word_size == word_size && c.list == list) return c.dirs;
+  lib_search_caches.push_back({list, word_size, search_dirs_of(list, word_size)});
+  return lib_search_caches.back().dirs;
+}
+
 }  // namespace
 
 char *unix_get_link_version(const char *ld) {
@@ -227,22 +273,8 @@ char *get_library_string(const char *gcc, int32_t word_size) {
 char *unix_get_gnu_lib_path(const char *gcc, const char *file, int32_t word_size) {
   const char *list = get_library_string(gcc, word_size);
   if (list == nullptr || file == nullptr) return nullptr;
-  int passes = word_size == 2 || word_size == 3 ? 2 : 1;
-  for (int pass = 0; pass < passes; pass++) {
-    std::string rest = list;
-    size_t start = 0;
-    while (start <= rest.size()) {
-      size_t colon = rest.find(':', start);
-      if (colon == std::string::npos) colon = rest.size();
-      std::string e = rest.substr(start, colon - start);
-      start = colon + 1;
-      size_t skip = e.find_first_not_of("= ");
-      if (skip == std::string::npos) continue;
-      e.erase(0, skip);
-      std::string dir = candidate_dir(e, word_size, pass == passes - 1);
-      if (file_exists(concat_dir_and_name(dir.c_str(), file))) return copy_of(dir);
-    }
-  }
+  for (const std::string &dir : lib_search_dirs(list, word_size))
+    if (file_exists(concat_dir_and_name(dir.c_str(), file))) return copy_of(dir);
   return nullptr;
 }
 
