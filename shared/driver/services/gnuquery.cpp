@@ -24,6 +24,13 @@ char *copy_of(const std::string &text) { return drv_strdup(text.c_str()); }
 // The questions asked both ahead of time and where they are used.
 constexpr const char *kLibgccQuestion = "--print-libgcc-file-name";
 constexpr const char *kSearchDirsQuestion = "--print-search-dirs";
+constexpr const char *kLinkVersionQuestion = "-v";
+
+// The word that asks gcc for the search list of a word size: 2 for 64-bit,
+// 3 for 32-bit, none for gcc's default.
+const char *library_size_flag(int32_t word_size) {
+  return word_size == 2 ? "-m64" : word_size == 3 ? "-m32" : nullptr;
+}
 
 // A query started ahead of its first use: its command, the file its answer
 // goes to, and its child.
@@ -47,7 +54,11 @@ std::string query_command(const char *program, std::initializer_list<const char 
 char *spawn_query(const char *program, const char *tag, std::initializer_list<const char *> args,
                   const argvect *more, int32_t *pid) {
   char *out = temp_name(tag);
-  rmv_add(out, MT_FILE);
+  // A query started ahead takes its place on the removal list when asked.
+  if (pid != nullptr)
+    rmv_hold(out);
+  else
+    rmv_add(out, MT_FILE);
   argvect cmd;
   v_init(cmd);
   v_add_member(cmd, program, MT_UNKNOWN);
@@ -81,6 +92,7 @@ const char *started_answer(const char *program, std::initializer_list<const char
     int status = 0;
     my_wait(q->pid, &status);
     const char *out = q->out;
+    rmv_add(out, MT_FILE);
     started_queries.erase(q);
     return out;
   }
@@ -213,9 +225,11 @@ const std::vector<std::string> &lib_search_dirs(const char *list, int32_t word_s
 
 }  // namespace
 
+void start_link_version_query(const char *ld) { start_query(ld, "ldashv", {kLinkVersionQuestion}); }
+
 char *unix_get_link_version(const char *ld) {
   std::string line;
-  if (first_answer_line(ld, "ldashv", "-v", line) != '\n') return nullptr;
+  if (first_answer_line(ld, "ldashv", kLinkVersionQuestion, line) != '\n') return nullptr;
   // The version is the first number with a "." and a digit after it.
   for (size_t i = 0; i < line.size(); i++) {
     if (!std::isdigit(static_cast<unsigned char>(line[i]))) continue;
@@ -259,9 +273,18 @@ char *unix_get_gnu_libgcc_path(const char *gcc) {
   return dirname(line.c_str());
 }
 
+void start_library_string_query(const char *gcc, int32_t word_size) {
+  if (library_string != nullptr) return;
+  const char *size_flag = library_size_flag(word_size);
+  if (size_flag != nullptr)
+    start_query(gcc, "gnudirs", {kSearchDirsQuestion, size_flag});
+  else
+    start_query(gcc, "gnudirs", {kSearchDirsQuestion});
+}
+
 char *get_library_string(const char *gcc, int32_t word_size) {
   if (library_string != nullptr) return library_string;
-  const char *size_flag = word_size == 2 ? "-m64" : word_size == 3 ? "-m32" : nullptr;
+  const char *size_flag = library_size_flag(word_size);
   FILE *f = size_flag != nullptr ? run_query(gcc, "gnudirs", {kSearchDirsQuestion, size_flag})
                                  : run_query(gcc, "gnudirs", {kSearchDirsQuestion});
   if (f == nullptr) return nullptr;

@@ -296,6 +296,8 @@ void cfg_set_spec_literal(const char *name, const char *text) {
   }
 }
 
+bool cfg_has_spec(const char *name) { return find_spec(name) != nullptr; }
+
 const char *cfg_get_spec_value(const char *name) {
   cfg_var *v = find_spec(name);
   return v != nullptr ? read_spec(*v) : nullptr;

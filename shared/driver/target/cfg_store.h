@@ -32,6 +32,9 @@ void cfg_add_spec_value(const char *name, const char *value);
 // and whose leading "+" must not append.
 void cfg_set_spec_literal(const char *name, const char *text);
 
+// Whether spec `name` exists, empty or not; nothing is expanded.
+bool cfg_has_spec(const char *name);
+
 // The expansion of spec `name`, blanks and tabs trimmed at both ends; null
 // when there is no such spec, it is being expanded (a spec that refers to
 // itself) or the expansion is empty. The text stays valid until that spec

@@ -98,6 +98,9 @@ TEST_F(StartedQueries, LibrarySearchReadsTheListOnceAndAnswersAsBefore) {
     int32_t word_size;
     const char *dir;  // under the root; null: not found
   };
+  // Started ahead (twice), the list is the one every lookup reads.
+  start_library_string_query(gcc_.c_str(), 2);
+  start_library_string_query(gcc_.c_str(), 2);
   const lookup cases[] = {
       {"libfoo.a", 2, "/t/gcc/x86_64/12/../../../../lib64"},  // sibling of the ".." element
       {"libbar.a", 2, "/usr/lib64"},                          // the sibling before the element
@@ -112,8 +115,23 @@ TEST_F(StartedQueries, LibrarySearchReadsTheListOnceAndAnswersAsBefore) {
     EXPECT_EQ(text(unix_get_gnu_lib_path(gcc_.c_str(), c.file, c.word_size)), want)
         << c.file << " word size " << c.word_size;
   }
-  // Every lookup reads the one list gcc gave.
+  // Every lookup reads the one list gcc gave; known, it is not started again.
+  start_library_string_query(gcc_.c_str(), 2);
   EXPECT_EQ(asked(), std::vector<std::string>{"--print-search-dirs -m64"});
+}
+
+// A scripted ld: its version line.
+constexpr const char *kFakeLd = R"(#!/bin/sh
+echo "$*" >> "$FAKE_LOG"
+echo "GNU ld (GNU Binutils) 2.40"
+)";
+
+TEST_F(StartedQueries, LinkerVersionStartedAheadAnswersOnceAsAsked) {
+  write_file(gcc_, kFakeLd, 0755);
+  start_link_version_query(gcc_.c_str());
+  start_link_version_query(gcc_.c_str());
+  EXPECT_EQ(text(unix_get_link_version(gcc_.c_str())), "2.40");
+  EXPECT_EQ(asked(), std::vector<std::string>{"-v"});
 }
 
 TEST_F(StartedQueries, NoDriverStartsNothing) {
