@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/base/drvutils.h"
@@ -159,12 +160,11 @@ std::string first_word(const std::string &text, size_t from, size_t &end) {
 }
 
 // The last component of a search-list element, trailing slashes aside.
-bool last_component_has_dotdot(const std::string &dir) {
-  std::string d = dir;
-  while (d.size() > 1 && d.back() == '/') d.pop_back();
+bool last_component_has_dotdot(std::string_view d) {
+  while (d.size() > 1 && d.back() == '/') d.remove_suffix(1);
   size_t slash = d.rfind('/');
-  std::string last = slash == std::string::npos ? d : d.substr(slash + 1);
-  return last.find("..") != std::string::npos;
+  std::string_view last = slash == std::string_view::npos ? d : d.substr(slash + 1);
+  return last.find("..") != std::string_view::npos;
 }
 
 // Where a pass looks for a file of element `e`: the 64-bit or 32-bit
@@ -185,17 +185,18 @@ std::vector<std::string> search_list_elements(const std::string &list) {
   while (start <= list.size()) {
     size_t colon = list.find(':', start);
     if (colon == std::string::npos) colon = list.size();
-    std::string e = list.substr(start, colon - start);
+    const std::string_view e = std::string_view(list).substr(start, colon - start);
     start = colon + 1;
     size_t skip = e.find_first_not_of("= ");
-    if (skip != std::string::npos) elements.push_back(e.substr(skip));
+    if (skip != std::string_view::npos) elements.emplace_back(e.substr(skip));
   }
   return elements;
 }
 
 // The directories a file is looked for in, in the order they are tried: for
 // a word size, each element's sibling first, then the elements themselves.
-// A directory already tried is not tried again.
+// A directory that is none holds no file, and one already tried has none:
+// both are left out here, once, not tried for every file.
 std::vector<std::string> search_dirs_of(const std::string &list, int32_t word_size) {
   const std::vector<std::string> elements = search_list_elements(list);
   std::vector<std::string> dirs;
@@ -203,7 +204,8 @@ std::vector<std::string> search_dirs_of(const std::string &list, int32_t word_si
   for (int pass = 0; pass < passes; pass++)
     for (const std::string &e : elements) {
       std::string dir = candidate_dir(e, word_size, pass == passes - 1);
-      if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
+      if (dir_exists(dir.c_str()) && std::find(dirs.begin(), dirs.end(), dir) == dirs.end())
+        dirs.push_back(dir);
     }
   return dirs;
 }
@@ -346,8 +348,12 @@ char *unix_get_gnu_cxx_include_path(const char *gxx) {
 
 int dir_exists(const char *path) {
   if (path == nullptr) return 0;
-  std::string p = path;
-  while (p.size() > 1 && (p.back() == '/' || p.back() == '\\')) p.pop_back();
+  auto is_separator = [](char c) { return c == '/' || c == '\\'; };
+  size_t n = std::strlen(path);
   struct stat st;
+  // Only a name with trailing separators needs a copy without them.
+  if (n <= 1 || !is_separator(path[n - 1])) return stat(path, &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
+  std::string p = path;
+  while (p.size() > 1 && is_separator(p.back())) p.pop_back();
   return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
 }
