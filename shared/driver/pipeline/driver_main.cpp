@@ -166,7 +166,7 @@ int main(int argc, char **argv) {
   join_tool_paths();
   init_target_dirs_and_defines();
   fix_options_and_globals();
-  start_certain_tool_queries();
+  start_link_tool_queries();
   int32_t status = sourcev.cnt > 0 ? do_compile() : 0;
   driver_exit(link_or_check(status));
 }

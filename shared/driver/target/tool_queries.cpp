@@ -36,9 +36,17 @@ bool only_fortran_or_assembly_sources() {
   return true;
 }
 
+// The options answered by printing alone end the run before any compile
+// (answer_print_only_option); none is given.
+bool no_print_only_answer() {
+  return !OPT_dump_full_version_flag && !OPT_print_multi_lib_flag && !OPT_dumpmachine_flag;
+}
+
 // Every full compile of a Fortran source puts the assembler's answer and the
 // linker's version into the compiler proper's words.
-bool compiles_fortran() { return phase::full_compile(OPT_phaselim_val) && has_fortran_source(); }
+bool compiles_fortran() {
+  return phase::full_compile(OPT_phaselim_val) && has_fortran_source() && no_print_only_answer();
+}
 
 // The GNU driver the link asks is its plain name: no option, variable or
 // developer tree moves it, so naming it now checks and reports nothing.
@@ -63,12 +71,13 @@ bool link_reads_gnu_search_list() {
 
 }  // namespace
 
-void start_certain_tool_queries() {
-  if (os_target != OS_TARGET_LINUX) return;
-  if (compiles_fortran()) {
-    start_gas_version_probe();
-    if (linux_linker_version == nullptr) start_link_version_query(OPT_link_name);
-  }
-  if (link_reads_gnu_search_list())
+void start_compile_tool_queries() {
+  if (os_target != OS_TARGET_LINUX || !compiles_fortran()) return;
+  start_gas_version_probe();
+  if (linux_linker_version == nullptr) start_link_version_query(OPT_link_name);
+}
+
+void start_link_tool_queries() {
+  if (os_target == OS_TARGET_LINUX && link_reads_gnu_search_list())
     start_library_string_query(gnu_driver_path(), OPT_drv_target_arch_val);
 }

@@ -1,12 +1,18 @@
 // The questions to the assembler, the linker and gcc that a run will
-// certainly ask, started side by side once the options are settled. Each is
-// awaited where its answer is first used (the compiler proper's words, the
-// link line); a question the run may not ask is left to be asked there.
+// certainly ask, started side by side as soon as what they ask is known.
+// Each is awaited where its answer is first used (the compiler proper's
+// words, the link line); a question the run may not ask is left to be asked
+// there. "Certainly" reads the settled options and the files named: a run
+// that a failing tool or an error stops earlier leaves a started question
+// unasked, its child ended and its files removed at exit.
 #pragma once
 
 // Starts, without waiting, the assembler's version probe and "ld -v" when
-// the run compiles a Fortran source through the compiler proper, and gcc's
-// library search list when the link will look a start file or its
-// directories up in it. Reports nothing: a child that fails is seen, and its
-// messages shown, where it is awaited.
-void start_certain_tool_queries();
+// the run compiles a Fortran source through the compiler proper. GCC
+// discovery calls it beside its own questions, once the tools are named.
+void start_compile_tool_queries();
+
+// Starts, without waiting, gcc's library search list when the link will look
+// a start file or its directories up in it. Called once the options are
+// settled.
+void start_link_tool_queries();
