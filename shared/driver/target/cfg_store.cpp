@@ -296,7 +296,10 @@ void cfg_set_spec_literal(const char *name, const char *text) {
   }
 }
 
-bool cfg_has_spec(const char *name) { return find_spec(name) != nullptr; }
+bool cfg_spec_has_text(const char *name) {
+  const cfg_var *v = find_spec(name);
+  return v != nullptr && v->raw.length > 0;
+}
 
 const char *cfg_get_spec_value(const char *name) {
   cfg_var *v = find_spec(name);

@@ -42,18 +42,20 @@ bool no_print_only_answer() {
   return !OPT_dump_full_version_flag && !OPT_print_multi_lib_flag && !OPT_dumpmachine_flag;
 }
 
-// Every full compile of a Fortran source puts the assembler's answer and the
-// linker's version into the compiler proper's words.
-bool compiles_fortran() {
-  return phase::full_compile(OPT_phaselim_val) && has_fortran_source() && no_print_only_answer();
-}
-
 // The GNU driver the link asks is its plain name: no option, variable or
 // developer tree moves it, so naming it now checks and reports nothing.
 bool gnu_driver_is_plain_name() {
   const char *root = std::getenv("GCCROOT");
   return OPT_gcc_root_name == nullptr && (root == nullptr || root[0] == '\0') &&
          dev_usr_bin_dir == nullptr;
+}
+
+}  // namespace
+
+// Every full compile of a Fortran source puts the assembler's answer and the
+// linker's version into the compiler proper's words.
+bool run_compiles_fortran() {
+  return phase::full_compile(OPT_phaselim_val) && has_fortran_source() && no_print_only_answer();
 }
 
 // The ld link without IPO looks its first start file up in gcc's list,
@@ -63,16 +65,14 @@ bool link_reads_gnu_search_list() {
   if (!phase::links(OPT_phaselim_val) || !OPT_use_ld_flag || OPT_optim_ipo_level_val != 0) return false;
   if (!only_fortran_or_assembly_sources() || !gnu_driver_is_plain_name()) return false;
   compute_link_switches();
-  const bool start_file = link_with_start_files_flag && !cfg_has_spec("link_start_files") &&
+  const bool start_file = link_with_start_files_flag && !cfg_spec_has_text("link_start_files") &&
                           (!OPT_shared_object_flag || unix_link_with_crti_flag);
-  const bool search_dirs = OPT_use_cxx_lib_val == cxx_lib::gnu && !cfg_has_spec("link_lib_path");
+  const bool search_dirs = OPT_use_cxx_lib_val == cxx_lib::gnu && !cfg_spec_has_text("link_lib_path");
   return start_file || search_dirs;
 }
 
-}  // namespace
-
 void start_compile_tool_queries() {
-  if (os_target != OS_TARGET_LINUX || !compiles_fortran()) return;
+  if (os_target != OS_TARGET_LINUX || !run_compiles_fortran()) return;
   start_gas_version_probe();
   if (linux_linker_version == nullptr) start_link_version_query(OPT_link_name);
 }

@@ -7,6 +7,15 @@
 // unasked, its child ended and its files removed at exit.
 #pragma once
 
+// Whether the run compiles a Fortran source through the compiler proper,
+// whose words carry the assembler's answer and the linker's version.
+bool run_compiles_fortran();
+
+// Whether the link will look a start file or its directories up in gcc's
+// library search list (an ld link without IPO, of Fortran and assembly
+// sources and objects, whose GNU driver is named plainly).
+bool link_reads_gnu_search_list();
+
 // Starts, without waiting, the assembler's version probe and "ld -v" when
 // the run compiles a Fortran source through the compiler proper. GCC
 // discovery calls it beside its own questions, once the tools are named.
