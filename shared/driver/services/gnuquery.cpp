@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -169,26 +168,34 @@ bool last_component_has_dotdot(std::string_view d) {
 
 // Where a pass looks for a file of element `e`: the 64-bit or 32-bit
 // sibling first, the element itself in the last pass.
-std::string candidate_dir(const std::string &e, int32_t word_size, bool last_pass) {
+const char *candidate_dir(const char *e, int32_t word_size, bool last_pass) {
   if (last_pass) return e;
   if (word_size == 2) {
-    if (last_component_has_dotdot(e)) return concat_dir_and_name(e.c_str(), "../lib64");
-    return concat_dir_and_name(dirname(e.c_str()), "lib64");
+    if (last_component_has_dotdot(e)) return concat_dir_and_name(e, "../lib64");
+    return concat_dir_and_name(dirname(e), "lib64");
   }
-  return concat_dir_and_name(e.c_str(), "32");
+  return concat_dir_and_name(e, "32");
+}
+
+// A copy of `text` in the string pool, which lives as long as the run.
+const char *pool_text(std::string_view text) {
+  char *copy = pool_alloc(text.size() + 1);
+  text.copy(copy, text.size());
+  copy[text.size()] = '\0';
+  return copy;
 }
 
 // The elements of a search list, each without its leading "=" and blanks.
-std::vector<std::string> search_list_elements(const std::string &list) {
-  std::vector<std::string> elements;
+std::vector<const char *> search_list_elements(std::string_view list) {
+  std::vector<const char *> elements;
   size_t start = 0;
   while (start <= list.size()) {
     size_t colon = list.find(':', start);
-    if (colon == std::string::npos) colon = list.size();
-    const std::string_view e = std::string_view(list).substr(start, colon - start);
+    if (colon == std::string_view::npos) colon = list.size();
+    const std::string_view e = list.substr(start, colon - start);
     start = colon + 1;
     size_t skip = e.find_first_not_of("= ");
-    if (skip != std::string_view::npos) elements.emplace_back(e.substr(skip));
+    if (skip != std::string_view::npos) elements.push_back(pool_text(e.substr(skip)));
   }
   return elements;
 }
@@ -197,15 +204,19 @@ std::vector<std::string> search_list_elements(const std::string &list) {
 // a word size, each element's sibling first, then the elements themselves.
 // A directory that is none holds no file, and one already tried has none:
 // both are left out here, once, not tried for every file.
-std::vector<std::string> search_dirs_of(const std::string &list, int32_t word_size) {
-  const std::vector<std::string> elements = search_list_elements(list);
-  std::vector<std::string> dirs;
+std::vector<const char *> search_dirs_of(std::string_view list, int32_t word_size) {
+  const std::vector<const char *> elements = search_list_elements(list);
+  std::vector<const char *> dirs;
+  auto tried = [&dirs](const char *dir) {
+    for (const char *d : dirs)
+      if (std::strcmp(d, dir) == 0) return true;
+    return false;
+  };
   int passes = word_size == 2 || word_size == 3 ? 2 : 1;
   for (int pass = 0; pass < passes; pass++)
-    for (const std::string &e : elements) {
-      std::string dir = candidate_dir(e, word_size, pass == passes - 1);
-      if (dir_exists(dir.c_str()) && std::find(dirs.begin(), dirs.end(), dir) == dirs.end())
-        dirs.push_back(dir);
+    for (const char *e : elements) {
+      const char *dir = candidate_dir(e, word_size, pass == passes - 1);
+      if (dir_exists(dir) && !tried(dir)) dirs.push_back(dir);
     }
   return dirs;
 }
@@ -214,11 +225,11 @@ std::vector<std::string> search_dirs_of(const std::string &list, int32_t word_si
 struct lib_search_cache {
   std::string list;
   int32_t word_size;
-  std::vector<std::string> dirs;
+  std::vector<const char *> dirs;
 };
 std::vector<lib_search_cache> lib_search_caches;
 
-const std::vector<std::string> &lib_search_dirs(const char *list, int32_t word_size) {
+const std::vector<const char *> &lib_search_dirs(const char *list, int32_t word_size) {
   for (const lib_search_cache &c : lib_search_caches)
     if (c.word_size == word_size && c.list == list) return c.dirs;
   lib_search_caches.push_back({list, word_size, search_dirs_of(list, word_size)});
@@ -298,8 +309,8 @@ char *get_library_string(const char *gcc, int32_t word_size) {
 char *unix_get_gnu_lib_path(const char *gcc, const char *file, int32_t word_size) {
   const char *list = get_library_string(gcc, word_size);
   if (list == nullptr || file == nullptr) return nullptr;
-  for (const std::string &dir : lib_search_dirs(list, word_size))
-    if (file_exists(concat_dir_and_name(dir.c_str(), file))) return copy_of(dir);
+  for (const char *dir : lib_search_dirs(list, word_size))
+    if (file_exists(concat_dir_and_name(dir, file))) return drv_strdup(dir);
   return nullptr;
 }
 
