@@ -134,6 +134,9 @@ void fprint_args(FILE *stream, char *const *items, int multi_line) {
   // The echo is made whole first and written at once: standard error has no
   // buffer, and a write per word would cost a system call each.
   std::string text;
+  size_t length = 1;
+  for (int i = 1; items[i] != nullptr; i++) length += std::strlen(items[i]) + 8;
+  text.reserve(length);
   for (int i = 1; items[i] != nullptr; i++) {
     text += multi_line ? "    " : " ";
     if (needs_quotes(items[i]))
