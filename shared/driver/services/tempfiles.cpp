@@ -104,7 +104,7 @@ void rmv_hold(const char *name) {
 
 void rmv_add(const char *name, int32_t kind) {
   signal_hold hold;
-  std::erase(held_names, std::string(name));
+  if (!held_names.empty()) std::erase(held_names, std::string(name));
   v_add_member(rmv, name, kind);
 }
 
