@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "driver/base/drvmsg.h"
 
@@ -130,14 +131,21 @@ void fprint_args(FILE *stream, char *const *items, int multi_line) {
     std::fflush(stream);
     return;
   }
+  // The echo is made whole first and written at once: standard error has no
+  // buffer, and a write per word would cost a system call each.
+  std::string text;
+  size_t length = 1;
+  for (int i = 1; items[i] != nullptr; i++) length += std::strlen(items[i]) + 8;
+  text.reserve(length);
   for (int i = 1; items[i] != nullptr; i++) {
-    std::fputs(multi_line ? "    " : " ", stream);
+    text += multi_line ? "    " : " ";
     if (needs_quotes(items[i]))
-      std::fprintf(stream, "\"%s\"", items[i]);
+      text.append(1, '"').append(items[i]).append(1, '"');
     else
-      std::fputs(items[i], stream);
-    if (multi_line) std::fputs(items[i + 1] != nullptr ? " \\\n" : "\n", stream);
+      text += items[i];
+    if (multi_line) text += items[i + 1] != nullptr ? " \\\n" : "\n";
   }
-  std::fputc('\n', stream);
+  text += '\n';
+  std::fwrite(text.data(), 1, text.size(), stream);
   std::fflush(stream);
 }

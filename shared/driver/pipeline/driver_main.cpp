@@ -27,6 +27,7 @@
 #include "driver/target/install_layout.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/target_cfg.h"
+#include "driver/target/tool_queries.h"
 #include "util/optrpt_base.h"
 
 namespace {
@@ -165,6 +166,7 @@ int main(int argc, char **argv) {
   join_tool_paths();
   init_target_dirs_and_defines();
   fix_options_and_globals();
+  start_link_tool_queries();
   int32_t status = sourcev.cnt > 0 ? do_compile() : 0;
   driver_exit(link_or_check(status));
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/base/drvutils.h"
@@ -23,6 +24,13 @@ char *copy_of(const std::string &text) { return drv_strdup(text.c_str()); }
 // The questions asked both ahead of time and where they are used.
 constexpr const char *kLibgccQuestion = "--print-libgcc-file-name";
 constexpr const char *kSearchDirsQuestion = "--print-search-dirs";
+constexpr const char *kLinkVersionQuestion = "-v";
+
+// The word that asks gcc for the search list of a word size: 2 for 64-bit,
+// 3 for 32-bit, none for gcc's default.
+const char *library_size_flag(int32_t word_size) {
+  return word_size == 2 ? "-m64" : word_size == 3 ? "-m32" : nullptr;
+}
 
 // A query started ahead of its first use: its command, the file its answer
 // goes to, and its child.
@@ -46,7 +54,11 @@ std::string query_command(const char *program, std::initializer_list<const char 
 char *spawn_query(const char *program, const char *tag, std::initializer_list<const char *> args,
                   const argvect *more, int32_t *pid) {
   char *out = temp_name(tag);
-  rmv_add(out, MT_FILE);
+  // A query started ahead takes its place on the removal list when asked.
+  if (pid != nullptr)
+    rmv_hold(out);
+  else
+    rmv_add(out, MT_FILE);
   argvect cmd;
   v_init(cmd);
   v_add_member(cmd, program, MT_UNKNOWN);
@@ -80,6 +92,7 @@ const char *started_answer(const char *program, std::initializer_list<const char
     int status = 0;
     my_wait(q->pid, &status);
     const char *out = q->out;
+    rmv_add(out, MT_FILE);
     started_queries.erase(q);
     return out;
   }
@@ -146,30 +159,90 @@ std::string first_word(const std::string &text, size_t from, size_t &end) {
 }
 
 // The last component of a search-list element, trailing slashes aside.
-bool last_component_has_dotdot(const std::string &dir) {
-  std::string d = dir;
-  while (d.size() > 1 && d.back() == '/') d.pop_back();
+bool last_component_has_dotdot(std::string_view d) {
+  while (d.size() > 1 && d.back() == '/') d.remove_suffix(1);
   size_t slash = d.rfind('/');
-  std::string last = slash == std::string::npos ? d : d.substr(slash + 1);
-  return last.find("..") != std::string::npos;
+  std::string_view last = slash == std::string_view::npos ? d : d.substr(slash + 1);
+  return last.find("..") != std::string_view::npos;
 }
 
 // Where a pass looks for a file of element `e`: the 64-bit or 32-bit
 // sibling first, the element itself in the last pass.
-std::string candidate_dir(const std::string &e, int32_t word_size, bool last_pass) {
+const char *candidate_dir(const char *e, int32_t word_size, bool last_pass) {
   if (last_pass) return e;
   if (word_size == 2) {
-    if (last_component_has_dotdot(e)) return concat_dir_and_name(e.c_str(), "../lib64");
-    return concat_dir_and_name(dirname(e.c_str()), "lib64");
+    if (last_component_has_dotdot(e)) return concat_dir_and_name(e, "../lib64");
+    return concat_dir_and_name(dirname(e), "lib64");
   }
-  return concat_dir_and_name(e.c_str(), "32");
+  return concat_dir_and_name(e, "32");
+}
+
+// A copy of `text` in the string pool, which lives as long as the run.
+const char *pool_text(std::string_view text) {
+  char *copy = pool_alloc(text.size() + 1);
+  text.copy(copy, text.size());
+  copy[text.size()] = '\0';
+  return copy;
+}
+
+// The elements of a search list, each without its leading "=" and blanks.
+std::vector<const char *> search_list_elements(std::string_view list) {
+  std::vector<const char *> elements;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t colon = list.find(':', start);
+    if (colon == std::string_view::npos) colon = list.size();
+    const std::string_view e = list.substr(start, colon - start);
+    start = colon + 1;
+    size_t skip = e.find_first_not_of("= ");
+    if (skip != std::string_view::npos) elements.push_back(pool_text(e.substr(skip)));
+  }
+  return elements;
+}
+
+// The directories a file is looked for in, in the order they are tried: for
+// a word size, each element's sibling first, then the elements themselves.
+// A directory that is none holds no file, and one already tried has none:
+// both are left out here, once, not tried for every file.
+std::vector<const char *> search_dirs_of(std::string_view list, int32_t word_size) {
+  const std::vector<const char *> elements = search_list_elements(list);
+  std::vector<const char *> dirs;
+  auto tried = [&dirs](const char *dir) {
+    for (const char *d : dirs)
+      if (std::strcmp(d, dir) == 0) return true;
+    return false;
+  };
+  int passes = word_size == 2 || word_size == 3 ? 2 : 1;
+  for (int pass = 0; pass < passes; pass++)
+    for (const char *e : elements) {
+      const char *dir = candidate_dir(e, word_size, pass == passes - 1);
+      if (dir_exists(dir) && !tried(dir)) dirs.push_back(dir);
+    }
+  return dirs;
+}
+
+// The list is read once per run and word size, not once per file looked for.
+struct lib_search_cache {
+  std::string list;
+  int32_t word_size;
+  std::vector<const char *> dirs;
+};
+std::vector<lib_search_cache> lib_search_caches;
+
+const std::vector<const char *> &lib_search_dirs(const char *list, int32_t word_size) {
+  for (const lib_search_cache &c : lib_search_caches)
+    if (c.word_size == word_size && c.list == list) return c.dirs;
+  lib_search_caches.push_back({list, word_size, search_dirs_of(list, word_size)});
+  return lib_search_caches.back().dirs;
 }
 
 }  // namespace
 
+void start_link_version_query(const char *ld) { start_query(ld, "ldashv", {kLinkVersionQuestion}); }
+
 char *unix_get_link_version(const char *ld) {
   std::string line;
-  if (first_answer_line(ld, "ldashv", "-v", line) != '\n') return nullptr;
+  if (first_answer_line(ld, "ldashv", kLinkVersionQuestion, line) != '\n') return nullptr;
   // The version is the first number with a "." and a digit after it.
   for (size_t i = 0; i < line.size(); i++) {
     if (!std::isdigit(static_cast<unsigned char>(line[i]))) continue;
@@ -213,9 +286,18 @@ char *unix_get_gnu_libgcc_path(const char *gcc) {
   return dirname(line.c_str());
 }
 
+void start_library_string_query(const char *gcc, int32_t word_size) {
+  if (library_string != nullptr) return;
+  const char *size_flag = library_size_flag(word_size);
+  if (size_flag != nullptr)
+    start_query(gcc, "gnudirs", {kSearchDirsQuestion, size_flag});
+  else
+    start_query(gcc, "gnudirs", {kSearchDirsQuestion});
+}
+
 char *get_library_string(const char *gcc, int32_t word_size) {
   if (library_string != nullptr) return library_string;
-  const char *size_flag = word_size == 2 ? "-m64" : word_size == 3 ? "-m32" : nullptr;
+  const char *size_flag = library_size_flag(word_size);
   FILE *f = size_flag != nullptr ? run_query(gcc, "gnudirs", {kSearchDirsQuestion, size_flag})
                                  : run_query(gcc, "gnudirs", {kSearchDirsQuestion});
   if (f == nullptr) return nullptr;
@@ -227,22 +309,8 @@ char *get_library_string(const char *gcc, int32_t word_size) {
 char *unix_get_gnu_lib_path(const char *gcc, const char *file, int32_t word_size) {
   const char *list = get_library_string(gcc, word_size);
   if (list == nullptr || file == nullptr) return nullptr;
-  int passes = word_size == 2 || word_size == 3 ? 2 : 1;
-  for (int pass = 0; pass < passes; pass++) {
-    std::string rest = list;
-    size_t start = 0;
-    while (start <= rest.size()) {
-      size_t colon = rest.find(':', start);
-      if (colon == std::string::npos) colon = rest.size();
-      std::string e = rest.substr(start, colon - start);
-      start = colon + 1;
-      size_t skip = e.find_first_not_of("= ");
-      if (skip == std::string::npos) continue;
-      e.erase(0, skip);
-      std::string dir = candidate_dir(e, word_size, pass == passes - 1);
-      if (file_exists(concat_dir_and_name(dir.c_str(), file))) return copy_of(dir);
-    }
-  }
+  for (const char *dir : lib_search_dirs(list, word_size))
+    if (file_exists(concat_dir_and_name(dir, file))) return drv_strdup(dir);
   return nullptr;
 }
 
@@ -291,8 +359,12 @@ char *unix_get_gnu_cxx_include_path(const char *gxx) {
 
 int dir_exists(const char *path) {
   if (path == nullptr) return 0;
-  std::string p = path;
-  while (p.size() > 1 && (p.back() == '/' || p.back() == '\\')) p.pop_back();
+  auto is_separator = [](char c) { return c == '/' || c == '\\'; };
+  size_t n = std::strlen(path);
   struct stat st;
+  // Only a name with trailing separators needs a copy without them.
+  if (n <= 1 || !is_separator(path[n - 1])) return stat(path, &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
+  std::string p = path;
+  while (p.size() > 1 && is_separator(p.back())) p.pop_back();
   return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
 }

@@ -12,6 +12,12 @@
 // its install directory. Each is then awaited where it is asked, not run again.
 void start_gnu_driver_queries(const char *gcc, bool install_dir);
 
+// Starts "ld -v" ahead of unix_get_link_version, which then awaits it.
+void start_link_version_query(const char *ld);
+// Starts the question behind get_library_string ahead of it, unless the list
+// is known already.
+void start_library_string_query(const char *gcc, int32_t word_size);
+
 // The first line of "ld -v" from its version number on ("2.40", "2.17.50.0.6 20070731").
 char *unix_get_link_version(const char *ld);
 // The words after "collect2" on the link line that "gcc -###" prints.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
@@ -19,6 +20,9 @@ const char *drv_temp_dir_name = nullptr;
 uint8_t save_temp_files_flag = 0;
 
 namespace {
+
+// Names made ahead of their turn on the removal list (rmv_hold).
+std::vector<std::string> held_names;
 
 constexpr const char *kSourceName = "shared/driver/hostutil";
 constexpr int32_t kNameLimit = 8190;
@@ -93,8 +97,14 @@ char *temp_name(const char *suffix) {
   return drv_strdup(name.c_str());
 }
 
+void rmv_hold(const char *name) {
+  signal_hold hold;
+  held_names.push_back(name);
+}
+
 void rmv_add(const char *name, int32_t kind) {
   signal_hold hold;
+  if (!held_names.empty()) std::erase(held_names, std::string(name));
   v_add_member(rmv, name, kind);
 }
 
@@ -106,6 +116,8 @@ void verbose_remove(const char *name) {
 
 void remove_files() {
   for (int32_t i = 0; i < rmv.cnt; i++) verbose_remove(rmv.items[i]);
+  if (!save_temp_files_flag)
+    for (const std::string &name : held_names) std::remove(name.c_str());
   remove_temp_dir();
 }
 

@@ -21,8 +21,14 @@ char *temp_name(const char *suffix);
 // Puts a name on the removal list, with the signals held off meanwhile.
 void rmv_add(const char *name, int32_t kind);
 
-// Removes every file on the removal list (verbose_remove), then the private
-// directory when it is empty.
+// Holds a name off the removal list until rmv_add puts it there: a file made
+// ahead of its turn (a query started early) takes its place on the list, and
+// in the echo of the removals, where its answer is read. A name still held at
+// exit is removed without echo, after the list.
+void rmv_hold(const char *name);
+
+// Removes every file on the removal list (verbose_remove), then every name
+// still held, then the private directory when it is empty.
 void remove_files();
 // Echoes "rm NAME" (or "keeping NAME") at the echo levels above 0, and
 // removes the file unless temporary files are kept.

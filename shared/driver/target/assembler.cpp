@@ -14,6 +14,7 @@
 #include "driver/services/run_settings.h"
 #include "driver/base/drvmsg.h"
 #include "driver/services/runtool.h"
+#include "driver/services/spawn.h"
 #include "driver/services/tempfiles.h"
 #include "driver/target/gcc_discovery.h"
 #include "driver/target/install_layout.h"
@@ -54,18 +55,75 @@ int32_t gas_version_line_needs_workaround(const char *line) {
   return part[2] < 90 ? 1 : 0;
 }
 
-int32_t target_is_gas_workaround_required() {
+namespace {
+
+// The version probe, when started ahead of its use: its program, its answer
+// file, the file that keeps its messages until the probe is asked, and its
+// child.
+struct started_probe {
+  const char *program;
+  char *out;
+  char *err;
+  int32_t pid;
+};
+started_probe gas_probe{};
+
+
+argvect probe_command() {
   argvect cmd{};
   v_add_member(cmd, OPT_asm_name, MT_UNKNOWN);
   v_add_member(cmd, "-version", MT_OPTION);
-  char *out = temp_name("gas");
+  return cmd;
+}
+
+// Runs the probe, or awaits it when it was started for this assembler;
+// returns its exit status and sets `out` to its answer file.
+int32_t run_probe(char *&out) {
+  if (gas_probe.program == nullptr || std::strcmp(gas_probe.program, OPT_asm_name) != 0) {
+    argvect cmd = probe_command();
+    out = temp_name("gas");
+    rmv_add(out, MT_FILE);
+    int32_t saved_level = drv_trace_level;
+    drv_trace_level = echo_level::silent;
+    int32_t status = callsys(OPT_asm_name, v_getv(cmd), out, nullptr, ARGS_ON_COMMAND_LINE);
+    drv_trace_level = saved_level;
+    v_free(cmd);
+    return status;
+  }
+  int wait_status = 0;
+  my_wait(gas_probe.pid, &wait_status);
+  // What it said goes to standard error now, where a probe run here would
+  // say it; its answer file takes its place on the removal list here too.
+  if (FILE *f = std::fopen(gas_probe.err, "r")) {
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) std::fwrite(buf, 1, n, stderr);
+    std::fclose(f);
+    std::fflush(stderr);
+  }
+  std::remove(gas_probe.err);
+  out = gas_probe.out;
   rmv_add(out, MT_FILE);
-  int32_t saved_level = drv_trace_level;
-  drv_trace_level = echo_level::silent;
-  int32_t status = callsys(OPT_asm_name, v_getv(cmd), out, nullptr, ARGS_ON_COMMAND_LINE);
-  drv_trace_level = saved_level;
+  gas_probe = started_probe{};
+  return decode_wait_status(OPT_asm_name, wait_status);
+}
+
+}  // namespace
+
+void start_gas_version_probe() {
+  if (gas_probe.program != nullptr || OPT_asm_name == nullptr) return;
+  argvect cmd = probe_command();
+  char *out = temp_name("gas");
+  char *err = temp_name("gaserr");
+  rmv_hold(out);
+  rmv_hold(err);
+  int32_t pid = unix_spawn_started(OPT_asm_name, v_getv(cmd), out, err);
+  gas_probe = {OPT_asm_name, out, err, pid};
   v_free(cmd);
-  if (status != 0) return 0;
+}
+
+int32_t target_is_gas_workaround_required() {
+  char *out = nullptr;
+  if (run_probe(out) != 0) return 0;
   FILE *f = std::fopen(out, "r");
   if (f == nullptr) return 0;
   std::string line;

@@ -17,6 +17,11 @@ int32_t do_unix_asm(const char *asm_file, const char *obj_file, int32_t user_asm
 // is never echoed and always runs.
 int32_t target_is_gas_workaround_required();
 
+// Starts the version probe ahead of target_is_gas_workaround_required,
+// which then awaits it; its messages are held until then. Starts nothing
+// when it was started already.
+void start_gas_version_probe();
+
 // The answer for the first line the assembler printed: 1 for a GNU
 // assembler version below 2.12.90, else 0.
 int32_t gas_version_line_needs_workaround(const char *line);

@@ -296,6 +296,11 @@ void cfg_set_spec_literal(const char *name, const char *text) {
   }
 }
 
+bool cfg_spec_has_text(const char *name) {
+  const cfg_var *v = find_spec(name);
+  return v != nullptr && v->raw.length > 0;
+}
+
 const char *cfg_get_spec_value(const char *name) {
   cfg_var *v = find_spec(name);
   return v != nullptr ? read_spec(*v) : nullptr;

@@ -32,6 +32,10 @@ void cfg_add_spec_value(const char *name, const char *value);
 // and whose leading "+" must not append.
 void cfg_set_spec_literal(const char *name, const char *text);
 
+// Whether spec `name` has any raw text (its expansion may still be empty);
+// nothing is expanded, so nothing is reported.
+bool cfg_spec_has_text(const char *name);
+
 // The expansion of spec `name`, blanks and tabs trimmed at both ends; null
 // when there is no such spec, it is being expanded (a spec that refers to
 // itself) or the expansion is empty. The text stays valid until that spec

@@ -13,6 +13,7 @@
 #include "driver/services/gnuquery.h"
 #include "driver/target/install_layout.h"
 #include "driver/target/cfg_store.h"
+#include "driver/target/tool_queries.h"
 
 const char *dev_usr_root_dir = nullptr;
 const char *dev_usr_bin_dir = nullptr;
@@ -251,17 +252,20 @@ void fix_sizes() {
     link_unix_gcc_lib_path = concat(link_unix_gcc_lib_path, "/32");
 }
 
-// GCC_EXEC_PREFIX: the assembler and linker under it (unless "-B" gave
-// their place), and GCC's own include directories.
+// GCC_EXEC_PREFIX: the assembler and linker under it, unless "-B" gave
+// their place.
+void prefix_tools_under_gcc_exec_prefix(const char *prefix) {
+  if (prefix == nullptr || OPT_gcc_prefix_flag) return;
+  for (const char **tool : {&OPT_asm_name, &OPT_link_name}) {
+    if (*tool == nullptr) continue;
+    const char *prefixed = concat(prefix, *tool);
+    if (file_exists(prefixed)) *tool = prefixed;
+  }
+}
+
+// GCC_EXEC_PREFIX: GCC's own include directories.
 void apply_gcc_exec_prefix(const char *prefix) {
   if (prefix == nullptr) return;
-  if (!OPT_gcc_prefix_flag) {
-    for (const char **tool : {&OPT_asm_name, &OPT_link_name}) {
-      if (*tool == nullptr) continue;
-      const char *prefixed = concat(prefix, *tool);
-      if (file_exists(prefixed)) *tool = prefixed;
-    }
-  }
   const char *versioned = concat(concat(prefix, concat_dir_and_name(cxx_gcc_configuration, cxx_gcc_version)), "/");
   v_add_member(OPT_include_dir_vector, concat("-I", concat(versioned, "include")), MT_OPTION);
   v_add_member(OPT_include_dir_vector,
@@ -333,10 +337,13 @@ int32_t target_fix_options_and_globals_first() {
   apply_platform_and_tool_specs();
   apply_macro_and_target_specs();
   const char *exec_prefix = env_value("GCC_EXEC_PREFIX");
+  // The tools are named before their questions start, beside gcc's.
+  prefix_tools_under_gcc_exec_prefix(exec_prefix);
   const char *gnu_driver = locate_gnu_driver(choose_gnu_driver_name());
   // find_install_dir asks the driver only without the two other sources.
   start_gnu_driver_queries(gnu_driver,
                            env_value("GXX_ROOT") == nullptr && spec_value("gcc_install") == nullptr);
+  start_compile_tool_queries();
   link_unix_gcc_lib_path = copy_if_any(unix_get_gnu_libgcc_path(gnu_driver));
   split_install_dir(find_install_dir(gnu_driver));
   if (!settle_cxx_headers()) choose_cxx_lib_set();

@@ -96,9 +96,21 @@ namespace {
 constexpr std::string_view static_words[] = {"-Bstatic", "-static", "-non_shared", "-dn"};
 constexpr std::string_view dynamic_words[] = {"-Bdynamic", "-shared", "-call_shared", "-dy"};
 
-bool is_one_of(const char *item, const auto &words) {
+constexpr bool all_begin_with_dash(const auto &words) {
   for (std::string_view w : words)
-    if (w == item) return true;
+    if (w.empty() || w[0] != '-') return false;
+  return true;
+}
+static_assert(all_begin_with_dash(static_words) && all_begin_with_dash(dynamic_words),
+              "every link-mode switch word begins with '-', which is_one_of tests first");
+
+// Every switch word begins with "-": most items are told apart by their
+// first character, before any length is measured.
+bool is_one_of(const char *item, const auto &words) {
+  if (item[0] != '-') return false;
+  const std::string_view text = item;
+  for (std::string_view w : words)
+    if (w == text) return true;
   return false;
 }
 
@@ -162,14 +174,13 @@ bool is_64bit_medium_or_large_model() {
 }  // namespace
 
 int link_mode_is_static(const argvect &cmd) {
-  bool is_static = false;
-  for (int32_t i = 1; i < cmd.cnt; i++) {
-    if (is_one_of(cmd.items[i], static_words))
-      is_static = true;
-    else if (is_one_of(cmd.items[i], dynamic_words))
-      is_static = false;
+  // The last switch word on the line sets the mode, so the line is read from
+  // its end: the question comes again after every library added.
+  for (int32_t i = cmd.cnt - 1; i >= 1; i--) {
+    if (is_one_of(cmd.items[i], static_words)) return 1;
+    if (is_one_of(cmd.items[i], dynamic_words)) return 0;
   }
-  return is_static ? 1 : 0;
+  return 0;
 }
 
 void force_static(argvect &cmd) { add_switch(cmd, "-Bstatic"); }

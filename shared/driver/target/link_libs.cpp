@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
@@ -272,23 +273,27 @@ int32_t get_gnu_library_search_paths(argvect &v, uint8_t with_prefix) {
   const char *list = get_library_string(gcc, OPT_drv_target_arch_val);
   if (list == nullptr) return 0;
   auto add_if_new_dir = [&](const char *dir) {
+    if (!dir_exists(dir)) return;
     const char *item = concat(prefix, dir);
-    if (dir_exists(dir) && v_nodup(v, item)) {
+    if (v_nodup(v, item)) {
       v_add_member(v, item, MT_OPTION);
       added = 1;
     }
   };
-  std::string rest = list;
+  const std::string_view rest = list;
   size_t start = 0;
   while (start <= rest.size()) {
     size_t colon = rest.find(':', start);
-    if (colon == std::string::npos) colon = rest.size();
-    std::string field = rest.substr(start, colon - start);
+    if (colon == std::string_view::npos) colon = rest.size();
+    const std::string_view field = rest.substr(start, colon - start);
     start = colon + 1;
     size_t skip = field.find_first_not_of(" =");
-    if (skip == std::string::npos) continue;
+    if (skip == std::string_view::npos) continue;
     // drv_basename drops the field's trailing "/", as gcc's own link line does.
-    char *dir = drv_strdup(field.c_str() + skip);
+    const std::string_view text = field.substr(skip);
+    char *dir = pool_alloc(text.size() + 1);
+    text.copy(dir, text.size());
+    dir[text.size()] = '\0';
     const char *last = drv_basename(dir);
     const char *sibling = nullptr;
     if (is_x86_64())

@@ -120,6 +120,25 @@ TEST(RemoveFiles, EchoesAndRemovesThenDropsThePrivateDirectory) {
   v_free(rmv);
 }
 
+TEST(RemoveFiles, HeldNamesTakeTheirPlaceWhenAddedAndGoSilentlyOtherwise) {
+  v_init(rmv);
+  std::string early = temp_name("q"), a = temp_name("o"), never = temp_name("n");
+  for (const std::string &name : {early, a, never}) write_file(name);
+  rmv_hold(early.c_str());
+  rmv_hold(never.c_str());
+  rmv_add(a.c_str(), MT_FILE);
+  rmv_add(early.c_str(), MT_FILE);  // its turn comes after a
+  drv_trace_level = 2;
+  testing::internal::CaptureStderr();
+  remove_files();
+  std::string echoed = testing::internal::GetCapturedStderr();
+  drv_trace_level = 0;
+  EXPECT_EQ(echoed, "rm " + a + "\n\nrm " + early + "\n\n");
+  for (const std::string &name : {early, a, never}) EXPECT_FALSE(exists(name)) << name;
+  EXPECT_FALSE(exists(dir_of(a)));
+  v_free(rmv);
+}
+
 TEST(RemoveFiles, SavedTemporariesAreKept) {
   v_init(rmv);
   std::string a = temp_name("o");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "driver/base/drvutils.h"
@@ -17,6 +19,13 @@
 #include "services/services_support.h"
 
 namespace {
+
+std::string text_of(const std::string &path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 class AssemblerRun : public testing::Test {
  protected:
@@ -82,6 +91,36 @@ TEST_F(AssemblerRun, ProbeReadsTheFirstLineOfAScriptedAssembler) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.script;
   }
   EXPECT_EQ(drv_trace_level, echo_level::dry_run);
+}
+
+TEST_F(AssemblerRun, StartedProbeGivesTheSameAnswerOnceAndItsMessagesWhenAsked) {
+  struct Case {
+    const char *script;
+    int32_t needed;
+    const char *said;  // on standard error
+  } cases[] = {
+      {"echo 'GNU assembler 2.11.93'", 1, ""},
+      {"echo 'GNU assembler 2.12.90.0.1 20020307'", 0, ""},
+      {"echo 'GNU assembler 2.11.93'; exit 1", 0, ""},
+      {"echo 'GNU assembler 2.11.93'; echo 'as: note' >&2", 1, "as: note\n"},
+  };
+  std::string as = dir + "/fake-as";
+  OPT_asm_name = drv_strdup(as.c_str());
+  const std::string log = dir + "/log";
+  for (const Case &c : cases) {
+    write_file(log);
+    write_file(as, (std::string("#!/bin/sh\necho run >> ") + log + "\n" + c.script + "\n").c_str(),
+               0755);
+    testing::internal::CaptureStderr();
+    start_gas_version_probe();
+    start_gas_version_probe();  // started already: nothing more runs
+    const std::string said_early = testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(target_is_gas_workaround_required(), c.needed) << c.script;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said) << c.script;
+    EXPECT_EQ(said_early, "") << c.script;
+    EXPECT_EQ(text_of(log), "run\n") << c.script;
+  }
 }
 
 }  // namespace
