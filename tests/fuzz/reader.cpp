@@ -2,12 +2,15 @@
 // is sections cut at lines "%%": the command-line words, one a line; then
 // the options file; then the response files "a", "b" and "c"; then the
 // configuration "q" that "-Qcfg q" names. Files name each other freely, so
-// nesting and the bound on expanded text are reached. An input that names
-// a path ("/") is passed over, so that nothing outside the private
-// directory is read or written (the diagnostic file an option names
-// included).
+// that nesting and its bound are reached. Passed over are an input that
+// names a path ("/"), so that nothing outside the private directory is read
+// or written (the diagnostic file an option names included), and one with
+// more than max_file_words "@" bytes: files that name each other many times
+// multiply into the bound on expanded text, whose cost (tens of millions of
+// words, seconds) is the bound's by design, not a fault to find here.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +25,8 @@
 #include "fuzz_support.h"
 
 namespace {
+
+constexpr long max_file_words = 20;
 
 const char *const section_files[] = {"bin/tulvo.cfg", "a", "b", "c", "test_cfgs/q"};
 
@@ -62,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   (void)started;
   const std::string input(reinterpret_cast<const char *>(data), size);
   if (input.find('/') != std::string::npos) return -1;
+  if (std::count(input.begin(), input.end(), '@') > max_file_words) return -1;
   std::vector<std::string> sections = split(input, "\n%%\n");
   for (size_t i = 0; i < std::size(section_files); i++) {
     const std::string path = fuzz_dir() + "/" + section_files[i];
