@@ -18,9 +18,9 @@
 
 // The memory the driver keeps for the whole run by design, never freed:
 // what drv_malloc gives (strings and names), the string pool's chunks, the
-// message texts the wrappers copy (kept_copy), and
-// the diagnostics engine's lists and texts. Each target is one file, so this
-// definition is made once per program.
+// message texts the wrappers copy (kept_copy), and the diagnostics engine's
+// lists and texts. Each target is one file, so these definitions are made
+// once per program.
 extern "C" const char *__lsan_default_options() { return "print_suppressions=0"; }
 extern "C" const char *__lsan_default_suppressions() {
   return "leak:drv_malloc\nleak:pool_alloc\nleak:kept_copy\nleak:diag_malloc\nleak:diag_strdup\n";
