@@ -55,6 +55,17 @@ void start_run() {
   init_options();
 }
 
+// What a reading gave: its status, the options as recorded for the compiler
+// proper, and the inputs as filed.
+std::string outcome(int status) {
+  std::string text = std::to_string(status) + "|" +
+                     (be_glob_options_string != nullptr ? be_glob_options_string : "") + "|" +
+                     std::to_string(number_of_files);
+  for (const argvect *v : {&sourcev, &objlibuv, &linkuv})
+    for (int32_t i = 0; i < v->cnt; i++) text += std::string("|") + v->items[i];
+  return text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -76,6 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     else
       std::filesystem::remove(path);
   }
+  // A run that does not end runs twice; both must read the words alike, or
+  // some state outlives the reset.
+  std::vector<std::string> outcomes;
   run_leak_checked([&] {
     // The globals borrow the words until the next run's reset.
     start_run();
@@ -87,7 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (std::string &w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     prescan_all_options(static_cast<int>(words.size()), argv.data());
-    read_command_line(static_cast<int>(words.size()), argv.data());
+    const int status = read_command_line(static_cast<int>(words.size()), argv.data());
+    outcomes.push_back(outcome(status));
   });
+  if (outcomes.size() == 2 && outcomes[0] != outcomes[1]) std::abort();
   return 0;
 }
