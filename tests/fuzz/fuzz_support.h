@@ -7,6 +7,7 @@
 #include <sanitizer/lsan_interface.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,15 @@
 extern "C" const char *__lsan_default_options() { return "print_suppressions=0"; }
 extern "C" const char *__lsan_default_suppressions() {
   return "leak:drv_malloc\nleak:pool_alloc\nleak:kept_copy\nleak:diag_malloc\nleak:diag_strdup\n";
+}
+
+// An internal error of the driver (unchecked::fatal, through which every
+// fatal report goes) is a fault to find, not an end of the run: the targets
+// link with --wrap for its symbol, and calls from the driver's other files
+// come here.
+extern "C" [[noreturn]] void __wrap__ZN9unchecked5fatalEiz(int32_t msg, ...) {
+  std::fprintf(stderr, "internal error of the driver: message %d\n", msg);
+  std::abort();
 }
 
 // Thrown by the run-exit hook in place of the driver's exit.
