@@ -1,7 +1,7 @@
 # Set-up on a fresh machine: configure, build, stage, then demo or test.
 BUILD ?= build
 
-.PHONY: all build demo check clean setup
+.PHONY: all build demo check check-fuzz clean setup
 
 all: build
 
@@ -24,5 +24,11 @@ check: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD)
 	ctest --test-dir $(BUILD) --output-on-failure
 
+# Bounded fuzz runs, in a clang build directory of their own.
+check-fuzz: setup
+	CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DTULVO_WERROR=ON -DTULVO_FUZZ=ON
+	cmake --build build-fuzz --target fuzz_tokenizer fuzz_matcher fuzz_reader fuzz_fillins
+	ctest --test-dir build-fuzz -L fuzz --output-on-failure
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-fuzz

@@ -42,6 +42,8 @@ int32_t found_or_zero(const Map &map, const Key &key) {
 void diag_index_list(diag_list &list, bool enable_disable) {
   // An empty list needs no index: a null one decides as an empty list does,
   // and a run with no control options starts without walking the catalogue.
+  // A second start-up releases the index it replaces.
+  delete list.index;
   list.index = nullptr;
   if (list.count == 0) return;
   auto *index = new diag_list_index{};  // kept for the run, as every block of the engine

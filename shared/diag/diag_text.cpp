@@ -107,19 +107,32 @@ bool collect_keys(int32_t component, const char *text, std::vector<std::string> 
   return true;
 }
 
+// A width or precision of up to this many digits: enough to line up any
+// field of a line, while a wider one (up to 2^31 - 1) would make one report
+// gigabytes of padding.
+constexpr size_t max_field_digits = 3;
+
+// Skips the digits of a width or precision; false when there are too many.
+bool skip_field_digits(const char *&p) {
+  const char *start = p;
+  while (std::isdigit(static_cast<unsigned char>(*p))) ++p;
+  return static_cast<size_t>(p - start) <= max_field_digits;
+}
+
 // The printf conversions of a text, each as its length letters and
 // conversion character; false for a text that printf could misuse: "%n", a
-// "*" width or precision, positional arguments, or an unknown conversion.
+// "*" width or precision, positional arguments, an unknown conversion, or a
+// width or precision of more than max_field_digits digits.
 bool printf_conversions(const char *text, std::string &out) {
   for (const char *p = text; *p; ++p) {
     if (*p != '%') continue;
     ++p;
     if (*p == '%') continue;
     while (one_of(*p, "-+ #0'")) ++p;
-    while (std::isdigit(static_cast<unsigned char>(*p))) ++p;
+    if (!skip_field_digits(p)) return false;
     if (*p == '.') {
       ++p;
-      while (std::isdigit(static_cast<unsigned char>(*p))) ++p;
+      if (!skip_field_digits(p)) return false;
     }
     const char *length = p;
     while (one_of(*p, "hlLqjzt")) ++p;

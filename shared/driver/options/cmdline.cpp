@@ -58,7 +58,7 @@ char *read_argument_file(const char *path) {
   char *text = dir_exists(path) ? nullptr : read_text_file(path);
   if (text == nullptr) {
     error(msg::unable_to_open_argument_file1, path);
-    driver_exit(1);
+    end_run(1);
   }
   const unsigned char first = static_cast<unsigned char>(text[0]);
   if (first == '\0' && is_empty_file(path)) return text;
@@ -82,7 +82,7 @@ void count_argument_text(size_t size) {
   argument_text += size;
   if (argument_text <= kMaxArgumentText) return;
   error(msg::argument_files_too_large, MAX_ARGFILE_TEXT_MIB);
-  driver_exit(1);
+  end_run(1);
 }
 
 // A file's size counts before it is read, so that no file past the bound
@@ -152,7 +152,7 @@ char *scan_word(char *p, char *&out) {
 void expand_nested_file(const char *word, argvect &list, int32_t depth) {
   if (depth > MAX_ARGFILE_NESTING) {
     error(msg::argument_file_nesting_level_exceeded, MAX_ARGFILE_NESTING);
-    driver_exit(1);
+    end_run(1);
   }
   expand_argument_file(file_name_of(word + 1).c_str(), list, depth);
 }

@@ -43,8 +43,8 @@ void reset_option_globals() {
       case TK_STRING:
         *static_cast<const char **>(g) = nullptr;
         break;
-      case TK_VECTOR:
-        v_init(*static_cast<argvect *>(g));
+      case TK_VECTOR:  // re-targeting resets again: a list read so far is released
+        v_free(*static_cast<argvect *>(g));
         break;
       default:
         break;

@@ -51,6 +51,10 @@ const verify_case verify_cases[] = {
     // Generic: widths and precisions, checked as printf conversions.
     {3, "count %5d", "Anzahl %10d", true},
     {3, "ratio %.2f", "ratio %.3f", true},
+    {3, "count %5d", "Anzahl %999d", true},
+    {3, "count %5d", "Anzahl %1000d", false},  // a report of any size would follow
+    {3, "ratio %.2f", "ratio %.1000f", false},
+    {1, "cannot open !A (%s)", "kann !A nicht (%1999999999s)", false},
     {3, "count %5d", "Anzahl %5s", false},
     {3, "count %ld", "Anzahl %d", false},
     {6, "could not open message catalog file:  %s", "impossible: %s", true},
