@@ -44,7 +44,7 @@ void reset_option_globals() {
         *static_cast<const char **>(g) = nullptr;
         break;
       case TK_VECTOR:
-        v_init(*static_cast<argvect *>(g));
+        v_free(*static_cast<argvect *>(g));  // re-targeting forgets the words read so far
         break;
       default:
         break;
