@@ -16,6 +16,7 @@ packages=(
   "llvm-14-tools:/usr/lib/llvm-14/bin/FileCheck"
   "clang-14:clang++-14"
   "libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a"
+  "llvm-14:/usr/lib/llvm-14/bin/llvm-symbolizer"
 )
 
 need=()

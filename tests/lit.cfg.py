@@ -21,6 +21,11 @@ config.environment = {
     "LANG": "C",
     "HOME": config.test_exec_root,
 }
+# The sanitizer build's settings reach the driver, the stand-ins and the
+# test tools; the test format sends their reports to files of the test's own.
+for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "ASAN_SYMBOLIZER_PATH"):
+    if name in os.environ:
+        config.environment[name] = os.environ[name]
 
 config.substitutions.append(("%tulvo", os.path.join(config.tulvo_stage, "bin", "tulvo")))
 config.substitutions.append(("%stage", config.tulvo_stage))

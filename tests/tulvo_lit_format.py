@@ -1,15 +1,37 @@
 # The test format of the lit suites: each test gets its own empty TMPDIR,
 # so a test can see which temporary files a run leaves behind.
+#
+# In a sanitizer run every report goes to a file of the test's own, and a
+# test that leaves one fails: the exit status alone cannot show a report
+# where the test expects the driver to fail, or where the driver reports a
+# child's death as its own error.
+import glob
 import os
 import shutil
 
 import lit.formats
+import lit.Test
+
+
+SANITIZER_OPTIONS = ("ASAN_OPTIONS", "UBSAN_OPTIONS")
 
 
 class StagedDriverTest(lit.formats.ShTest):
     def execute(self, test, lit_config):
+        env = test.config.environment
         tmp = test.getExecPath() + ".tmpdir"
         shutil.rmtree(tmp, ignore_errors=True)
         os.makedirs(tmp)
-        test.config.environment["TMPDIR"] = tmp
-        return super().execute(test, lit_config)
+        env["TMPDIR"] = tmp
+        logs = test.getExecPath() + ".sanitizer"
+        shutil.rmtree(logs, ignore_errors=True)
+        for name in SANITIZER_OPTIONS:
+            if name in os.environ:
+                os.makedirs(logs, exist_ok=True)
+                env[name] = os.environ[name] + ":log_path=" + os.path.join(logs, "report")
+        result = super().execute(test, lit_config)
+        reports = sorted(glob.glob(os.path.join(logs, "report.*")))
+        if not reports:
+            return result
+        text = "".join(open(path, errors="replace").read() for path in reports)
+        return lit.Test.Result(lit.Test.FAIL, result.output + "\nSanitizer reports:\n" + text)

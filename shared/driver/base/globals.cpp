@@ -56,7 +56,8 @@ argvect *const global_vectors[] = {&sourcev, &linkuv, &asmuv, &objlibuv, &rmv,
 }  // namespace
 
 void init_globals() {
-  for (argvect *v : global_vectors) v_init(*v);
+  // Empty at a run's start; a later set-up gives back what the last one kept.
+  for (argvect *v : global_vectors) v_free(*v);
   cxx_enabled_flag = 0;
   cxx_compilation_flag = is_linux_cxx_driver();
   ipo_used_with_link_flag = 1;

@@ -539,13 +539,10 @@ int32_t whole_program_run() {
   return status;
 }
 
-int32_t group_step() {
-  ipo_mo_phase_val = 2;
-  argvect first{}, second{}, objects{};
+int32_t run_group_lists(argvect &first, argvect &second, argvect &objects, group_loop &loop) {
   if (read_ipo_list_name(ipo_newlink_name, first, second, true) != 0) return 1;
   if (read_ipo_list_name(OPT_optim_ipo_list_name, objects, objects, false) != 0) return 1;
   ipo_provided_full_link = first.cnt > 0 ? 1 : 0;
-  group_loop loop;
   loop.short_data = read_short_data();
   const int32_t status = run_groups(loop);
   if (status != 0) return status;
@@ -553,6 +550,16 @@ int32_t group_step() {
   if (in_ipo_phase(ipo_phase::assembly) || in_ipo_phase(ipo_phase::objects)) return 0;
   rebuild_link_list(first, objects, second, loop.group_objects);
   return 0;
+}
+
+// The link list keeps copies of the lists' items; the lists go with the step.
+int32_t group_step() {
+  ipo_mo_phase_val = 2;
+  argvect first{}, second{}, objects{};
+  group_loop loop;
+  const int32_t status = run_group_lists(first, second, objects, loop);
+  for (argvect *v : {&first, &second, &objects, &loop.group_objects}) v_free(*v);
+  return status;
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ void reserve(text_buf &b, int64_t needed) {
 }
 
 void append(text_buf &b, const char *text, int64_t n) {
+  if (n == 0) return;  // an empty buffer has no data to copy into
   reserve(b, b.length + n);
   std::memcpy(b.data + b.length, text, static_cast<size_t>(n));
   b.length += n;

@@ -60,6 +60,8 @@ TEST(Argvect, AppendCopiesKindsAndLinks) {
   EXPECT_STREQ(dst.items[0], "-a");
   EXPECT_EQ(dst.types[0], MT_OPTION);
   EXPECT_EQ(dst.links[0], 7);
+  v_free(src);
+  v_free(dst);
 }
 
 TEST(Argvect, AppendNodupsOfTypeSkipsRepeatedObjects) {
@@ -73,6 +75,8 @@ TEST(Argvect, AppendNodupsOfTypeSkipsRepeatedObjects) {
   EXPECT_STREQ(dst.items[1], "-lm");
   EXPECT_EQ(dst.types[1], MT_OBJECT);
   EXPECT_EQ(dst.items[2], nullptr);
+  v_free(src);
+  v_free(dst);
 }
 
 TEST(Argvect, RemoveMemberShiftsTheRest) {
@@ -91,6 +95,7 @@ TEST(Argvect, RemoveMemberShiftsTheRest) {
   EXPECT_EQ(v.items[2], nullptr);
   EXPECT_EQ(v_nodup(v, "b"), 1);
   EXPECT_EQ(v_nodup(v, "c"), 0);
+  v_free(v);
 }
 
 TEST(Argvect, GeneratedObjectMarkKeepsTheUpperBits) {
@@ -98,6 +103,7 @@ TEST(Argvect, GeneratedObjectMarkKeepsTheUpperBits) {
   v_add_member(v, "x.o", MT_OBJECT);
   v_add_generated_obj_mark(v, 1);
   EXPECT_EQ(v.links[0], static_cast<int32_t>(0xffffff01u));
+  v_free(v);
 }
 
 TEST(ArgvectDeathTest, MemberXChecksItsPosition) {
@@ -107,6 +113,8 @@ TEST(ArgvectDeathTest, MemberXChecksItsPosition) {
   EXPECT_EXIT(v_add_memberX(dst, src, -1), testing::ExitedWithCode(1), "");
   v_add_memberX(dst, src, 0);
   EXPECT_STREQ(dst.items[0], "a");
+  v_free(src);
+  v_free(dst);
 }
 
 TEST(Argvect, PrintArgsInBothModes) {

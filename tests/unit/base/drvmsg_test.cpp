@@ -99,6 +99,16 @@ TEST_F(DrvMsg, AMessageWithoutTextIsAnInternalError) {
 }
 
 // Takes every block the heap can still give, so that the next drv_malloc fails.
+// AddressSanitizer reserves far more address space than the limit below,
+// and its allocator ends the process instead of returning null.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 void exhaust_memory() {
   rlimit limit{};
   getrlimit(RLIMIT_AS, &limit);
@@ -115,6 +125,7 @@ void exhaust_memory() {
 }
 
 TEST_F(DrvMsg, OutOfMemoryIsOneInternalErrorLine) {
+  if (kAddressSanitizer) GTEST_SKIP() << "an address-space limit cannot hold under AddressSanitizer";
   EXPECT_EXIT(
       {
         exhaust_memory();

@@ -214,6 +214,7 @@ TEST(Words, NonspaceSplitting) {
   add_nonspace_options(v, nullptr);
   add_nonspace_options(v, "");
   EXPECT_EQ(v_get_cnt(v), 3);
+  v_free(v);
 }
 
 TEST(Words, QuotedSplitting) {
@@ -226,6 +227,7 @@ TEST(Words, QuotedSplitting) {
   EXPECT_EQ(obj_exists_in_vector(v, "d"), 0);
   v_add_member(v, "d", MT_OBJECT);
   EXPECT_EQ(obj_exists_in_vector(v, "d"), 1);
+  v_free(v);
 }
 
 TEST(MemoryDeathTest, NullAndZeroRequestsAreInternalErrors) {

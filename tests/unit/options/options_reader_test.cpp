@@ -34,7 +34,8 @@ class Reader : public testing::Test {
     unsetenv("TULVOCFG");
     unsetenv("TEST_CONFIG_DIR");
     prog_name = "tulvo";
-    driver_dir_name = strdup((dir_ + "/bin").c_str());
+    bin_dir_ = dir_ + "/bin";
+    driver_dir_name = bin_dir_.c_str();
     driver_warnings_level = 5;
     start_engine({});
     diag_output();
@@ -80,6 +81,7 @@ class Reader : public testing::Test {
   }
 
   std::string dir_;
+  std::string bin_dir_;  // driver_dir_name for the test
   strings argv_words_;
   std::vector<char *> argv_;
 };

@@ -156,7 +156,7 @@ TEST_F(ReconcileTest, DependencyFileTakenFromPreprocessorWords) {
   };
   for (const md_case &c : cases) {
     SetUp();
-    for (const std::string &w : c.ppfe_words) v_add_member(ppfeuv, strdup(w.c_str()), MT_OPTION);
+    for (const std::string &w : c.ppfe_words) v_add_member(ppfeuv, w.c_str(), MT_OPTION);
     take_dependency_file_from_preprocessor_words();
     EXPECT_EQ(items_of(ppfeuv), c.left) << join(c.ppfe_words);
     EXPECT_EQ(as_text(OPT_makefile_deps_file_name), c.file) << join(c.ppfe_words);

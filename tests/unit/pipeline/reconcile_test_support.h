@@ -71,7 +71,8 @@ class ReconcileTest : public testing::Test {
     ASSERT_EQ(chdir(dir_.c_str()), 0);
     unsetenv("TULVOCFG");
     prog_name = "tulvo";
-    driver_dir_name = strdup((dir_ + "/bin").c_str());
+    bin_dir_ = dir_ + "/bin";
+    driver_dir_name = bin_dir_.c_str();
     driver_warnings_level = 5;
     start_engine({});
     diag_output();
@@ -123,6 +124,7 @@ class ReconcileTest : public testing::Test {
   }
 
   std::string dir_;
+  std::string bin_dir_;  // driver_dir_name for the test
   strings words_;
   std::vector<char *> argv_;
 };

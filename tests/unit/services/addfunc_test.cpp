@@ -22,6 +22,7 @@ TEST(IncludeOptions, OneWordPerDirectory) {
   add_sys_include_fe_option(v, nullptr, 0);
   EXPECT_EQ(items(v), std::vector<std::string>{"-I/usr/include"});
   EXPECT_EQ(v.types[0], MT_OPTION);
+  v_free(v);
 }
 
 TEST(IncludeOptions, OnlyExistingDirectories) {
@@ -29,6 +30,7 @@ TEST(IncludeOptions, OnlyExistingDirectories) {
   add_sys_include_if_exists(v, "/", 1);
   add_sys_include_if_exists(v, "/no/such/dir", 1);
   EXPECT_EQ(items(v), std::vector<std::string>{"-I/"});
+  v_free(v);
 }
 
 TEST(IncludeOptions, PathListSkipsEmptyElements) {
@@ -36,4 +38,5 @@ TEST(IncludeOptions, PathListSkipsEmptyElements) {
   add_path_include_option(v, "a::b:", 0);
   add_path_include_option(v, nullptr, 0);
   EXPECT_EQ(items(v), (std::vector<std::string>{"-Ia", "-Ib"}));
+  v_free(v);
 }

@@ -39,7 +39,7 @@ TEST(Link, LdVersionsCompareAsNumbersPartByPart) {
 
 // objlibuv from `items`: names ending in ".o" are objects, the rest libraries.
 void set_objlibuv(const Strings &items) {
-  v_init(objlibuv);
+  v_free(objlibuv);
   for (const std::string &item : items)
     v_add_member(objlibuv, drv_strdup(item.c_str()),
                  item.ends_with(".o") ? MT_OBJECT : MT_LIBRARY);
