@@ -1,12 +1,15 @@
 #include "driver/services/drvexit.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "diag/diag.h"
+#include "driver/base/argvects.h"
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
@@ -23,6 +26,9 @@ constexpr const char *kSourceName = "shared/driver/hostutil";
 constexpr int kMaxRunning = 64;
 pid_t running[kMaxRunning];
 int running_count = 0;
+
+// The user's files that running steps are writing (note_output).
+argvect outputs_in_making{};
 
 volatile sig_atomic_t recorded_signal = 0;
 bool exiting = false;
@@ -71,6 +77,31 @@ void reap(pid_t pid) {
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   forget_child(pid);
+}
+
+// A terminated child gets a moment to end by itself: a tool that runs
+// helpers of its own passes the signal on and removes its files, which a
+// kill at once would prevent. Each child that ends is reaped and its entry
+// in `pids` set to 0, so that no later signal can reach a reused id.
+void allow_to_end(pid_t *pids, int n) {
+  constexpr int kTicks = 200;  // of 10 ms: two seconds in all
+  const struct timespec tick{0, 10 * 1000 * 1000};
+  for (int t = 0; t < kTicks; t++) {
+    bool all_ended = true;
+    for (int i = 0; i < n; i++) {
+      if (pids[i] <= 0) continue;
+      int status;
+      const pid_t got = waitpid(pids[i], &status, WNOHANG);
+      if (got == 0 || (got < 0 && errno == EINTR)) {
+        all_ended = false;
+        continue;
+      }
+      forget_child(pids[i]);
+      pids[i] = 0;
+    }
+    if (all_ended) return;
+    nanosleep(&tick, nullptr);
+  }
 }
 
 void end_children_at_exit() {
@@ -174,10 +205,23 @@ void end_running_children(bool terminate_first) {
   pid_t pids[kMaxRunning];
   const int n = running_count;
   for (int i = 0; i < n; i++) pids[i] = running[i];
-  if (terminate_first)
+  if (terminate_first) {
     for (int i = 0; i < n; i++) kill(pids[i], SIGTERM);
-  for (int i = 0; i < n; i++) kill(pids[i], SIGKILL);
-  for (int i = 0; i < n; i++) reap(pids[i]);
+    allow_to_end(pids, n);
+  }
+  for (int i = 0; i < n; i++)
+    if (pids[i] > 0) kill(pids[i], SIGKILL);
+  for (int i = 0; i < n; i++)
+    if (pids[i] > 0) reap(pids[i]);
+}
+
+void note_output(const char *name) {
+  if (name != nullptr && v_nodup(outputs_in_making, name))
+    v_add_member(outputs_in_making, drv_strdup(name), MT_FILE);
+}
+
+void forget_output(const char *name) {
+  if (name != nullptr) v_remove_member(outputs_in_making, name);
 }
 
 void sigexit(int n) {
@@ -185,6 +229,7 @@ void sigexit(int n) {
   std::fflush(nullptr);
   if (n == SIGINT && glob_pid > 0 && glob_pid == sigintpid_save) wait_for_compiler_proper();
   end_running_children(true);
+  for (int32_t i = 0; i < outputs_in_making.cnt; i++) unlink(outputs_in_making.items[i]);
   exit_with(n);
 }
 

@@ -61,8 +61,15 @@ void handle_pending_signal();
 // error list (DIAG_Promoted_Error_Count).
 [[noreturn]] void driver_exit(int status);
 
-// Sends every child still running SIGTERM (when asked) and SIGKILL, and
-// reaps them.
+// Notes a file of the user's (an object, an executable) that a step is
+// about to write, and forgets it once the step has succeeded. A run ended by
+// a signal removes every file still noted: the step was cut short, and what
+// it left would pass for a whole output.
+void note_output(const char *name);
+void forget_output(const char *name);
+
+// Sends every child still running SIGTERM (when asked, then allows them up
+// to two seconds to end) and SIGKILL, and reaps them.
 void end_running_children(bool terminate_first);
 
 // Holds SIGINT and SIGTERM back for its lifetime; a signal that arrives
