@@ -166,8 +166,9 @@ int32_t assembly_source_route(source_job &job) {
   job.asm_file = job.name;
   job.asm_source = 1;
   int32_t status = assemble(job);
-  if (status == 0) status = self_check_compare(job.obj);
-  return status;
+  if (status != 0) return status;
+  forget_output(job.obj);  // whole, whatever the comparison finds
+  return self_check_compare(job.obj);
 }
 
 // The full compile: the compiler proper, the line profiler, the assembler
@@ -185,6 +186,7 @@ int32_t compile_route(source_job &job) {
   status = assemble(job);
   if (use_asm_before == 0 && OPT_use_asm_flag == 1) OPT_use_asm_flag = saved_use_asm_flag;
   if (status != 0) return status;
+  forget_output(job.obj);  // whole, whatever the comparison finds
   return self_check_compare(job.obj);
 }
 

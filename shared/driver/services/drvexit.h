@@ -32,8 +32,14 @@ void forget_child(pid_t pid);
 // The caller forgets the child it reaped.
 pid_t wait_for_children(const pid_t *pids, int n, int *status);
 
-// Sets SIGCHLD to its default and routes SIGINT and SIGTERM to the recorder.
+// Sets SIGCHLD to its default, routes SIGINT and SIGTERM to the recorder and
+// ignores SIGXFSZ: a write past the file-size limit then fails and is
+// reported like any failed write, where the signal would end the run
+// silently and leave its files behind.
 void set_signals();
+
+// In a child before exec: SIGXFSZ as the driver found it.
+void restore_inherited_signals();
 
 // Makes the orderly exit the way the layers below the services end the run:
 // the message wrappers' exit hook (driver_exit) and the diagnostics engine's
@@ -63,8 +69,9 @@ void handle_pending_signal();
 
 // Notes a file of the user's (an object, an executable) that a step is
 // about to write, and forgets it once the step has succeeded. A run ended by
-// a signal removes every file still noted: the step was cut short, and what
-// it left would pass for a whole output.
+// a signal or with a nonzero status removes every file still noted that its
+// step made or changed: what a failed or cut-short step left would pass for
+// a whole output. A file the step never touched stays.
 void note_output(const char *name);
 void forget_output(const char *name);
 
