@@ -191,7 +191,7 @@ struct measure {
 
 std::unordered_map<std::string, measure> measures;
 
-measure measure_file(const std::string &path);
+measure measure_file(const std::string &path, int32_t level);
 
 // Only a regular text file is read for measuring; anything else is left to
 // the reader, which reports it where it comes.
@@ -209,7 +209,7 @@ const char *text_to_measure(const std::string &path) {
   return kept;
 }
 
-measure measure_text(const std::string &path) {
+measure measure_text(const std::string &path, int32_t level) {
   constexpr measure unclean{0, 0, false};
   const char *text = text_to_measure(path);
   if (text == nullptr) return unclean;
@@ -226,7 +226,7 @@ measure measure_text(const std::string &path) {
     // The reader refuses a file that would pass the bound before reading it.
     if (known == measures.end() && m.text + static_cast<size_t>(file_size(name.c_str())) > kMaxArgumentText)
       return {kMaxArgumentText + 1, m.height, true};
-    const measure nested = measure_file(name);
+    const measure nested = measure_file(name, level + 1);
     if (!nested.clean) return unclean;
     m.text += nested.text;
     m.height = std::max(m.height, nested.height + 1);
@@ -235,12 +235,16 @@ measure measure_text(const std::string &path) {
   return m;
 }
 
-measure measure_file(const std::string &path) {
+// `level` is the file's nesting below the one first measured. A chain deeper
+// than any reading may nest is left to the reader, which reports it; so no
+// chain of files makes the walk deep.
+measure measure_file(const std::string &path, int32_t level) {
   auto found = measures.find(path);
   if (found != measures.end()) return found->second;
   // Unclean while it is measured: a file that names itself is found so.
   measures[path] = measure{0, 0, false};
-  const measure m = measure_text(path);
+  if (level > MAX_ARGFILE_NESTING) return measures[path];
+  const measure m = measure_text(path, level);
   measures[path] = m;
   return m;
 }
@@ -248,7 +252,7 @@ measure measure_file(const std::string &path) {
 // Ends the run at once when the file's expansion at this depth would pass
 // the bound before anything else is reported, as the reader would end it.
 void refuse_past_bound(const char *path, int32_t depth) {
-  const measure m = measure_file(path);
+  const measure m = measure_file(path, 0);
   if (m.clean && depth + m.height <= MAX_ARGFILE_NESTING && argument_text + m.text > kMaxArgumentText)
     count_argument_text(m.text);
 }
