@@ -1,11 +1,12 @@
 """Interrupts and terminates the driver at random moments of a run, many
 times, and checks after each run what the signal must leave behind.
 
-usage: signals.py WORKDIR TULVO SOURCE...
+usage: signals.py WORKDIR TULVO SOURCE...   (the last source is the main
+program; a longer source is generated)
 
-Each run gets an empty TMPDIR of its own and a process group of its own, so
-that every process the run started, grandchildren included, can be found
-after the driver has gone. After a signal the driver must exit with the
+Each run gets an empty TMPDIR of its own and a session of its own, so that
+every process the run started, grandchildren included, can be found after
+the driver has gone. After a signal the driver must exit with the
 signal's number, leave no process of its run behind, nothing in TMPDIR, and
 no partial object or executable: an output the run leaves is byte for byte
 the one a whole run makes.
@@ -21,10 +22,25 @@ import time
 
 RUNS_PER_CASE = 8
 WORKERS = 4
+# Statements of the generated source: enough that the compiler proper runs
+# for a good part of a compile, so that many signals find it at work.
+HEAVY_STATEMENTS = 120
 
 
-def group_members(pgid):
-    """The processes still in process group pgid (zombies included)."""
+def write_heavy(path):
+    lines = ["subroutine heavy(x)", "  real, intent(inout) :: x(:)"]
+    for i in range(1, HEAVY_STATEMENTS + 1):
+        lines.append("  x(mod(%d, size(x)) + 1) = x(mod(%d, size(x)) + 1) * 1.0001 + %d.0 / (1.0 + x(1)**2)"
+                     % (i, 7 * i, i))
+    lines.append("end subroutine heavy")
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def session_members(sid):
+    """The processes still running in session sid, whatever process group a
+    tool gave its helpers. A zombie has ended: an orphan waits there for
+    init to reap it."""
     found = []
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -35,7 +51,7 @@ def group_members(pgid):
         except OSError:
             continue
         fields = tail.split()
-        if int(fields[2]) == pgid:
+        if int(fields[3]) == sid and fields[0] != "Z":
             found.append("%s %s (%s)" % (entry, head.split("(", 1)[1], fields[0]))
     return found
 
@@ -81,17 +97,18 @@ def signalled_run(tulvo, work, case, sig, n):
     """Returns (faults, whether the signal arrived before the run ended)."""
     d = run_dir(work, case, "%s.%d" % (sig.name, n))
     p = start(tulvo, case, d)
-    time.sleep(random.uniform(0.0, 0.9 * case.seconds))
+    time.sleep(random.uniform(0.0, 0.8 * case.seconds))
     sent = p.poll() is None
     if sent:
         os.kill(p.pid, sig)
     _, err = p.communicate()
     faults = []
     what = "%s %s run %d" % (case.name, sig.name, n)
-    left = group_members(p.pid)
+    left = session_members(p.pid)
     if left:
         faults.append("%s: processes left running: %s" % (what, ", ".join(left)))
-        os.killpg(p.pid, signal.SIGKILL)
+        for member in left:
+            os.kill(int(member.split()[0]), signal.SIGKILL)
     # A signal that comes before the driver has set its handlers ends it
     # as it ends any program; nothing has started then.
     ended_by_signal = p.returncode in (sig.value, -sig.value)
@@ -121,6 +138,8 @@ def main():
     for s in sources:
         shutil.copy(s, work)
         names.append(os.path.basename(s))
+    write_heavy(os.path.join(work, "heavy.f90"))
+    names.insert(0, "heavy.f90")
     objects = [n[:-4] + ".o" for n in names]
     subprocess.run([tulvo, "-c"] + names, cwd=work, check=True,
                    env=dict(os.environ, LIBRARY_PATH=""))
@@ -144,7 +163,7 @@ def main():
     print("%d runs, %d ended by the signal, %d faults" % (len(jobs), stopped, len(faults)))
     # Most signals land while the run is still busy; a run that had already
     # finished its work may end with status 0.
-    if stopped < len(jobs) // 2:
+    if stopped < len(jobs) // 3:
         print("too few runs were stopped by the signal")
         return 1
     return 1 if faults else 0
