@@ -6,7 +6,8 @@
 // restart interrupted calls, so no blocking call outlasts the signal.
 // Every child the driver starts is noted here until it is reaped, so that
 // the exit can end whatever still runs; the spawn layer and the job table
-// note and forget them.
+// note and forget them. So is every file of the user's that a step is
+// writing, so that a failed or cut-short run leaves no half of it.
 #pragma once
 
 #include <sys/types.h>
@@ -58,13 +59,14 @@ void note_signal(int n);
 void handle_pending_signal();
 
 // The driver's answer to signal n: waits for a running compiler proper on an
-// interrupt, ends every other child, closes the diagnostic output and exits
-// with status n.
+// interrupt, ends every other child, removes the outputs of the steps it cut
+// short (note_output), closes the diagnostic output and exits with status n.
 [[noreturn]] void sigexit(int n);
 
 // Ends every running child, closes the diagnostic output and exits; with
 // status 1 instead of 0 when a report was made an error by the user's
-// error list (DIAG_Promoted_Error_Count).
+// error list (DIAG_Promoted_Error_Count). A nonzero status removes the
+// outputs of the steps that failed (note_output).
 [[noreturn]] void driver_exit(int status);
 
 // Notes a file of the user's (an object, an executable) that a step is
