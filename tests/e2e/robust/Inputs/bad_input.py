@@ -102,6 +102,14 @@ def make_files(d, hello, files):
                 f.write(content)
 
 
+def remove_case(d):
+    """A case that passed leaves nothing, its big files least of all."""
+    for root, dirs, _ in os.walk(d):
+        for name in dirs:
+            os.chmod(os.path.join(root, name), 0o755)
+    shutil.rmtree(d)
+
+
 def run_driver(tulvo, d, args, file_size_limit=None):
     env = dict(os.environ, TMPDIR=os.path.join(d, "tmp"), LIBRARY_PATH="")
 
@@ -151,6 +159,8 @@ def check_case(work, tulvo, hello, n, case):
             faults.append("%s: the program printed %r" % (what, run.stdout))
     if expect == "ok" and "-c" in args and not os.path.isfile(out):
         faults.append("%s: no object %s" % (what, output_of(args)))
+    if not faults:
+        remove_case(d)
     return faults
 
 
@@ -187,6 +197,8 @@ def check_limit(work, tulvo, hello, kib, reference):
                 faults.append("%s: a partial object is left" % what)
     elif p.returncode == 0:
         faults.append("%s: status 0 but no object" % what)
+    if not faults:
+        remove_case(d)
     return faults, p.returncode != 0
 
 
