@@ -203,7 +203,8 @@ const char *text_to_measure(const std::string &path) {
   char *text = read_text_file(path.c_str());
   if (text == nullptr) return nullptr;
   // A NUL inside would make the size read differ from the size counted.
-  const bool usable = is_argument_text(text, path.c_str()) && std::strlen(text) == static_cast<size_t>(st.st_size);
+  const bool usable = is_argument_text(text, path.c_str()) &&
+                      std::strlen(text) == static_cast<size_t>(st.st_size);
   const char *kept = usable ? texts_read.emplace(path, text).first->second.c_str() : nullptr;
   std::free(text);
   return kept;
@@ -222,9 +223,9 @@ measure measure_text(const std::string &path, int32_t level) {
     if (word == nullptr) break;
     if (!is_response_file_word(word)) continue;
     const std::string name = file_name_of(word + 1);
-    auto known = measures.find(name);
     // The reader refuses a file that would pass the bound before reading it.
-    if (known == measures.end() && m.text + static_cast<size_t>(file_size(name.c_str())) > kMaxArgumentText)
+    if (measures.find(name) == measures.end() &&
+        m.text + static_cast<size_t>(file_size(name.c_str())) > kMaxArgumentText)
       return {kMaxArgumentText + 1, m.height, true};
     const measure nested = measure_file(name, level + 1);
     if (!nested.clean) return unclean;
@@ -253,8 +254,8 @@ measure measure_file(const std::string &path, int32_t level) {
 // the bound before anything else is reported, as the reader would end it.
 void refuse_past_bound(const char *path, int32_t depth) {
   const measure m = measure_file(path, 0);
-  if (m.clean && depth + m.height <= MAX_ARGFILE_NESTING && argument_text + m.text > kMaxArgumentText)
-    count_argument_text(m.text);
+  const bool nests = depth + m.height <= MAX_ARGFILE_NESTING;
+  if (m.clean && nests && argument_text + m.text > kMaxArgumentText) count_argument_text(m.text);
 }
 
 void expand_nested_file(const char *word, argvect &list, int32_t depth) {
