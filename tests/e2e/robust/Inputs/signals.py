@@ -46,8 +46,10 @@ def session_members(sid):
         if not entry.isdigit():
             continue
         try:
-            with open("/proc/%s/stat" % entry) as f:
-                head, tail = f.read().rsplit(")", 1)
+            # A program's name may be any bytes (another test runs one
+            # named with bytes that are no UTF-8).
+            with open("/proc/%s/stat" % entry, "rb") as f:
+                head, tail = f.read().decode(errors="replace").rsplit(")", 1)
         except OSError:
             continue
         fields = tail.split()
