@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <iostream>
@@ -31,8 +32,37 @@ private:
 
 std::string errno_text() { return std::strerror(errno); }
 
+// A stand-in is one tool to the driver, as the real one is a single
+// process: a helper runs in a process group of its own, an interrupt or
+// termination of the stand-in is passed on to that whole group (gfortran's
+// compiler and assembler included), and the stand-in then ends by the same
+// signal once the helper is gone.
+volatile sig_atomic_t helper_group = 0;
+volatile sig_atomic_t signal_received = 0;
+
+extern "C" void pass_on(int sig) {
+  signal_received = sig;
+  if (helper_group > 0)
+    ::kill(-helper_group, sig);
+}
+
+void pass_signals_on() {
+  struct sigaction sa {};
+  sa.sa_handler = pass_on;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGINT, SIGTERM})
+    ::sigaction(sig, &sa, nullptr);
+}
+
+[[noreturn]] void end_by_signal(int sig) {
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+  ::_exit(128 + sig);
+}
+
 // The child's side of `run`: exec, and on failure hand errno back.
 [[noreturn]] void exec_child(const std::vector<char *> &args, int exec_error_fd) {
+  ::setpgid(0, 0);
   ::execvp(args[0], args.data());
   const int error = errno;
   [[maybe_unused]] const auto ignored = ::write(exec_error_fd, &error, sizeof error);
@@ -106,6 +136,7 @@ RunResult run(std::string_view tool, const Words &argv) {
 
   std::cout.flush();
   std::cerr.flush();
+  pass_signals_on();
   const pid_t pid = ::fork();
   if (pid < 0) {
     report(tool, "cannot start '" + argv[0] + "': " + errno_text());
@@ -113,6 +144,10 @@ RunResult run(std::string_view tool, const Words &argv) {
   }
   if (pid == 0)
     exec_child(args, pipe_fds[1]);
+  ::setpgid(pid, pid); // also here: no signal may find the group unmade
+  helper_group = pid;
+  if (signal_received != 0)
+    ::kill(-pid, signal_received);
   exec_error_out.reset();
 
   int exec_errno = 0;
@@ -128,6 +163,9 @@ RunResult run(std::string_view tool, const Words &argv) {
       return result;
     }
   }
+  helper_group = 0;
+  if (signal_received != 0)
+    end_by_signal(signal_received);
   if (got == static_cast<ssize_t>(sizeof exec_errno)) {
     report(tool, "cannot run '" + argv[0] + "': " + std::strerror(exec_errno));
     return result;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +51,13 @@ std::string file_name_of(const char *word) {
   return name;
 }
 
+// Text begins with a printable character or a blank; an empty file counts.
+bool is_argument_text(const char *text, const char *path) {
+  const unsigned char first = static_cast<unsigned char>(text[0]);
+  if (first == '\0' && is_empty_file(path)) return true;
+  return (first >= 0x20 && first < 0x7f) || std::isspace(first);
+}
+
 // The text of an options, response or configuration file, or null when it
 // is no text file (warning msg::ignoring_argument_file). A file that cannot
 // be read ends the run.
@@ -60,9 +68,8 @@ char *read_argument_file(const char *path) {
     error(msg::unable_to_open_argument_file1, path);
     end_run(1);
   }
+  if (is_argument_text(text, path)) return text;
   const unsigned char first = static_cast<unsigned char>(text[0]);
-  if (first == '\0' && is_empty_file(path)) return text;
-  if ((first >= 0x20 && first < 0x7f) || std::isspace(first)) return text;
   const unsigned char second = static_cast<unsigned char>(text[1]);
   const bool unicode = (first == 0xff && second == 0xfe) || (first == 0xfe && second == 0xff);
   cmdline_warn(msg::ignoring_argument_file, path,
@@ -147,6 +154,108 @@ char *scan_word(char *p, char *&out) {
     *out++ = *p++;
   }
   return p;
+}
+
+// The next word of a text split in place, or null at its end; `p` moves
+// past the word. A comment where a word would begin runs to the line end.
+char *next_word(char *&p) {
+  for (;;) {
+    while (is_word_space(*p)) p++;
+    if (*p == '\0') return nullptr;
+    if (*p == '#') {
+      while (*p != '\0' && *p != '\n') p++;
+      continue;
+    }
+    char *word = p;
+    char *out = p;
+    p = scan_word(p, out);
+    const bool at_end = *p == '\0';
+    *out = '\0';  // out never passes p, so the stop character is read first
+    if (!at_end) p++;
+    if (word[0] != '\0') return word;
+    if (at_end) return nullptr;
+  }
+}
+
+// ---- Measuring an expansion before it is made --------------------------
+
+// What a file's whole expansion counts against the bound, walked in the
+// reader's order without keeping a word: files that name each other many
+// times over would otherwise gather hundreds of millions of words before
+// the bound stops them. Each file is measured once per reading.
+struct measure {
+  size_t text;     // counted text, at most kMaxArgumentText + 1 (past the bound)
+  int32_t height;  // the deepest nesting below the file, up to the bound
+  bool clean;      // no file of it warns, fails or names itself before the bound
+};
+
+std::unordered_map<std::string, measure> measures;
+
+measure measure_file(const std::string &path, int32_t level);
+
+// Only a regular text file is read for measuring; anything else is left to
+// the reader, which reports it where it comes.
+const char *text_to_measure(const std::string &path) {
+  auto found = texts_read.find(path);
+  if (found != texts_read.end()) return found->second.c_str();
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  char *text = read_text_file(path.c_str());
+  if (text == nullptr) return nullptr;
+  // A NUL inside would make the size read differ from the size counted.
+  const bool usable = is_argument_text(text, path.c_str()) &&
+                      std::strlen(text) == static_cast<size_t>(st.st_size);
+  const char *kept = usable ? texts_read.emplace(path, text).first->second.c_str() : nullptr;
+  std::free(text);
+  return kept;
+}
+
+measure measure_text(const std::string &path, int32_t level) {
+  constexpr measure unclean{0, 0, false};
+  const char *text = text_to_measure(path);
+  if (text == nullptr) return unclean;
+  std::string scratch = text;
+  measure m{scratch.size(), 0, true};
+  char *p = scratch.data();
+  while (m.text <= kMaxArgumentText) {
+    handle_pending_signal();
+    char *word = next_word(p);
+    if (word == nullptr) break;
+    if (!is_response_file_word(word)) continue;
+    const std::string name = file_name_of(word + 1);
+    // The reader refuses a file that would pass the bound before reading it.
+    if (measures.find(name) == measures.end() &&
+        m.text + static_cast<size_t>(file_size(name.c_str())) > kMaxArgumentText)
+      return {kMaxArgumentText + 1, m.height, true};
+    const measure nested = measure_file(name, level + 1);
+    if (!nested.clean) return unclean;
+    m.text += nested.text;
+    m.height = std::max(m.height, nested.height + 1);
+  }
+  m.text = std::min(m.text, kMaxArgumentText + 1);
+  return m;
+}
+
+// `level` is the file's nesting below the one first measured. A chain deeper
+// than any reading may nest is left to the reader, which reports it; so no
+// chain of files makes the walk deep.
+measure measure_file(const std::string &path, int32_t level) {
+  auto found = measures.find(path);
+  if (found != measures.end()) return found->second;
+  // Unclean while it is measured: a file that names itself is found so.
+  measures[path] = measure{0, 0, false};
+  if (level > MAX_ARGFILE_NESTING) return measures[path];
+  const measure m = measure_text(path, level);
+  measures[path] = m;
+  return m;
+}
+
+// Ends the run at once when the file's expansion at this depth would pass
+// the bound before anything else is reported, as the reader would end it.
+void refuse_past_bound(const char *path, int32_t depth) {
+  const measure m = measure_file(path, 0);
+  const bool nests = depth + m.height <= MAX_ARGFILE_NESTING;
+  if (m.clean && nests && argument_text + m.text > kMaxArgumentText) count_argument_text(m.text);
 }
 
 void expand_nested_file(const char *word, argvect &list, int32_t depth) {
@@ -445,10 +554,12 @@ void start_argument_text_count() {
   argument_text = 0;
   texts_read.clear();
   names_looked_up.clear();
+  measures.clear();
 }
 
 void expand_argument_file(const char *path, argvect &list, int32_t depth) {
   handle_pending_signal();  // before another file is opened
+  refuse_past_bound(path, depth);
   char *text = argument_file_text(path);
   if (text == nullptr) return;
   count_argument_text(std::strlen(text));
@@ -459,27 +570,12 @@ void expand_buf(char *text, argvect &list, int32_t depth) {
   char *p = text;
   for (;;) {
     handle_pending_signal();  // a large or deeply nested file stops at once
-    while (is_word_space(*p)) p++;
-    if (*p == '\0') return;
-    if (*p == '#') {  // a comment where a word would begin runs to the line end
-      while (*p != '\0' && *p != '\n') p++;
-      continue;
-    }
-    char *word = p;
-    char *out = p;
-    p = scan_word(p, out);
-    const bool at_end = *p == '\0';
-    *out = '\0';  // out never passes p, so the stop character is read first
-    if (!at_end) p++;
-    if (word[0] == '\0') {
-      if (at_end) return;
-      continue;
-    }
+    char *word = next_word(p);
+    if (word == nullptr) return;
     if (is_response_file_word(word))
       expand_nested_file(word, list, depth + 1);
     else
       v_add_member(list, word, MT_UNKNOWN);
-    if (at_end) return;
   }
 }
 

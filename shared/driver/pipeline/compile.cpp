@@ -166,8 +166,9 @@ int32_t assembly_source_route(source_job &job) {
   job.asm_file = job.name;
   job.asm_source = 1;
   int32_t status = assemble(job);
-  if (status == 0) status = self_check_compare(job.obj);
-  return status;
+  if (status != 0) return status;
+  forget_output(job.obj);  // whole, whatever the comparison finds
+  return self_check_compare(job.obj);
 }
 
 // The full compile: the compiler proper, the line profiler, the assembler
@@ -185,6 +186,7 @@ int32_t compile_route(source_job &job) {
   status = assemble(job);
   if (use_asm_before == 0 && OPT_use_asm_flag == 1) OPT_use_asm_flag = saved_use_asm_flag;
   if (status != 0) return status;
+  forget_output(job.obj);  // whole, whatever the comparison finds
   return self_check_compare(job.obj);
 }
 
@@ -204,9 +206,11 @@ int32_t finish_slot_job(int32_t status, const char *source, const char *asm_name
     return status;
   }
   do_be_finish(source, &asm_name, obj, backup, 0);
-  if (asm_name == nullptr || !file_exists(asm_name) || !phase::assembles(OPT_phaselim_val)) return 0;
-  status = do_asm(asm_name, obj, 0);
-  OPT_use_asm_flag = saved_use_asm_flag;
+  if (asm_name != nullptr && file_exists(asm_name) && phase::assembles(OPT_phaselim_val)) {
+    status = do_asm(asm_name, obj, 0);
+    OPT_use_asm_flag = saved_use_asm_flag;
+  }
+  if (status == 0) forget_output(obj);
   return status;
 }
 
@@ -252,7 +256,12 @@ int32_t compile_source(int32_t index, int32_t slot) {
   source_job job{sourcev.items[index], sourcev.types[index], objlibuv.items[sourcev.links[index]],
                  nullptr, 0, slot, false};
   slot_job_started = false;
+  // The object is the user's until the run is over: a step cut short by a
+  // signal must not leave half of it (a slot job forgets it when it ends).
+  if (phase::assembles(OPT_phaselim_val)) note_output(job.obj);
   int32_t status = release_slot(job, source_steps(job));
+  if (status == 0 && !(job.started_in_slot && echo_level::runs(drv_trace_level)))
+    forget_output(job.obj);
   if (status != 0 && OPT_sv_launch_flag) warn(msg::sv_not_called);
   return status;
 }

@@ -1,10 +1,15 @@
 #include "driver/services/drvexit.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
 
 #include "diag/diag.h"
 #include "driver/base/drvmsg.h"
@@ -24,7 +29,35 @@ constexpr int kMaxRunning = 64;
 pid_t running[kMaxRunning];
 int running_count = 0;
 
+// A file of the user's that a step is writing (note_output), as it was
+// before the step began.
+struct output_in_making {
+  std::string name;
+  bool existed;
+  struct stat before;
+};
+std::vector<output_in_making> outputs_in_making;
+
+// A step changed a file when it made it, or replaced, truncated or wrote it.
+bool changed_since(const output_in_making &out) {
+  struct stat now;
+  if (lstat(out.name.c_str(), &now) != 0) return false;  // nothing to remove
+  if (!out.existed) return true;
+  const struct stat &was = out.before;
+  return now.st_dev != was.st_dev || now.st_ino != was.st_ino || now.st_size != was.st_size ||
+         now.st_mtim.tv_sec != was.st_mtim.tv_sec || now.st_mtim.tv_nsec != was.st_mtim.tv_nsec;
+}
+
+// What a failed or cut-short step left is no whole output: it goes. A file
+// the step never touched is the user's earlier one and stays.
+void remove_unfinished_outputs() {
+  for (const output_in_making &out : outputs_in_making)
+    if (changed_since(out)) unlink(out.name.c_str());
+  outputs_in_making.clear();
+}
+
 volatile sig_atomic_t recorded_signal = 0;
+struct sigaction inherited_file_size_action{};
 bool exiting = false;
 
 // The only code that runs asynchronously: it keeps the first signal.
@@ -73,6 +106,31 @@ void reap(pid_t pid) {
   forget_child(pid);
 }
 
+// A terminated child gets a moment to end by itself: a tool that runs
+// helpers of its own passes the signal on and removes its files, which a
+// kill at once would prevent. Each child that ends is reaped and its entry
+// in `pids` set to 0, so that no later signal can reach a reused id.
+void allow_to_end(pid_t *pids, int n) {
+  constexpr int kTicks = 200;  // of 10 ms: two seconds in all
+  const struct timespec tick{0, 10 * 1000 * 1000};
+  for (int t = 0; t < kTicks; t++) {
+    bool all_ended = true;
+    for (int i = 0; i < n; i++) {
+      if (pids[i] <= 0) continue;
+      int status;
+      const pid_t got = waitpid(pids[i], &status, WNOHANG);
+      if (got == 0 || (got < 0 && errno == EINTR)) {
+        all_ended = false;
+        continue;
+      }
+      forget_child(pids[i]);
+      pids[i] = 0;
+    }
+    if (all_ended) return;
+    nanosleep(&tick, nullptr);
+  }
+}
+
 void end_children_at_exit() {
   exiting = true;
   end_running_children(false);
@@ -105,10 +163,16 @@ void set_signals() {
   std::signal(SIGCHLD, SIG_DFL);  // an inherited "ignore" would reap our children
   if (route(SIGINT, record_signal) != 0) warn(msg::cant_set_ctrlc_handler);
   if (route(SIGTERM, record_signal) != 0) warn(msg::cant_set_termination_handler);
+  struct sigaction ignore{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, &inherited_file_size_action);
   // Registered after the exit clean-up, so it runs before it: no child
   // outlives the driver, whichever way the driver ends.
   std::atexit(end_children_at_exit);
 }
+
+void restore_inherited_signals() { sigaction(SIGXFSZ, &inherited_file_size_action, nullptr); }
 
 void set_exit_hooks() {
   set_run_exit_hook(driver_exit);
@@ -174,10 +238,32 @@ void end_running_children(bool terminate_first) {
   pid_t pids[kMaxRunning];
   const int n = running_count;
   for (int i = 0; i < n; i++) pids[i] = running[i];
-  if (terminate_first)
+  if (terminate_first) {
     for (int i = 0; i < n; i++) kill(pids[i], SIGTERM);
-  for (int i = 0; i < n; i++) kill(pids[i], SIGKILL);
-  for (int i = 0; i < n; i++) reap(pids[i]);
+    allow_to_end(pids, n);
+  }
+  for (int i = 0; i < n; i++)
+    if (pids[i] > 0) kill(pids[i], SIGKILL);
+  for (int i = 0; i < n; i++)
+    if (pids[i] > 0) reap(pids[i]);
+}
+
+void note_output(const char *name) {
+  if (name == nullptr) return;
+  for (const output_in_making &out : outputs_in_making)
+    if (out.name == name) return;
+  output_in_making out{name, false, {}};
+  out.existed = lstat(name, &out.before) == 0;
+  outputs_in_making.push_back(out);
+}
+
+void forget_output(const char *name) {
+  if (name == nullptr) return;
+  for (size_t i = 0; i < outputs_in_making.size(); i++) {
+    if (outputs_in_making[i].name != name) continue;
+    outputs_in_making.erase(outputs_in_making.begin() + static_cast<std::ptrdiff_t>(i));
+    return;
+  }
 }
 
 void sigexit(int n) {
@@ -185,6 +271,7 @@ void sigexit(int n) {
   std::fflush(nullptr);
   if (n == SIGINT && glob_pid > 0 && glob_pid == sigintpid_save) wait_for_compiler_proper();
   end_running_children(true);
+  remove_unfinished_outputs();
   exit_with(n);
 }
 
@@ -194,5 +281,6 @@ void driver_exit(int status) {
   end_running_children(false);
   // A warning the user made an error fails the run like any error.
   if (status == 0 && DIAG_Promoted_Error_Count() > 0) status = 1;
+  if (status != 0) remove_unfinished_outputs();
   exit_with(status);
 }

@@ -6,7 +6,8 @@
 // restart interrupted calls, so no blocking call outlasts the signal.
 // Every child the driver starts is noted here until it is reaped, so that
 // the exit can end whatever still runs; the spawn layer and the job table
-// note and forget them.
+// note and forget them. So is every file of the user's that a step is
+// writing, so that a failed or cut-short run leaves no half of it.
 #pragma once
 
 #include <sys/types.h>
@@ -32,8 +33,14 @@ void forget_child(pid_t pid);
 // The caller forgets the child it reaped.
 pid_t wait_for_children(const pid_t *pids, int n, int *status);
 
-// Sets SIGCHLD to its default and routes SIGINT and SIGTERM to the recorder.
+// Sets SIGCHLD to its default, routes SIGINT and SIGTERM to the recorder and
+// ignores SIGXFSZ: a write past the file-size limit then fails and is
+// reported like any failed write, where the signal would end the run
+// silently and leave its files behind.
 void set_signals();
+
+// In a child before exec: SIGXFSZ as the driver found it.
+void restore_inherited_signals();
 
 // Makes the orderly exit the way the layers below the services end the run:
 // the message wrappers' exit hook (driver_exit) and the diagnostics engine's
@@ -52,17 +59,26 @@ void note_signal(int n);
 void handle_pending_signal();
 
 // The driver's answer to signal n: waits for a running compiler proper on an
-// interrupt, ends every other child, closes the diagnostic output and exits
-// with status n.
+// interrupt, ends every other child, removes the outputs of the steps it cut
+// short (note_output), closes the diagnostic output and exits with status n.
 [[noreturn]] void sigexit(int n);
 
 // Ends every running child, closes the diagnostic output and exits; with
 // status 1 instead of 0 when a report was made an error by the user's
-// error list (DIAG_Promoted_Error_Count).
+// error list (DIAG_Promoted_Error_Count). A nonzero status removes the
+// outputs of the steps that failed (note_output).
 [[noreturn]] void driver_exit(int status);
 
-// Sends every child still running SIGTERM (when asked) and SIGKILL, and
-// reaps them.
+// Notes a file of the user's (an object, an executable) that a step is
+// about to write, and forgets it once the step has succeeded. A run ended by
+// a signal or with a nonzero status removes every file still noted that its
+// step made or changed: what a failed or cut-short step left would pass for
+// a whole output. A file the step never touched stays.
+void note_output(const char *name);
+void forget_output(const char *name);
+
+// Sends every child still running SIGTERM (when asked, then allows them up
+// to two seconds to end) and SIGKILL, and reaps them.
 void end_running_children(bool terminate_first);
 
 // Holds SIGINT and SIGTERM back for its lifetime; a signal that arrives

@@ -63,6 +63,7 @@ bool append_to(const char *path, int fd) {
                             const sigset_t &mask) {
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
+  restore_inherited_signals();
   sigprocmask(SIG_SETMASK, &mask, nullptr);
   const char *failed = nullptr;
   if (out != nullptr && !append_to(out, STDOUT_FILENO)) failed = out;

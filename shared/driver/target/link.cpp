@@ -197,7 +197,9 @@ int32_t run_link(const char *program, argvect &cmd) {
     callsys(program, v_getv(cmd), nullptr, nullptr, ARGS_IN_FILE);
     drv_trace_level = saved_level;
   }
+  note_output(OPT_exe_output_name);
   int32_t status = callsys(program, v_getv(cmd), nullptr, nullptr, ARGS_ON_COMMAND_LINE);
+  if (status == 0) forget_output(OPT_exe_output_name);
   v_free(cmd);
   return status;
 }

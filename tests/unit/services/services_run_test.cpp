@@ -1,5 +1,5 @@
 // Exit-status decoding, quoting, the self-check comparison, the job table's
-// bookkeeping and the version strings.
+// bookkeeping, the outputs a failed run removes and the version strings.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -11,6 +11,7 @@
 
 #include "driver/base/drvmsg.h"
 #include "driver/base/globals.h"
+#include "driver/services/drvexit.h"
 #include "driver/services/runtool.h"
 #include "driver/services/spawn.h"
 #include "driver/services/tempfiles.h"
@@ -96,6 +97,42 @@ TEST(ArgfileDeathTest, AFailedWriteEndsTheRunBeforeTheTool) {
   };
   EXPECT_EXIT(run_with_small_file_limit(), testing::ExitedWithCode(1),
               "could not write to argument file '.*arg'");
+}
+
+// A failed or signalled run removes the output its step made or changed,
+// and keeps one that the step never touched or that it finished.
+TEST(OutputsDeathTest, WhatAFailedStepLeaves) {
+  struct output_case {
+    const char *name;
+    bool earlier;   // a file of the user's is there before the step
+    bool written;   // the step writes the output
+    bool finished;  // the step succeeded (forget_output)
+    int exit;       // how the run ends: a status, or 100 + signal for sigexit
+    bool remains;
+  };
+  constexpr output_case cases[] = {
+      {"made, then the run fails", false, true, false, 1, false},
+      {"rewritten, then the run fails", true, true, false, 1, false},
+      {"untouched, then the run fails", true, false, false, 1, true},
+      {"made, then a termination", false, true, false, 100 + SIGTERM, false},
+      {"untouched, then an interrupt", true, false, false, 100 + SIGINT, true},
+      {"made by a step that finished", false, true, true, 1, true},
+      {"made, then the run succeeds", false, true, false, 0, true},
+  };
+  for (const output_case &c : cases) {
+    std::string out = scratch_dir() + "/prog";
+    if (c.earlier) write_file(out, "the user's earlier program\n");
+    auto step = [&] {
+      note_output(out.c_str());
+      if (c.written) write_file(out, "half a program, and more of it\n");
+      if (c.finished) forget_output(out.c_str());
+      if (c.exit >= 100) sigexit(c.exit - 100);
+      driver_exit(c.exit);
+    };
+    const int status = c.exit >= 100 ? c.exit - 100 : c.exit;
+    EXPECT_EXIT(step(), testing::ExitedWithCode(status), "") << c.name;
+    EXPECT_EQ(exists(out), c.remains) << c.name;
+  }
 }
 
 TEST(CompareOutput, DifferentFilesAreKept) {
