@@ -40,7 +40,9 @@ def write_heavy(path):
 def session_members(sid):
     """The processes still running in session sid, whatever process group a
     tool gave its helpers. A zombie has ended: an orphan waits there for
-    init to reap it."""
+    init to reap it. The sanitizer build's symbolizer is no tool of the run:
+    a sanitized process starts it to print its exit report, and it ends by
+    itself once that process has gone."""
     found = []
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -53,8 +55,9 @@ def session_members(sid):
         except OSError:
             continue
         fields = tail.split()
-        if int(fields[3]) == sid and fields[0] != "Z":
-            found.append("%s %s (%s)" % (entry, head.split("(", 1)[1], fields[0]))
+        name = head.split("(", 1)[1]
+        if int(fields[3]) == sid and fields[0] != "Z" and name != "llvm-symbolizer":
+            found.append("%s %s (%s)" % (entry, name, fields[0]))
     return found
 
 
