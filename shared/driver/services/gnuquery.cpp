@@ -178,26 +178,11 @@ const char *candidate_dir(const char *e, int32_t word_size, bool last_pass) {
 }
 
 // A copy of `text` in the string pool, which lives as long as the run.
-const char *pool_text(std::string_view text) {
+char *pool_copy(std::string_view text) {
   char *copy = pool_alloc(text.size() + 1);
   text.copy(copy, text.size());
   copy[text.size()] = '\0';
   return copy;
-}
-
-// The elements of a search list, each without its leading "=" and blanks.
-std::vector<const char *> search_list_elements(std::string_view list) {
-  std::vector<const char *> elements;
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t colon = list.find(':', start);
-    if (colon == std::string_view::npos) colon = list.size();
-    const std::string_view e = list.substr(start, colon - start);
-    start = colon + 1;
-    size_t skip = e.find_first_not_of("= ");
-    if (skip != std::string_view::npos) elements.push_back(pool_text(e.substr(skip)));
-  }
-  return elements;
 }
 
 // The directories a file is looked for in, in the order they are tried: for
@@ -205,7 +190,7 @@ std::vector<const char *> search_list_elements(std::string_view list) {
 // A directory that is none holds no file, and one already tried has none:
 // both are left out here, once, not tried for every file.
 std::vector<const char *> search_dirs_of(std::string_view list, int32_t word_size) {
-  const std::vector<const char *> elements = search_list_elements(list);
+  const std::vector<char *> elements = search_list_elements(list);
   std::vector<const char *> dirs;
   auto tried = [&dirs](const char *dir) {
     for (const char *d : dirs)
@@ -237,6 +222,21 @@ const std::vector<const char *> &lib_search_dirs(const char *list, int32_t word_
 }
 
 }  // namespace
+
+std::vector<char *> search_list_elements(std::string_view list) {
+  std::vector<char *> elements;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t colon = list.find(':', start);
+    if (colon == std::string_view::npos) colon = list.size();
+    const std::string_view e = list.substr(start, colon - start);
+    start = colon + 1;
+    size_t skip = e.find_first_not_of("= ");
+    if (skip != std::string_view::npos) elements.push_back(pool_copy(e.substr(skip)));
+  }
+  return elements;
+}
+
 
 void start_link_version_query(const char *ld) { start_query(ld, "ldashv", {kLinkVersionQuestion}); }
 

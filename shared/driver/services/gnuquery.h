@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "driver/base/argvects.h"
 
@@ -24,6 +26,9 @@ char *unix_get_link_version(const char *ld);
 char *unix_get_link_command(const char *gcc, const argvect &link_args);
 // The directory of libgcc.
 char *unix_get_gnu_libgcc_path(const char *gcc);
+// The elements of a search list ("libraries: "), each without its leading
+// "=" and blanks, as writable copies that live as long as the run.
+std::vector<char *> search_list_elements(std::string_view list);
 // GCC's library search list ("libraries: "), kept for the rest of the run.
 // Word size 2 asks for 64-bit, 3 for 32-bit.
 char *get_library_string(const char *gcc, int32_t word_size);

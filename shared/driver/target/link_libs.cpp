@@ -280,20 +280,8 @@ int32_t get_gnu_library_search_paths(argvect &v, uint8_t with_prefix) {
       added = 1;
     }
   };
-  const std::string_view rest = list;
-  size_t start = 0;
-  while (start <= rest.size()) {
-    size_t colon = rest.find(':', start);
-    if (colon == std::string_view::npos) colon = rest.size();
-    const std::string_view field = rest.substr(start, colon - start);
-    start = colon + 1;
-    size_t skip = field.find_first_not_of(" =");
-    if (skip == std::string_view::npos) continue;
-    // drv_basename drops the field's trailing "/", as gcc's own link line does.
-    const std::string_view text = field.substr(skip);
-    char *dir = pool_alloc(text.size() + 1);
-    text.copy(dir, text.size());
-    dir[text.size()] = '\0';
+  for (char *dir : search_list_elements(list)) {
+    // drv_basename drops the element's trailing "/", as gcc's own link line does.
     const char *last = drv_basename(dir);
     const char *sibling = nullptr;
     if (is_x86_64())
