@@ -1,7 +1,7 @@
-subroutine part2(x)
+subroutine step_b(x)
   real, intent(inout) :: x(:)
   integer :: i
   do i = 1, size(x)
     x(i) = x(i) * 2.0 + real(i)
   end do
-end subroutine part2
+end subroutine step_b

@@ -1,7 +1,7 @@
-subroutine part3(x)
+subroutine step_c(x)
   real, intent(inout) :: x(:)
   integer :: i
   do i = 1, size(x)
     x(i) = x(i) * 3.0 + real(i)
   end do
-end subroutine part3
+end subroutine step_c

@@ -1,7 +1,7 @@
-subroutine part1(x)
+subroutine step_a(x)
   real, intent(inout) :: x(:)
   integer :: i
   do i = 1, size(x)
     x(i) = x(i) * 1.0 + real(i)
   end do
-end subroutine part1
+end subroutine step_a
