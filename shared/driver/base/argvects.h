@@ -35,6 +35,11 @@ enum member_type : int32_t {
   MT_OPTION = 25,
 };
 
+// An assembly source, preprocessed or not, from a file or standard input.
+constexpr bool is_assembly_kind(int32_t kind) {
+  return kind >= MT_ASSEMBLY_PREPROC_IN && kind <= MT_ASSEMBLY_SOURCE_STDIN;
+}
+
 // The vector record. Strings are borrowed, never copied or freed; the
 // three arrays belong to the vector and are released by v_free.
 struct argvect {

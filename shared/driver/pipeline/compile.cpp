@@ -67,10 +67,6 @@ bool is_c_kind(int32_t kind) {
          kind == MT_PREPROC_C_SOURCE_STDIN || kind == MT_C_SOURCE_STDIN;
 }
 
-bool is_assembly_kind(int32_t kind) {
-  return kind >= MT_ASSEMBLY_PREPROC_IN && kind <= MT_ASSEMBLY_SOURCE_STDIN;
-}
-
 bool needs_gnu_cpp(int32_t kind) {
   return kind == MT_ASSEMBLY_PREPROC_IN || kind == MT_ASSEMBLY_PREPROC_IN_STDIN;
 }

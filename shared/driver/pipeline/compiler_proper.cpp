@@ -189,7 +189,7 @@ void self_check_rerun(const argvect &tail, const char *source, int32_t kind, int
   drv_stdout = saved_out;
   is_self_check_compile = 0;
   if (status == 0 && check_asm != nullptr && OPT_phaselim_val > phase::assembly)
-    do_asm(check_asm, check_obj, kind >= MT_ASSEMBLY_PREPROC_IN && kind <= MT_ASSEMBLY_SOURCE_STDIN);
+    do_asm(check_asm, check_obj, is_assembly_kind(kind));
   self_check_obj_check_file = drv_strdup(check_obj);
   rmv_add(self_check_obj_check_file, MT_FILE);
 }

@@ -259,11 +259,7 @@ void note_output(const char *name) {
 
 void forget_output(const char *name) {
   if (name == nullptr) return;
-  for (size_t i = 0; i < outputs_in_making.size(); i++) {
-    if (outputs_in_making[i].name != name) continue;
-    outputs_in_making.erase(outputs_in_making.begin() + static_cast<std::ptrdiff_t>(i));
-    return;
-  }
+  std::erase_if(outputs_in_making, [name](const output_in_making &out) { return out.name == name; });
 }
 
 void sigexit(int n) {

@@ -19,10 +19,6 @@ bool is_fortran_kind(int32_t kind) {
          kind == MT_FORTRAN_90_SOURCE || kind == MT_FORTRAN_90_PREPROC_IN;
 }
 
-bool is_assembly_kind(int32_t kind) {
-  return kind >= MT_ASSEMBLY_PREPROC_IN && kind <= MT_ASSEMBLY_SOURCE_STDIN;
-}
-
 bool has_fortran_source() {
   for (int32_t i = 0; i < sourcev.cnt; i++)
     if (is_fortran_kind(sourcev.types[i])) return true;
