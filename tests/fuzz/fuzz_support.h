@@ -17,16 +17,6 @@
 #include "diag/diag_internal.h"
 #include "driver/base/drvmsg.h"
 
-// The memory the driver keeps for the whole run by design, never freed:
-// what drv_malloc gives (strings and names), the string pool's chunks, the
-// message texts the wrappers copy (kept_copy), and the diagnostics engine's
-// lists and texts. Each target is one file, so these definitions are made
-// once per program.
-extern "C" const char *__lsan_default_options() { return "print_suppressions=0"; }
-extern "C" const char *__lsan_default_suppressions() {
-  return "leak:drv_malloc\nleak:pool_alloc\nleak:kept_copy\nleak:diag_malloc\nleak:diag_strdup\n";
-}
-
 // An internal error of the driver (unchecked::fatal, through which every
 // fatal report goes) is a fault to find, not an end of the run: the targets
 // link with --wrap for its symbol, and calls from the driver's other files
