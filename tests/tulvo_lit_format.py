@@ -8,6 +8,7 @@
 import glob
 import os
 import shutil
+import signal
 
 import lit.formats
 import lit.Test
@@ -29,7 +30,14 @@ class StagedDriverTest(lit.formats.ShTest):
             if name in os.environ:
                 os.makedirs(logs, exist_ok=True)
                 env[name] = os.environ[name] + ":log_path=" + os.path.join(logs, "report")
-        result = super().execute(test, lit_config)
+        # lit's workers ignore interrupts, which every process a test starts
+        # would inherit (and the driver keeps an inherited "ignore"): a test
+        # runs as a command a user starts at a terminal.
+        previous = signal.signal(signal.SIGINT, signal.SIG_DFL)
+        try:
+            result = super().execute(test, lit_config)
+        finally:
+            signal.signal(signal.SIGINT, previous)
         reports = sorted(glob.glob(os.path.join(logs, "report.*")))
         if not reports:
             return result

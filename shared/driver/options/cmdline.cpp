@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "diag/diag.h"
 #include "driver/base/drvmsg.h"
@@ -103,6 +104,9 @@ off_t file_size(const char *path) {
 // times is read from the disk once. Files that are no text are not kept, so
 // each naming warns again.
 std::unordered_map<std::string, std::string> texts_read;
+
+// The options, response and configuration files expanded.
+std::unordered_set<std::string> files_expanded;
 
 // Whether each "@" word looked up in this reading names a file.
 std::unordered_map<std::string, bool> names_looked_up;
@@ -560,6 +564,8 @@ void start_argument_text_count() {
 void expand_argument_file(const char *path, argvect &list, int32_t depth) {
   handle_pending_signal();  // before another file is opened
   refuse_past_bound(path, depth);
+  // An input no output may name (rspv), listed once however often named.
+  if (files_expanded.insert(path).second) v_add_member(rspv, drv_strdup(path), MT_FILE);
   char *text = argument_file_text(path);
   if (text == nullptr) return;
   count_argument_text(std::strlen(text));

@@ -14,6 +14,7 @@
 #include "driver/target/library_tables.h"
 #include "driver/pipeline/reconcile.h"
 #include "driver/pipeline/compiler_proper.h"
+#include "driver/pipeline/output_guard.h"
 
 flag3 gas_workaround_flag3 = 255;
 const char *be_asm_backup_file_name = nullptr;
@@ -123,6 +124,7 @@ void add_asm_backup_word(argvect &words) {
   if (OPT_save_temp_files_flag3 == 1) {
     if (objlibuv.cnt == 0) fatal(msg::assert_msg_format, "shared/driver/driver", 3403);
     be_asm_backup_file_name = make_name(objlibuv.items[0], concat("_as_", asm_ext), 1, 1);
+    refuse_planted_link(be_asm_backup_file_name);
   } else {
     be_asm_backup_file_name = temp_name("as_.s");
     rmv_add(be_asm_backup_file_name, MT_FILE);
@@ -195,7 +197,8 @@ void add_assembly_words(argvect &words) {
   if (for_user)
     name = user_assembly_name(current.source);
   else if (OPT_use_asm_flag)
-    name = OPT_save_temp_files_flag3 == 1 ? make_name(current.source, asm_ext, 0, 1) : temp_name(asm_ext);
+    name = OPT_save_temp_files_flag3 == 1 ? refuse_planted_link(make_name(current.source, asm_ext, 0, 1))
+                                          : temp_name(asm_ext);
   else {
     *current.asm_name = nullptr;
     return;

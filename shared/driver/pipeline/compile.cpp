@@ -8,6 +8,7 @@
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/pipeline/compiler_proper.h"
+#include "driver/pipeline/output_guard.h"
 #include "driver/pipeline/preprocess.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/run_settings.h"
@@ -182,7 +183,7 @@ int32_t compile_route(source_job &job) {
   status = assemble(job);
   if (use_asm_before == 0 && OPT_use_asm_flag == 1) OPT_use_asm_flag = saved_use_asm_flag;
   if (status != 0) return status;
-  forget_output(job.obj);  // whole, whatever the comparison finds
+  forget_partial_outputs(job.name, nullptr, job.obj);  // whole, whatever the comparison finds
   return self_check_compare(job.obj);
 }
 
@@ -206,7 +207,7 @@ int32_t finish_slot_job(int32_t status, const char *source, const char *asm_name
     status = do_asm(asm_name, obj, 0);
     OPT_use_asm_flag = saved_use_asm_flag;
   }
-  if (status == 0) forget_output(obj);
+  if (status == 0) forget_partial_outputs(source, nullptr, obj);
   return status;
 }
 
@@ -255,17 +256,19 @@ int32_t compile_source(int32_t index, int32_t slot) {
   // The object is the user's until the run is over: a step cut short by a
   // signal must not leave half of it (a slot job forgets it when it ends).
   if (phase::assembles(OPT_phaselim_val)) note_output(job.obj);
+  if (OPT_save_temp_files_flag3 == 1 && OPT_obj_output_name == nullptr) refuse_planted_link(job.obj);
   int32_t status = release_slot(job, source_steps(job));
   if (status == 0 && !(job.started_in_slot && echo_level::runs(drv_trace_level)))
-    forget_output(job.obj);
+    forget_partial_outputs(job.name, nullptr, job.obj);
   if (status != 0 && OPT_sv_launch_flag) warn(msg::sv_not_called);
   return status;
 }
 
 // The parallel loop ends early: no child outlives it, so the clean-up never
-// deletes a file a job still writes.
+// deletes a file a job still writes. The jobs are ended as a signal ends
+// them, so that each compiler proper can end its own helpers first.
 int32_t end_parallel_loop(int32_t status) {
-  end_running_children(false);
+  end_running_children(true);
   return status;
 }
 
@@ -291,21 +294,32 @@ bool runs_in_parallel() {
 
 }  // namespace
 
+bool is_free_form_kind(int32_t kind) { return kind == MT_FORTRAN_90_PREPROC_IN || kind == MT_FORTRAN_90_SOURCE; }
+
+bool preprocessed_before_compile(int32_t kind) {
+  const int32_t cpp = OPT_cpp_fortran_src_val;
+  return cpp > 0 || (cpp < 0 && (kind == MT_FORTRAN_PREPROC_IN || kind == MT_FORTRAN_90_PREPROC_IN));
+}
+
+const char *kept_preprocessed_name(const char *source, int32_t kind) {
+  if (OPT_save_temp_files_flag3 != 1 && OPT_keep_preprocessed_flag != 1) return nullptr;
+  if (!preprocessed_before_compile(kind)) return nullptr;
+  const char *name = make_name(source, is_free_form_kind(kind) ? ".i90" : ".i", 0, 1);
+  // A kept name that is the source itself would truncate it.
+  return is_same_file(source, name) ? nullptr : name;
+}
+
 int32_t do_ffe_fbe(const char *source, int32_t kind, const char **asm_store, const char *obj,
                    int32_t slot) {
-  const bool free_form = kind == MT_FORTRAN_90_PREPROC_IN || kind == MT_FORTRAN_90_SOURCE;
+  const bool free_form = is_free_form_kind(kind);
   const char *suffix = free_form ? ".i90" : ".i";
   const int32_t pp_kind = free_form ? MT_FORTRAN_90_SOURCE : MT_FORTRAN_SOURCE;
-  const int32_t cpp = OPT_cpp_fortran_src_val;
-  const bool preprocess =
-      cpp > 0 || (cpp < 0 && (kind == MT_FORTRAN_PREPROC_IN || kind == MT_FORTRAN_90_PREPROC_IN));
   argvect tail{};
-  if (preprocess) {
-    const char *out = nullptr;
-    if (OPT_save_temp_files_flag3 == 1 || OPT_keep_preprocessed_flag == 1) out = make_name(source, suffix, 0, 1);
-    // A kept name that is the source itself would truncate it.
-    if (out != nullptr && is_same_file(source, out)) out = nullptr;
-    if (out == nullptr) {
+  if (preprocessed_before_compile(kind)) {
+    const char *out = kept_preprocessed_name(source, kind);
+    if (out != nullptr) {
+      refuse_planted_link(out);
+    } else {
       out = temp_name(suffix);
       rmv_add(out, pp_kind);
     }

@@ -46,6 +46,16 @@ extern const char *self_check_obj_check_file;
 // stdin_requires_preproc_opt and ends the run with 1.
 int32_t do_compile();
 
+// Whether a Fortran source of `kind` goes through cardo before the compiler
+// proper ("-cpp" on, or not given and a suffix that asks for it).
+bool preprocessed_before_compile(int32_t kind);
+
+// The name of its preprocessed output in the current directory when
+// "-save-temps" or "-keep" keeps it (the base name with ".i" or ".i90");
+// null when it is not preprocessed or not kept, or when that name is the
+// source itself (it is then preprocessed into a temporary).
+const char *kept_preprocessed_name(const char *source, int32_t kind);
+
 // The compile step of one source: cardo first when the source is to be
 // preprocessed, then the compiler proper (in `slot` unless it is -1), then
 // the self-check rerun. The compiler proper's status, or cardo's.

@@ -92,22 +92,11 @@ void remove_stale_backup() {
     std::remove(be_asm_backup_file_name);
 }
 
-// The partial outputs of a rejected compile: its object, or under "-S" the
-// assembly file it was asked for, and the IPO ".il" beside it. Under "-S"
-// the store is empty (the compiler proper wrote the user's file itself), so
-// that file is named again from the source.
+// Each partial output of a rejected compile goes, if the compile made or
+// changed it; whatever else the name stands for stays.
 void remove_partial_outputs(const char *source, const char **asm_store, const char *obj) {
-  if (OPT_phaselim_val < phase::back_end) return;
-  const char *name = obj;
-  if (OPT_phaselim_val == phase::assembly) {
-    name = *asm_store != nullptr ? *asm_store : user_assembly_name(source);
-  } else if (name == nullptr) {
-    if (*asm_store == nullptr) fatal(msg::assert_msg_format, kSourceName, 4021);
-    name = *asm_store;
-  }
-  if (is_unnamed_object(name)) return;
-  std::remove(name);
-  if (!compiling_ipo_flag && OPT_optim_ipo_level_val != 0) std::remove(make_name(name, ".il", 1, 1));
+  const partial_outputs out = partial_outputs_of(source, *asm_store, obj);
+  for (int32_t i = 0; i < out.count; i++) remove_unfinished_output(out.names[i]);
 }
 
 void abort_handling(const char *source, const char **asm_store, const char *obj, int32_t status,
@@ -126,6 +115,32 @@ void record_slot(int32_t slot, const char *source, const char *const *asm_store,
 }
 
 }  // namespace
+
+partial_outputs partial_outputs_of(const char *source, const char *asm_name, const char *obj) {
+  partial_outputs out{};
+  if (OPT_phaselim_val < phase::back_end) return out;
+  const char *name = obj;
+  if (OPT_phaselim_val == phase::assembly) {
+    name = asm_name != nullptr ? asm_name : user_assembly_name(source);
+  } else if (name == nullptr) {
+    if (asm_name == nullptr) fatal(msg::assert_msg_format, kSourceName, 4021);
+    name = asm_name;
+  }
+  if (is_unnamed_object(name)) return out;
+  out.names[out.count++] = name;
+  if (!compiling_ipo_flag && OPT_optim_ipo_level_val != 0) out.names[out.count++] = make_name(name, ".il", 1, 1);
+  return out;
+}
+
+void note_partial_outputs(const char *source, const char *asm_name, const char *obj) {
+  const partial_outputs out = partial_outputs_of(source, asm_name, obj);
+  for (int32_t i = 0; i < out.count; i++) note_output(out.names[i]);
+}
+
+void forget_partial_outputs(const char *source, const char *asm_name, const char *obj) {
+  const partial_outputs out = partial_outputs_of(source, asm_name, obj);
+  for (int32_t i = 0; i < out.count; i++) forget_output(out.names[i]);
+}
 
 int32_t do_ffe(const char *source, int32_t kind) {
   argvect cmd{};
@@ -154,6 +169,7 @@ int32_t do_bren_extra(const argvect &tail, const char *source, int32_t kind, con
   argvect cmd{};
   build_full_command(cmd, tail, source, kind, asm_store, obj, tool);
   remove_stale_backup();
+  note_partial_outputs(source, *asm_store, obj);
   int32_t status = callsys_nowait(tool, cmd.items, drv_stdout, drv_stderr, ARGS_IN_FILE, slot);
   if (slot != -1) {
     record_slot(slot, source, asm_store, obj);

@@ -9,6 +9,21 @@
 
 #include "driver/base/argvects.h"
 
+// The user's files a compile of `source` writes and a rejection removes:
+// its object, or under "-S" its assembly file, and with an IPO level the
+// ".il" file beside it. None before the back end runs, nor for an object
+// slot without a name.
+struct partial_outputs {
+  const char *names[2];
+  int32_t count;
+};
+partial_outputs partial_outputs_of(const char *source, const char *asm_name, const char *obj);
+
+// Notes them (note_output) before the compiler proper runs, and forgets
+// them once the source's steps have succeeded.
+void note_partial_outputs(const char *source, const char *asm_name, const char *obj);
+void forget_partial_outputs(const char *source, const char *asm_name, const char *obj);
+
 // Runs the front end alone on `source`; its status, uninterpreted.
 int32_t do_ffe(const char *source, int32_t kind);
 

@@ -13,6 +13,7 @@
 #include "driver/pipeline/be_extra_words.h"
 #include "driver/pipeline/be_words.h"
 #include "driver/pipeline/compile.h"
+#include "driver/pipeline/compiler_proper.h"
 #include "driver/pipeline/word_rows.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/run_settings.h"
@@ -601,6 +602,7 @@ int32_t compile_ipo(argvect &words, int32_t slot) {
   } else {
     if (status == 0) status = assemble_ipo_output(&be_ipo_asm_name, be_ipo_obj_name);
     if (status == 0) status = self_check_compare(be_ipo_obj_name);
+    if (status == 0) forget_partial_outputs(be_ipo_src_name, be_ipo_asm_name, be_ipo_obj_name);
   }
   v_free(words);
   if (slot == -1 && status != 0) {
@@ -623,7 +625,9 @@ int32_t post_process_ipo_mo(int32_t slot) {
   }
   if (const int32_t finished = do_be_finish(source, &assembly, object, be_asm_backup_file_name, 0); finished != 0)
     return finished;
-  return assemble_ipo_output(&assembly, object);
+  const int32_t assembled = assemble_ipo_output(&assembly, object);
+  if (assembled == 0) forget_partial_outputs(source, assembly, object);
+  return assembled;
 }
 
 int32_t do_ipo_compile() {

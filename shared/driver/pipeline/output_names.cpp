@@ -8,6 +8,7 @@
 #include "driver/options/cmdline.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
+#include "driver/pipeline/output_guard.h"
 #include "driver/pipeline/reconcile.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/hostdep.h"
@@ -123,7 +124,9 @@ void name_link_outputs() {
 
 void name_outputs() {
   refuse_output_names_for_several_sources();
+  refuse_empty_output_names();
   if (answer_print_only_option()) driver_exit(0);
   name_objects();
   name_link_outputs();
+  refuse_outputs_onto_inputs();
 }

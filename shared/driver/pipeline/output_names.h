@@ -11,9 +11,10 @@
 // Holds the number text of "--version": set when that option is answered.
 extern const char *numerical_version_str;
 
-// The whole step: refuse_output_names_for_several_sources, then the
-// print-only answer (driver_exit(0) after it), then name_objects and
-// name_link_outputs.
+// The whole step: refuse_output_names_for_several_sources and
+// refuse_empty_output_names, then the print-only answer (driver_exit(0)
+// after it), then name_objects and name_link_outputs, and last
+// refuse_outputs_onto_inputs (output_guard.h).
 void name_outputs();
 
 // "-o" for the assembly or object of more than one source: command-line

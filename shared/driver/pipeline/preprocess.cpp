@@ -137,16 +137,6 @@ void add_type_defines(argvect &v) {
   add_define(v, "-D__UINTMAX_TYPE__=", cfe_uintmax_type_define);
 }
 
-// The preprocessed output name of "-P": the "-o" name, or the base name
-// with the suffix of the source's form; null for a kind cardo does not read.
-const char *preprocess_only_output(const char *source, int32_t kind) {
-  const char *suffix = nullptr;
-  if (kind == MT_FORTRAN_PREPROC_IN || kind == MT_FORTRAN_SOURCE) suffix = ".i";
-  if (kind == MT_FORTRAN_90_PREPROC_IN || kind == MT_FORTRAN_90_SOURCE) suffix = ".i90";
-  if (suffix == nullptr) return nullptr;
-  return cfe_preproc_file_name != nullptr ? cfe_preproc_file_name : make_name(source, suffix, 0, 1);
-}
-
 bool is_compiler_driver(const char *tool) {
   return std::strstr(tool, "gcc") != nullptr || std::strstr(tool, "g++") != nullptr;
 }
@@ -156,6 +146,16 @@ bool is_macro_or_include_word(const char *word) {
 }
 
 }  // namespace
+
+// The preprocessed output name of "-P": the "-o" name, or the base name
+// with the suffix of the source's form; null for a kind cardo does not read.
+const char *preprocess_only_output(const char *source, int32_t kind) {
+  const char *suffix = nullptr;
+  if (kind == MT_FORTRAN_PREPROC_IN || kind == MT_FORTRAN_SOURCE) suffix = ".i";
+  if (kind == MT_FORTRAN_90_PREPROC_IN || kind == MT_FORTRAN_90_SOURCE) suffix = ".i90";
+  if (suffix == nullptr) return nullptr;
+  return cfe_preproc_file_name != nullptr ? cfe_preproc_file_name : make_name(source, suffix, 0, 1);
+}
 
 void add_ppfe_predefines(argvect &v) {
   if (OPT_libc_type_val >= 0 && OPT_libc_type_val < LIBC_KINDS)

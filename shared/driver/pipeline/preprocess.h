@@ -41,3 +41,7 @@ int32_t host_invoke_gnu_cpp(const char *source, int32_t kind);
 
 // True when the two names are one existing file (same device and inode).
 bool is_same_file(const char *a, const char *b);
+
+// The preprocessed output name of "-P": the "-o" name, or the base name
+// with the suffix of the source's form; null for a kind cardo does not read.
+const char *preprocess_only_output(const char *source, int32_t kind);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,12 @@ struct output_in_making {
 std::vector<output_in_making> outputs_in_making;
 
 // A step changed a file when it made it, or replaced, truncated or wrote it.
+// Only a regular file is ever a step's output to remove: a directory, a
+// device, a FIFO or a symbolic link named as the output is the user's.
 bool changed_since(const output_in_making &out) {
   struct stat now;
   if (lstat(out.name.c_str(), &now) != 0) return false;  // nothing to remove
+  if (!S_ISREG(now.st_mode)) return false;
   if (!out.existed) return true;
   const struct stat &was = out.before;
   return now.st_dev != was.st_dev || now.st_ino != was.st_ino || now.st_size != was.st_size ||
@@ -56,13 +60,59 @@ void remove_unfinished_outputs() {
   outputs_in_making.clear();
 }
 
+// The signals that end a run: those a terminal, a supervisor or a closed
+// pipe sends. Each is routed to the recorder unless the driver was started
+// with it ignored, as a background job or a supervised one is.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+
+// The first signal decides how the run ends; a later one only ends the
+// wait for the compiler proper that an interrupt allows.
 volatile sig_atomic_t recorded_signal = 0;
+volatile sig_atomic_t later_signal = 0;
+// Raised again once the exit clean-up has run, so that the parent sees the
+// run ended by it.
+int exit_signal = 0;
+struct sigaction inherited_actions[std::size(kEndingSignals)]{};
 struct sigaction inherited_file_size_action{};
 bool exiting = false;
 
-// The only code that runs asynchronously: it keeps the first signal.
+// The only code that runs asynchronously.
 extern "C" void record_signal(int n) {
-  if (recorded_signal == 0) recorded_signal = n;
+  if (recorded_signal == 0)
+    recorded_signal = n;
+  else
+    later_signal = n;
+}
+
+// The signals the driver ends on, with SIGCHLD when asked.
+sigset_t ending_signals(bool with_child_end = false) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kEndingSignals) sigaddset(&set, sig);
+  if (with_child_end) sigaddset(&set, SIGCHLD);
+  return set;
+}
+
+bool is_ending_signal(int sig) {
+  for (int s : kEndingSignals)
+    if (s == sig) return true;
+  return false;
+}
+
+// Hang-up, quit and broken pipe end the driver by the signal itself.
+bool ends_by_signal(int sig) { return sig == SIGHUP || sig == SIGQUIT || sig == SIGPIPE; }
+
+// Last of the exit processing: the signal, now at its default action.
+void raise_exit_signal() {
+  if (exit_signal == 0) return;
+  std::fflush(nullptr);
+  std::signal(exit_signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, exit_signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(exit_signal);
+  _exit(128 + exit_signal);
 }
 
 int route(int sig, void (*action)(int)) {
@@ -75,14 +125,6 @@ int route(int sig, void (*action)(int)) {
   // signals themselves (wait_for_children).
   sa.sa_flags = 0;
   return sigaction(sig, &sa, nullptr);
-}
-
-sigset_t interrupt_and_termination() {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
-  return set;
 }
 
 // Reaps whichever of the children has ended: its pid, 0 while all still
@@ -141,11 +183,13 @@ void end_children_at_exit() {
   std::exit(status);
 }
 
-// On an interrupt the compiler proper is left to finish what it is writing.
+// On an interrupt the compiler proper is left to finish what it is writing;
+// a second interrupt or another ending signal meanwhile cuts the wait short
+// (the child is then ended with the others).
 void wait_for_compiler_proper() {
   pid_t pid = glob_pid;
   int status = 0;
-  if (wait_for_children(&pid, 1, &status) < 0) status = 0;
+  if (wait_for_children(&pid, 1, &status) != pid) return;
   forget_child(pid);
   if (WIFSIGNALED(status) && WCOREDUMP(status)) error(msg::core_dumped, be_name);
 }
@@ -153,7 +197,7 @@ void wait_for_compiler_proper() {
 }  // namespace
 
 signal_hold::signal_hold() {
-  sigset_t set = interrupt_and_termination();
+  sigset_t set = ending_signals();
   sigprocmask(SIG_BLOCK, &set, &previous_);
 }
 
@@ -161,8 +205,14 @@ signal_hold::~signal_hold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 void set_signals() {
   std::signal(SIGCHLD, SIG_DFL);  // an inherited "ignore" would reap our children
-  if (route(SIGINT, record_signal) != 0) warn(msg::cant_set_ctrlc_handler);
-  if (route(SIGTERM, record_signal) != 0) warn(msg::cant_set_termination_handler);
+  for (size_t i = 0; i < std::size(kEndingSignals); i++) {
+    const int sig = kEndingSignals[i];
+    sigaction(sig, nullptr, &inherited_actions[i]);
+    if (inherited_actions[i].sa_handler == SIG_IGN) continue;
+    if (route(sig, record_signal) == 0) continue;
+    if (sig == SIGINT) warn(msg::cant_set_ctrlc_handler);
+    if (sig == SIGTERM) warn(msg::cant_set_termination_handler);
+  }
   struct sigaction ignore{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
@@ -172,11 +222,17 @@ void set_signals() {
   std::atexit(end_children_at_exit);
 }
 
-void restore_inherited_signals() { sigaction(SIGXFSZ, &inherited_file_size_action, nullptr); }
+void restore_inherited_signals() {
+  for (size_t i = 0; i < std::size(kEndingSignals); i++)
+    sigaction(kEndingSignals[i], &inherited_actions[i], nullptr);
+  sigaction(SIGXFSZ, &inherited_file_size_action, nullptr);
+}
 
 void set_exit_hooks() {
   set_run_exit_hook(driver_exit);
   DIAG_Set_Out_Of_Memory(out_of_memory);
+  // Registered before the exit clean-up, so it runs after it.
+  std::atexit(raise_exit_signal);
 }
 
 int pending_signal() { return recorded_signal; }
@@ -208,24 +264,26 @@ void forget_child(pid_t pid) {
 pid_t wait_for_children(const pid_t *pids, int n, int *status) {
   // Between the checks the signals are held back, and sigwaitinfo takes
   // them (a child's end included) as they come, so none slips past.
-  sigset_t watched;
-  sigemptyset(&watched);
-  sigaddset(&watched, SIGINT);
-  sigaddset(&watched, SIGTERM);
-  sigaddset(&watched, SIGCHLD);
+  const sigset_t watched = ending_signals(true);
   sigset_t previous;
   sigprocmask(SIG_BLOCK, &watched, &previous);
   pid_t got;
   for (;;) {
-    if (pending_signal() != 0) {
+    if (pending_signal() != 0 && !exiting) {
       sigprocmask(SIG_SETMASK, &previous, nullptr);
       handle_pending_signal();
       sigprocmask(SIG_BLOCK, &watched, nullptr);
     }
+    // On the way out only a further signal ends the wait early.
+    if (exiting && later_signal != 0) {
+      got = -1;
+      errno = EINTR;
+      break;
+    }
     got = reap_ended(pids, n, status);
     if (got != 0) break;
     int sig = sigwaitinfo(&watched, nullptr);
-    if (sig == SIGINT || sig == SIGTERM) note_signal(sig);
+    if (is_ending_signal(sig)) note_signal(sig);
   }
   int saved = errno;
   sigprocmask(SIG_SETMASK, &previous, nullptr);
@@ -262,12 +320,20 @@ void forget_output(const char *name) {
   std::erase_if(outputs_in_making, [name](const output_in_making &out) { return out.name == name; });
 }
 
+void remove_unfinished_output(const char *name) {
+  if (name == nullptr) return;
+  for (const output_in_making &out : outputs_in_making)
+    if (out.name == name && changed_since(out)) unlink(name);
+  forget_output(name);
+}
+
 void sigexit(int n) {
   exiting = true;
   std::fflush(nullptr);
   if (n == SIGINT && glob_pid > 0 && glob_pid == sigintpid_save) wait_for_compiler_proper();
   end_running_children(true);
   remove_unfinished_outputs();
+  if (ends_by_signal(n)) exit_signal = n;
   exit_with(n);
 }
 

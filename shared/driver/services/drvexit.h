@@ -1,5 +1,5 @@
 // Signals, the children that are running, and the orderly exit. The
-// interrupt and termination handler only records the signal; the driver acts
+// handler of the signals that end a run only records the signal; the driver acts
 // on it in normal context, at its next wait, fork or exit, and in the loops
 // that read and expand the command line, so that ending children, removing
 // files and exiting never run inside a signal handler. The handler does not
@@ -29,17 +29,21 @@ void note_child(pid_t pid, bool compiler_proper);
 void forget_child(pid_t pid);
 
 // Waits until one of the `n` children ends and reaps it; acts on a signal
-// recorded meanwhile. Returns the pid, or -1 with errno set by waitpid.
+// recorded meanwhile. Returns the pid, or -1 with errno set by waitpid; on
+// the way out (sigexit) a further signal ends the wait with -1 and EINTR.
 // The caller forgets the child it reaped.
 pid_t wait_for_children(const pid_t *pids, int n, int *status);
 
-// Sets SIGCHLD to its default, routes SIGINT and SIGTERM to the recorder and
-// ignores SIGXFSZ: a write past the file-size limit then fails and is
-// reported like any failed write, where the signal would end the run
-// silently and leave its files behind.
+// Sets SIGCHLD to its default, routes the signals that end a run (SIGINT,
+// SIGTERM, SIGHUP, SIGQUIT and SIGPIPE) to the recorder, except those the
+// driver was started with ignored, which stay ignored, and ignores SIGXFSZ:
+// a write past the file-size limit then fails and is reported like any
+// failed write, where the signal would end the run silently and leave its
+// files behind.
 void set_signals();
 
-// In a child before exec: SIGXFSZ as the driver found it.
+// In a child before exec: every signal set_signals changed as the driver
+// found it.
 void restore_inherited_signals();
 
 // Makes the orderly exit the way the layers below the services end the run:
@@ -59,8 +63,10 @@ void note_signal(int n);
 void handle_pending_signal();
 
 // The driver's answer to signal n: waits for a running compiler proper on an
-// interrupt, ends every other child, removes the outputs of the steps it cut
-// short (note_output), closes the diagnostic output and exits with status n.
+// interrupt (until it ends or a further signal comes), ends every other
+// child, removes the outputs of the steps it cut short (note_output), closes
+// the diagnostic output and exits with status n; after a hang-up, a quit or
+// a broken pipe the exit processing ends by raising that signal again.
 [[noreturn]] void sigexit(int n);
 
 // Ends every running child, closes the diagnostic output and exits; with
@@ -77,12 +83,16 @@ void handle_pending_signal();
 void note_output(const char *name);
 void forget_output(const char *name);
 
+// A step that failed: removes the noted file when the step made or changed
+// it and it is a regular file, and forgets it.
+void remove_unfinished_output(const char *name);
+
 // Sends every child still running SIGTERM (when asked, then allows them up
 // to two seconds to end) and SIGKILL, and reaps them.
 void end_running_children(bool terminate_first);
 
-// Holds SIGINT and SIGTERM back for its lifetime; a signal that arrives
-// meanwhile is delivered (and recorded) when the hold ends.
+// Holds the signals that end a run back for its lifetime; a signal that
+// arrives meanwhile is delivered (and recorded) when the hold ends.
 class signal_hold {
  public:
   signal_hold();

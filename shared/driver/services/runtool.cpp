@@ -1,6 +1,7 @@
 #include "driver/services/runtool.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -112,17 +113,8 @@ void check_argfile_args(const char *name, char *const *argv, int32_t mode) {
   }
 }
 
-void write_argfile(const char *name, bool kept, char *const *argv, int32_t mode) {
-  check_argfile_args(name, argv, mode);
-  int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
-  if (!kept) flags |= O_EXCL;
-  int fd = open(name, flags, kept ? 0666 : 0600);
-  FILE *f = fd < 0 ? nullptr : fdopen(fd, "w");
-  if (f == nullptr) {
-    if (fd >= 0) close(fd);
-    error(msg::cant_open_internal_argument_file1, name);
-    driver_exit(1);
-  }
+// One argument a line; false when a line could not be written.
+bool write_args(FILE *f, char *const *argv, int32_t mode) {
   for (int i = 1; argv[i] != nullptr; i++) {
     const char *text = argv[i];
     if (mode == ARGS_IN_FILE_QUOTED && std::strchr(text, ' ') != nullptr) text = quoted(text);
@@ -131,9 +123,46 @@ void write_argfile(const char *name, bool kept, char *const *argv, int32_t mode)
   }
   bool failed = std::ferror(f) != 0;
   if (std::fclose(f) != 0) failed = true;
-  if (failed) {
-    error(msg::cant_write_internal_argument_file1, name);
-    driver_exit(1);
+  return !failed;
+}
+
+template <msg::number why>
+[[noreturn]] void refuse_argfile(const char *name) {
+  error(why, name);
+  driver_exit(1);
+}
+
+// The file the tool reads: the run's own, in its private temporary
+// directory, made new.
+void write_argfile(const char *name, char *const *argv, int32_t mode) {
+  int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  FILE *f = fd < 0 ? nullptr : fdopen(fd, "w");
+  if (f == nullptr) {
+    if (fd >= 0) close(fd);
+    refuse_argfile<msg::cant_open_internal_argument_file1>(name);
+  }
+  if (!write_args(f, argv, mode)) refuse_argfile<msg::cant_write_internal_argument_file1>(name);
+}
+
+// The copy kept for the user under its fixed name: written beside it under
+// a name of its own and renamed into place, so that runs side by side in
+// one directory never read or write each other's half. A symbolic link
+// under the fixed name is refused, never written through or replaced.
+void write_kept_argfile(const char *name, char *const *argv, int32_t mode) {
+  struct stat st;
+  if (lstat(name, &st) == 0 && S_ISLNK(st.st_mode))
+    refuse_argfile<msg::cant_open_internal_argument_file1>(name);
+  std::string part = std::string(name) + ".XXXXXX";
+  int fd = mkostemp(part.data(), O_CLOEXEC);
+  if (fd < 0) refuse_argfile<msg::cant_open_internal_argument_file1>(name);
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);  // as a file the user made
+  FILE *f = fdopen(fd, "w");
+  if (f == nullptr) close(fd);
+  if (f == nullptr || !write_args(f, argv, mode) || rename(part.c_str(), name) != 0) {
+    unlink(part.c_str());
+    refuse_argfile<msg::cant_write_internal_argument_file1>(name);
   }
 }
 
@@ -150,14 +179,21 @@ int32_t callsys_nowait(const char *command, char *const *argv, const char *out,
   char *file_argv[3];
   char *const *run_argv = argv;
   if (mode != ARGS_ON_COMMAND_LINE) {
-    bool kept = drv_keep_argfiles_flag != 0;
-    char *name = kept ? kept_argfile_name(command, slot) : temp_name("arg");
-    if (!kept) rmv_add(name, MT_FILE);
-    write_argfile(name, kept, argv, mode);
-    file_argv[0] = argv[0];
-    file_argv[1] = concat("@", name);
-    file_argv[2] = nullptr;
-    run_argv = file_argv;
+    // A tool that runs reads a file of this run's own; a kept copy alone
+    // serves the levels that only write argument files.
+    const bool kept = drv_keep_argfiles_flag != 0;
+    char *kept_name = kept ? kept_argfile_name(command, slot) : nullptr;
+    char *name = !kept || echo_level::runs(drv_trace_level) ? temp_name("arg") : nullptr;
+    check_argfile_args(kept ? kept_name : name, argv, mode);
+    if (kept) write_kept_argfile(kept_name, argv, mode);
+    if (name != nullptr) {
+      rmv_add(name, MT_FILE);
+      write_argfile(name, argv, mode);
+      file_argv[0] = argv[0];
+      file_argv[1] = concat("@", name);
+      file_argv[2] = nullptr;
+      run_argv = file_argv;
+    }
   }
   if (!echo_level::runs(drv_trace_level)) {
     // The slot stays reserved without a child: reaping completes it with 0.

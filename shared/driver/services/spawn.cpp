@@ -61,8 +61,6 @@ bool append_to(const char *path, int fd) {
 [[noreturn]] void run_child(const char *program, char *const *argv, const char *out,
                             const char *err, bool english_messages,
                             const sigset_t &mask) {
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
   restore_inherited_signals();
   sigprocmask(SIG_SETMASK, &mask, nullptr);
   const char *failed = nullptr;

@@ -5,6 +5,8 @@
 // the files it names.
 #include "pipeline/reconcile_test_support.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "driver/pipeline/compiler_proper.h"
@@ -36,7 +38,8 @@ TEST_F(PerSource, SameFileByDeviceAndInode) {
   for (const row &r : rows) EXPECT_EQ(is_same_file(r.a, r.b), r.same) << r.a << " " << r.b;
 }
 
-// A rejected compile (any nonzero status through the completion half).
+// A rejected compile (any nonzero status through the completion half)
+// removes the partial outputs its step wrote, noted before it ran.
 TEST_F(PerSource, AbortRemovesOnlyWhatTheRunAskedFor) {
   struct row {
     const char *tag;
@@ -53,18 +56,42 @@ TEST_F(PerSource, AbortRemovesOnlyWhatTheRunAskedFor) {
       {"-fsyntax-only: nothing", phase::syntax_check, nullptr, 0, {}, {"a.o", "a.s"}},
   };
   for (const row &r : rows) {
-    make_files({"a.o", "a.s", "a.il", "x.s"});
+    for (const char *f : {"a.o", "a.s", "a.il", "x.s"}) std::remove(f);
     OPT_phaselim_val = r.phase_limit;
     OPT_asm_output_name = r.asm_output_name;
     OPT_asm_output_val = r.asm_output_name != nullptr ? 2 : 0;
     OPT_optim_ipo_level_val = r.ipo_level;
     const char *asm_store = nullptr;  // the compiler proper wrote what it made itself
+    note_partial_outputs("a.f90", asm_store, "a.o");
+    make_files({"a.o", "a.s", "a.il", "x.s"});  // what the step wrote
     testing::internal::CaptureStderr();
     EXPECT_EQ(do_bren_finish("a.f90", &asm_store, "a.o", nullptr, 1), 1) << r.tag;
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << r.tag;
     for (const std::string &f : r.removed) EXPECT_FALSE(exists(f)) << r.tag << ": " << f;
     for (const std::string &f : r.kept) EXPECT_TRUE(exists(f)) << r.tag << ": " << f;
   }
+}
+
+// What the failed step never wrote stays: an older object, and anything
+// that is no regular file.
+TEST_F(PerSource, AbortKeepsWhatTheStepNeverWrote) {
+  OPT_phaselim_val = phase::object;
+  OPT_optim_ipo_level_val = 0;
+  make_files({"old.o"});
+  ASSERT_EQ(mkdir("dir.o", 0755), 0);
+  ASSERT_EQ(mkfifo("fifo.o", 0644), 0);
+  make_files({"precious"});
+  ASSERT_EQ(symlink("precious", "link.o"), 0);
+  for (const char *obj : {"old.o", "dir.o", "fifo.o", "link.o"}) {
+    const char *asm_store = nullptr;
+    note_partial_outputs("a.f90", asm_store, obj);
+    if (std::string(obj) == "link.o") make_files({"precious"});  // written through the link
+    testing::internal::CaptureStderr();
+    do_bren_finish("a.f90", &asm_store, obj, nullptr, 1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(exists(obj)) << obj;
+  }
+  EXPECT_TRUE(exists("precious"));
 }
 
 TEST_F(PerSource, BackupAssemblySwitch) {

@@ -1,6 +1,8 @@
 # Sends a signal to a driver while its child tools run:
 #   sh signal.sh SIGNAL DIR COUNT COMMAND...
-# COMMAND runs in the background; once COUNT process ids have been written
+# COMMAND runs in the background, with the interrupt and quit signals at
+# their default action as in a terminal's foreground job (a shell's
+# background job ignores them, and the driver keeps that); once COUNT process ids have been written
 # to files DIR/pid*, SIGNAL goes to COMMAND, and then the file DIR/go is
 # made (a tool may wait for it, to be sure it still runs when the signal
 # comes). Then prints the exit status, whether any of the recorded
@@ -11,7 +13,7 @@ count=$3
 shift 3
 rm -rf "$dir"
 mkdir -p "$dir"
-"$@" &
+env --default-signal=INT,QUIT "$@" &
 driver=$!
 ready() { [ "$(cat "$dir"/pid* 2>/dev/null | wc -l)" -ge "$count" ]; }
 i=0

@@ -1,0 +1,137 @@
+#include "driver/pipeline/output_guard.h"
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "driver/base/drvmsg.h"
+#include "driver/base/drvutils.h"
+#include "driver/base/globals.h"
+#include "driver/options/options.h"
+#include "driver/options/target_values.h"
+#include "driver/pipeline/be_words.h"
+#include "driver/pipeline/compile.h"
+#include "driver/pipeline/preprocess.h"
+#include "driver/services/drvexit.h"
+
+namespace {
+
+bool only_separators(const char *name) {
+  for (const char *p = name; *p != '\0'; p++)
+    if (*p != '/' && *p != '\\') return false;
+  return true;
+}
+
+// Where a file that does not exist yet would be: its directory resolved,
+// its own name as given.
+std::string resolved_path(const char *name) {
+  const char *slash = std::strrchr(name, '/');
+  std::string dir = slash == nullptr ? "." : slash == name ? "/" : std::string(name, slash);
+  const char *base = slash == nullptr ? name : slash + 1;
+  char resolved[PATH_MAX];
+  if (realpath(dir.c_str(), resolved) == nullptr) return name;
+  return std::string(resolved) + "/" + base;
+}
+
+struct file_identity {
+  const char *name;
+  bool exists;
+  dev_t dev;
+  ino_t ino;
+  std::string path;  // resolved, for a file that does not exist; made when needed
+};
+
+file_identity identify(const char *name) {
+  struct stat st;
+  if (stat(name, &st) == 0) return {name, true, st.st_dev, st.st_ino, {}};
+  return {name, false, 0, 0, {}};
+}
+
+void add(std::vector<const char *> &names, const char *name) {
+  if (name != nullptr && name[0] != '\0') names.push_back(name);
+}
+
+// The files the steps of source s write under names of the user's.
+void add_source_outputs(std::vector<const char *> &out, int32_t s) {
+  const char *source = sourcev.items[s];
+  const int32_t kind = sourcev.types[s];
+  const int32_t limit = OPT_phaselim_val;
+  if (limit == phase::preprocess_to_file) {
+    // Onto its own source: the preprocessing step refuses that in its words.
+    const char *preprocessed = preprocess_only_output(source, kind);
+    if (preprocessed != nullptr && !is_same_file(source, preprocessed)) add(out, preprocessed);
+  }
+  if (!phase::full_compile(limit)) return;
+  if (phase::assembles(limit)) add(out, objlibuv.items[sourcev.links[s]]);
+  if (is_assembly_kind(kind)) return;
+  add(out, kept_preprocessed_name(source, kind));
+  if (limit == phase::assembly && kind <= MT_VMS_FORTRAN_SOURCE) add(out, user_assembly_name(source));
+  if (phase::assembles(limit) && OPT_save_temp_files_flag3 == 1 && OPT_use_asm_flag)
+    add(out, make_name(source, asm_ext, 0, 1));
+}
+
+std::vector<const char *> user_outputs() {
+  std::vector<const char *> out;
+  if (phase::preprocessing_only(OPT_phaselim_val)) add(out, cfe_preproc_file_name);
+  for (int32_t s = 0; s < sourcev.cnt; s++) add_source_outputs(out, s);
+  if (phase::links(OPT_phaselim_val)) add(out, OPT_exe_output_name);
+  if (OPT_diag_file_val != 0 && phase::full_compile(OPT_phaselim_val)) add(out, OPT_diag_file_name);
+  return out;
+}
+
+// Every file named to be read: sources, the user's objects and libraries,
+// the options and response files.
+std::vector<file_identity> user_inputs() {
+  std::vector<file_identity> in;
+  for (int32_t i = 0; i < sourcev.cnt; i++) in.push_back(identify(sourcev.items[i]));
+  for (int32_t i = 0; i < objlibuv.cnt; i++) {
+    const int32_t type = objlibuv.types[i];
+    const bool made_here = (objlibuv.links[i] & 0xff) == 1;
+    if (!made_here && (type == MT_OBJECT || type == MT_LIBRARY || type == MT_FILE))
+      in.push_back(identify(objlibuv.items[i]));
+  }
+  for (int32_t i = 0; i < rspv.cnt; i++) in.push_back(identify(rspv.items[i]));
+  return in;
+}
+
+// Two names that do not exist yet are one file to be when they resolve to
+// one path.
+bool same_path(file_identity &a, file_identity &b) {
+  if (a.path.empty()) a.path = resolved_path(a.name);
+  if (b.path.empty()) b.path = resolved_path(b.name);
+  return a.path == b.path;
+}
+
+}  // namespace
+
+void refuse_empty_output_names() {
+  for (const char *name : {OPT_exe_output_name, OPT_obj_output_name, OPT_asm_output_name, cfe_preproc_file_name})
+    if (name != nullptr && name[0] != '\0' && only_separators(name)) cmdline_error(msg::output_names_no_file1, name);
+}
+
+void refuse_outputs_onto_inputs() {
+  const std::vector<const char *> outputs = user_outputs();
+  if (outputs.empty()) return;
+  std::vector<file_identity> inputs = user_inputs();
+  for (const char *name : outputs) {
+    file_identity out = identify(name);
+    for (file_identity &in : inputs) {
+      const bool same = out.exists ? in.exists && in.dev == out.dev && in.ino == out.ino
+                                   : !in.exists && same_path(out, in);
+      if (same) cmdline_error(msg::input_is_output1, in.name);
+    }
+  }
+}
+
+const char *refuse_planted_link(const char *name) {
+  struct stat st;
+  if (name != nullptr && lstat(name, &st) == 0 && S_ISLNK(st.st_mode)) {
+    error(msg::cant_open_internal_argument_file1, name);
+    driver_exit(1);
+  }
+  return name;
+}
