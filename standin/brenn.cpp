@@ -144,6 +144,14 @@ bool take_plain_word(Job &job, const std::string &word) {
   return false;
 }
 
+// Include directories reach gfortran's INCLUDE lines. Macros stay out:
+// gfortran never preprocesses here (that is cardo's work), and it would put
+// each one on its compiler's command line, which many of them overflow.
+void take_preprocessor_word(Job &job, std::string word) {
+  if (standin::starts_with(word, "-I"))
+    job.options.push_back(std::move(word));
+}
+
 // The front-end and run words; `i` moves past a value given as its own word.
 void take_option_word(Job &job, const Words &words, size_t &i) {
   const std::string &word = words[i];
@@ -151,10 +159,10 @@ void take_option_word(Job &job, const Words &words, size_t &i) {
     return;
   if (word == "-I" || word == "-D" || word == "-U") {
     if (i + 1 < words.size())
-      job.options.push_back(word + words[++i]);
+      take_preprocessor_word(job, word + words[++i]);
   } else if (standin::starts_with(word, "-I") || standin::starts_with(word, "-D") ||
              standin::starts_with(word, "-U")) {
-    job.options.push_back(word);
+    take_preprocessor_word(job, word);
   } else if (word == "-fixed" || word == "-free") {
     job.form = word == "-fixed" ? Form::fixed : Form::free;
   } else if (auto columns = standin::value_after(word, "-extend_source ")) {

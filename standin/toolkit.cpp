@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <csignal>
 #include <fcntl.h>
@@ -59,6 +60,102 @@ void pass_signals_on() {
   ::raise(sig);
   ::_exit(128 + sig);
 }
+
+// Writes all of `size` bytes to fd; false with errno set when it cannot.
+bool write_all(int fd, const char *data, size_t size) {
+  for (size_t done = 0; done < size;) {
+    const ssize_t put = ::write(fd, data + done, size - done);
+    if (put < 0) {
+      if (errno == EINTR)
+        continue;
+      return false;
+    }
+    done += static_cast<size_t>(put);
+  }
+  return true;
+}
+
+// Above this many bytes of arguments a helper gets its words through a
+// response file: far below the kernel's limit on an exec's arguments and
+// environment (2 MiB with the usual stack) and below the largest single
+// word it takes (128 KiB). Shorter commands stay on the command line.
+constexpr size_t response_file_threshold = 64 * 1024;
+
+size_t argument_bytes(const Words &argv) {
+  size_t bytes = 0;
+  for (const auto &word : argv)
+    bytes += word.size() + 1 + sizeof(char *);
+  return bytes;
+}
+
+// A word as the GNU tools read it back from "@file": they split at white
+// space and take quotes and backslashes as quoting, so each of those is
+// escaped by a backslash; an empty word is a pair of quotes.
+std::string response_file_word(std::string_view word) {
+  if (word.empty())
+    return "\"\"";
+  std::string escaped;
+  escaped.reserve(word.size() + 1);
+  for (const char c : word) {
+    if (std::string_view(" \t\n\v\f\r'\"\\").find(c) != std::string_view::npos)
+      escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
+// The private file of one helper's words: made by mkostemp (mode 0600) in
+// $TMPDIR, or /tmp when that is unset, and removed once the helper has
+// ended. `run` removes it itself before ending by a signal, where no
+// destructor runs.
+class ResponseFile {
+public:
+  ResponseFile() = default;
+  ResponseFile(const ResponseFile &) = delete;
+  ResponseFile &operator=(const ResponseFile &) = delete;
+  ~ResponseFile() { remove(); }
+
+  // Writes every word after the program's name; reports a failure.
+  bool write(std::string_view tool, const Words &argv) {
+    const char *tmpdir = std::getenv("TMPDIR");
+    const std::string dir = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+    std::string name = dir + "/" + std::string(tool) + "XXXXXX";
+    Descriptor fd(::mkostemp(name.data(), O_CLOEXEC));
+    if (fd.get() < 0) {
+      report(tool, "cannot create a response file in '" + dir + "': " + errno_text());
+      return false;
+    }
+    path_ = name;
+    std::string text;
+    for (size_t i = 1; i < argv.size(); ++i)
+      text += response_file_word(argv[i]) + "\n";
+    // A write past the file-size limit fails and is reported here rather
+    // than ending the stand-in by SIGXFSZ with the file left behind.
+    struct sigaction ignore {}, saved {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, &saved);
+    const bool written = write_all(fd.get(), text.data(), text.size());
+    const int write_errno = errno;
+    ::sigaction(SIGXFSZ, &saved, nullptr);
+    if (!written) {
+      report(tool, "cannot write response file '" + path_ + "': " + std::strerror(write_errno));
+      return false;
+    }
+    return true;
+  }
+
+  const std::string &path() const { return path_; }
+
+  void remove() {
+    if (!path_.empty())
+      ::unlink(path_.c_str());
+    path_.clear();
+  }
+
+private:
+  std::string path_;
+};
 
 // The child's side of `run`: exec, and on failure hand errno back.
 [[noreturn]] void exec_child(const std::vector<char *> &args, int exec_error_fd) {
@@ -118,9 +215,20 @@ RunResult run(std::string_view tool, const Words &argv) {
   RunResult result;
   if (argv.empty())
     return result;
+  // Before the response file is made: a signal meanwhile must find the
+  // handler that lets the file be removed.
+  pass_signals_on();
+  ResponseFile response_file;
+  Words long_command;
+  if (argument_bytes(argv) > response_file_threshold) {
+    if (!response_file.write(tool, argv))
+      return result;
+    long_command = {argv.front(), "@" + response_file.path()};
+  }
+  const Words &command = long_command.empty() ? argv : long_command;
   std::vector<char *> args;
-  args.reserve(argv.size() + 1);
-  for (const auto &word : argv)
+  args.reserve(command.size() + 1);
+  for (const auto &word : command)
     args.push_back(const_cast<char *>(word.c_str()));
   args.push_back(nullptr);
 
@@ -136,7 +244,6 @@ RunResult run(std::string_view tool, const Words &argv) {
 
   std::cout.flush();
   std::cerr.flush();
-  pass_signals_on();
   const pid_t pid = ::fork();
   if (pid < 0) {
     report(tool, "cannot start '" + argv[0] + "': " + errno_text());
@@ -164,8 +271,10 @@ RunResult run(std::string_view tool, const Words &argv) {
     }
   }
   helper_group = 0;
-  if (signal_received != 0)
+  if (signal_received != 0) {
+    response_file.remove();
     end_by_signal(signal_received);
+  }
   if (got == static_cast<ssize_t>(sizeof exec_errno)) {
     report(tool, "cannot run '" + argv[0] + "': " + std::strerror(exec_errno));
     return result;
@@ -220,16 +329,10 @@ bool copy_stream(std::string_view tool, const std::string &from,
       report(tool, "cannot read '" + from + "': " + errno_text());
       return false;
     }
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t put = ::write(out_fd, buffer + done, static_cast<size_t>(got - done));
-      if (put < 0) {
-        if (errno == EINTR)
-          continue;
-        report(tool, "cannot write '" + (to_stdout ? std::string("standard output") : to) +
-                         "': " + errno_text());
-        return false;
-      }
-      done += put;
+    if (!write_all(out_fd, buffer, static_cast<size_t>(got))) {
+      report(tool, "cannot write '" + (to_stdout ? std::string("standard output") : to) +
+                       "': " + errno_text());
+      return false;
     }
   }
 }

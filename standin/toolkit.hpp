@@ -27,8 +27,10 @@ struct RunResult {
 };
 
 // Runs argv[0] (searched on PATH when it holds no slash) with the given
-// arguments, no shell involved, and waits for it. A program that cannot be
-// started is reported here and gives `not_started`.
+// arguments, no shell involved, and waits for it. A long command hands the
+// arguments over as "@file", a private response file in GNU syntax that is
+// removed once the program has ended. A program that cannot be started is
+// reported here and gives `not_started`.
 RunResult run(std::string_view tool, const Words &argv);
 
 // Prints "tool: message" on standard error.

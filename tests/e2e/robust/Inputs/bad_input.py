@@ -43,6 +43,8 @@ def rsp_cases():
          ["@big.rsp", "-c", "hello.f90"], "ok", None),
         ("100,000 words", {"words.rsp": text("-w\n" * 100000)},
          ["@words.rsp", "-c", "hello.f90"], "ok", None),
+        ("100,000 macros", {"macros.rsp": text("".join("-DM%d=%d\n" % (i, i) for i in range(100000)))},
+         ["@macros.rsp", "hello.f90", "-o", "hello"], "ok", None),
         ("10,000-character macro value", {}, ["-DLONG=" + LONG, "-c", "hello.f90"], "ok", None),
         ("10,000-character include directory", {}, ["-I" + LONG, "-c", "hello.f90"], "ok", None),
         ("10,000-character unknown option", {}, ["-" + "q" * 10000, "-c", "hello.f90"], "ok",
@@ -153,7 +155,9 @@ def check_case(work, tulvo, hello, n, case):
         with open(out, "rb") as f:
             if f.read() != SENTINEL:
                 faults.append("%s: the earlier %s was changed" % (what, output_of(args)))
-    if expect == "ok" and "-c" not in args:
+    if expect == "ok" and "-c" not in args and not os.path.isfile(out):
+        faults.append("%s: no program %s" % (what, output_of(args)))
+    elif expect == "ok" and "-c" not in args:
         run = subprocess.run([out], stdout=subprocess.PIPE)
         if HELLO not in run.stdout.decode():
             faults.append("%s: the program printed %r" % (what, run.stdout))
