@@ -126,9 +126,13 @@ bool write_args(FILE *f, char *const *argv, int32_t mode) {
   return !failed;
 }
 
-template <msg::number why>
-[[noreturn]] void refuse_argfile(const char *name) {
-  error(why, name);
+[[noreturn]] void argfile_not_opened(const char *name) {
+  error(msg::cant_open_internal_argument_file1, name);
+  driver_exit(1);
+}
+
+[[noreturn]] void argfile_not_written(const char *name) {
+  error(msg::cant_write_internal_argument_file1, name);
   driver_exit(1);
 }
 
@@ -139,9 +143,9 @@ void write_argfile(const char *name, char *const *argv, int32_t mode) {
   FILE *f = fd < 0 ? nullptr : fdopen(fd, "w");
   if (f == nullptr) {
     if (fd >= 0) close(fd);
-    refuse_argfile<msg::cant_open_internal_argument_file1>(name);
+    argfile_not_opened(name);
   }
-  if (!write_args(f, argv, mode)) refuse_argfile<msg::cant_write_internal_argument_file1>(name);
+  if (!write_args(f, argv, mode)) argfile_not_written(name);
 }
 
 // The copy kept for the user under its fixed name: written beside it under
@@ -150,11 +154,10 @@ void write_argfile(const char *name, char *const *argv, int32_t mode) {
 // under the fixed name is refused, never written through or replaced.
 void write_kept_argfile(const char *name, char *const *argv, int32_t mode) {
   struct stat st;
-  if (lstat(name, &st) == 0 && S_ISLNK(st.st_mode))
-    refuse_argfile<msg::cant_open_internal_argument_file1>(name);
+  if (lstat(name, &st) == 0 && S_ISLNK(st.st_mode)) argfile_not_opened(name);
   std::string part = std::string(name) + ".XXXXXX";
   int fd = mkostemp(part.data(), O_CLOEXEC);
-  if (fd < 0) refuse_argfile<msg::cant_open_internal_argument_file1>(name);
+  if (fd < 0) argfile_not_opened(name);
   const mode_t mask = umask(0);
   umask(mask);
   fchmod(fd, 0666 & ~mask);  // as a file the user made
@@ -162,7 +165,7 @@ void write_kept_argfile(const char *name, char *const *argv, int32_t mode) {
   if (f == nullptr) close(fd);
   if (f == nullptr || !write_args(f, argv, mode) || rename(part.c_str(), name) != 0) {
     unlink(part.c_str());
-    refuse_argfile<msg::cant_write_internal_argument_file1>(name);
+    argfile_not_written(name);
   }
 }
 
