@@ -260,9 +260,19 @@ private:
       cmd.insert(cmd.end(), {"-c", job.source, "-o", job.object});
       return run_tool(cmd);
     }
-    cmd.insert(cmd.end(), {"-S", job.source, "-o", job.assembly});
-    if (const int status = run_tool(cmd); status != 0 || job.object.empty())
+    // gfortran opens its assembly output before it reads the source, and
+    // removes it when the source is rejected: the user's file is written
+    // only once the compile has succeeded.
+    const standin::TempFile assembly(tool_, ".s");
+    if (!assembly.made())
+      return failed;
+    cmd.insert(cmd.end(), {"-S", job.source, "-o", assembly.path()});
+    if (const int status = run_tool(cmd); status != 0)
       return status;
+    if (!standin::copy_stream(tool_, assembly.path(), job.assembly))
+      return failed;
+    if (job.object.empty())
+      return 0;
     // The object is assembled from the very assembly the user sees.
     return run_tool({"gfortran", "-c", "-x", "assembler", job.assembly, "-o", job.object});
   }

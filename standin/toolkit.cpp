@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iostream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +49,9 @@ extern "C" void pass_on(int sig) {
 }
 
 void pass_signals_on() {
+  // Orphans of the helpers become this process's children, so that none
+  // outlives the stand-in when it ends by a signal.
+  ::prctl(PR_SET_CHILD_SUBREAPER, 1);
   struct sigaction sa {};
   sa.sa_handler = pass_on;
   sigemptyset(&sa.sa_mask);
@@ -55,7 +59,22 @@ void pass_signals_on() {
     ::sigaction(sig, &sa, nullptr);
 }
 
+std::vector<std::string> &live_temp_files();
+
+// Waits for every helper's helper too: gfortran ends without waiting for
+// the compiler it started, which this process then reaps as a subreaper.
+void reap_every_child() {
+  for (;;) {
+    if (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR)
+      continue;
+    return;
+  }
+}
+
 [[noreturn]] void end_by_signal(int sig) {
+  reap_every_child();
+  for (const std::string &path : live_temp_files())
+    ::unlink(path.c_str());
   ::signal(sig, SIG_DFL);
   ::raise(sig);
   ::_exit(128 + sig);
@@ -104,58 +123,32 @@ std::string response_file_word(std::string_view word) {
   return escaped;
 }
 
-// The private file of one helper's words: made by mkostemp (mode 0600) in
-// $TMPDIR, or /tmp when that is unset, and removed once the helper has
-// ended. `run` removes it itself before ending by a signal, where no
-// destructor runs.
-class ResponseFile {
-public:
-  ResponseFile() = default;
-  ResponseFile(const ResponseFile &) = delete;
-  ResponseFile &operator=(const ResponseFile &) = delete;
-  ~ResponseFile() { remove(); }
+// The private temporary files alive now: a stand-in that ends by a signal
+// runs no destructor, so it removes them itself first.
+std::vector<std::string> &live_temp_files() {
+  static std::vector<std::string> files;
+  return files;
+}
 
-  // Writes every word after the program's name; reports a failure.
-  bool write(std::string_view tool, const Words &argv) {
-    const char *tmpdir = std::getenv("TMPDIR");
-    const std::string dir = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
-    std::string name = dir + "/" + std::string(tool) + "XXXXXX";
-    Descriptor fd(::mkostemp(name.data(), O_CLOEXEC));
-    if (fd.get() < 0) {
-      report(tool, "cannot create a response file in '" + dir + "': " + errno_text());
-      return false;
-    }
-    path_ = name;
-    std::string text;
-    for (size_t i = 1; i < argv.size(); ++i)
-      text += response_file_word(argv[i]) + "\n";
-    // A write past the file-size limit fails and is reported here rather
-    // than ending the stand-in by SIGXFSZ with the file left behind.
-    struct sigaction ignore {}, saved {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGXFSZ, &ignore, &saved);
-    const bool written = write_all(fd.get(), text.data(), text.size());
-    const int write_errno = errno;
-    ::sigaction(SIGXFSZ, &saved, nullptr);
-    if (!written) {
-      report(tool, "cannot write response file '" + path_ + "': " + std::strerror(write_errno));
-      return false;
-    }
-    return true;
-  }
-
-  const std::string &path() const { return path_; }
-
-  void remove() {
-    if (!path_.empty())
-      ::unlink(path_.c_str());
-    path_.clear();
-  }
-
-private:
-  std::string path_;
-};
+// Writes every word after the program's name into `file`; reports a failure.
+bool write_response_file(std::string_view tool, const TempFile &file, const Words &argv) {
+  std::string text;
+  for (size_t i = 1; i < argv.size(); ++i)
+    text += response_file_word(argv[i]) + "\n";
+  // A write past the file-size limit fails and is reported here rather
+  // than ending the stand-in by SIGXFSZ with the file left behind.
+  struct sigaction ignore {}, saved {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGXFSZ, &ignore, &saved);
+  Descriptor fd(::open(file.path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  const bool written = fd.get() >= 0 && write_all(fd.get(), text.data(), text.size());
+  const int write_errno = errno;
+  ::sigaction(SIGXFSZ, &saved, nullptr);
+  if (!written)
+    report(tool, "cannot write response file '" + file.path() + "': " + std::strerror(write_errno));
+  return written;
+}
 
 // The child's side of `run`: exec, and on failure hand errno back.
 [[noreturn]] void exec_child(const std::vector<char *> &args, int exec_error_fd) {
@@ -167,6 +160,26 @@ private:
 }
 
 } // namespace
+
+TempFile::TempFile(std::string_view tool, std::string_view suffix) {
+  const char *tmpdir = std::getenv("TMPDIR");
+  const std::string dir = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+  std::string name = dir + "/" + std::string(tool) + "XXXXXX" + std::string(suffix);
+  Descriptor fd(::mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC));
+  if (fd.get() < 0) {
+    report(tool, "cannot create a temporary file in '" + dir + "': " + errno_text());
+    return;
+  }
+  path_ = name;
+  live_temp_files().push_back(path_);
+}
+
+TempFile::~TempFile() {
+  if (path_.empty())
+    return;
+  ::unlink(path_.c_str());
+  std::erase(live_temp_files(), path_);
+}
 
 void report(std::string_view tool, std::string_view message) {
   std::cerr << tool << ": " << message << '\n';
@@ -218,12 +231,13 @@ RunResult run(std::string_view tool, const Words &argv) {
   // Before the response file is made: a signal meanwhile must find the
   // handler that lets the file be removed.
   pass_signals_on();
-  ResponseFile response_file;
+  std::optional<TempFile> response_file;
   Words long_command;
   if (argument_bytes(argv) > response_file_threshold) {
-    if (!response_file.write(tool, argv))
+    response_file.emplace(tool);
+    if (!response_file->made() || !write_response_file(tool, *response_file, argv))
       return result;
-    long_command = {argv.front(), "@" + response_file.path()};
+    long_command = {argv.front(), "@" + response_file->path()};
   }
   const Words &command = long_command.empty() ? argv : long_command;
   std::vector<char *> args;
@@ -271,10 +285,8 @@ RunResult run(std::string_view tool, const Words &argv) {
     }
   }
   helper_group = 0;
-  if (signal_received != 0) {
-    response_file.remove();
+  if (signal_received != 0)
     end_by_signal(signal_received);
-  }
   if (got == static_cast<ssize_t>(sizeof exec_errno)) {
     report(tool, "cannot run '" + argv[0] + "': " + std::strerror(exec_errno));
     return result;

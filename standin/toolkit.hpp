@@ -33,6 +33,23 @@ struct RunResult {
 // reported here and gives `not_started`.
 RunResult run(std::string_view tool, const Words &argv);
 
+// A private temporary file (mode 0600) in $TMPDIR, or /tmp when that is
+// unset, named after the tool with `suffix` last; removed when it goes out
+// of scope, or when the stand-in ends by a signal it passed on. A file
+// that cannot be made is reported, and made() is false.
+class TempFile {
+public:
+  explicit TempFile(std::string_view tool, std::string_view suffix = "");
+  TempFile(const TempFile &) = delete;
+  TempFile &operator=(const TempFile &) = delete;
+  ~TempFile();
+  bool made() const { return !path_.empty(); }
+  const std::string &path() const { return path_; }
+
+private:
+  std::string path_;
+};
+
 // Prints "tool: message" on standard error.
 void report(std::string_view tool, std::string_view message);
 

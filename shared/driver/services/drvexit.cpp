@@ -84,20 +84,18 @@ extern "C" void record_signal(int n) {
     later_signal = n;
 }
 
+// Those of them routed to the recorder: a blocked signal stays pending even
+// while it is ignored, so a wait must never take one the driver ignores.
+sigset_t routed_signals;
+
 // The signals the driver ends on, with SIGCHLD when asked.
 sigset_t ending_signals(bool with_child_end = false) {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int sig : kEndingSignals) sigaddset(&set, sig);
+  sigset_t set = routed_signals;
   if (with_child_end) sigaddset(&set, SIGCHLD);
   return set;
 }
 
-bool is_ending_signal(int sig) {
-  for (int s : kEndingSignals)
-    if (s == sig) return true;
-  return false;
-}
+bool is_ending_signal(int sig) { return sig > 0 && sigismember(&routed_signals, sig) == 1; }
 
 // Hang-up, quit and broken pipe end the driver by the signal itself.
 bool ends_by_signal(int sig) { return sig == SIGHUP || sig == SIGQUIT || sig == SIGPIPE; }
@@ -205,11 +203,15 @@ signal_hold::~signal_hold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 void set_signals() {
   std::signal(SIGCHLD, SIG_DFL);  // an inherited "ignore" would reap our children
+  sigemptyset(&routed_signals);
   for (size_t i = 0; i < std::size(kEndingSignals); i++) {
     const int sig = kEndingSignals[i];
     sigaction(sig, nullptr, &inherited_actions[i]);
     if (inherited_actions[i].sa_handler == SIG_IGN) continue;
-    if (route(sig, record_signal) == 0) continue;
+    if (route(sig, record_signal) == 0) {
+      sigaddset(&routed_signals, sig);
+      continue;
+    }
     if (sig == SIGINT) warn(msg::cant_set_ctrlc_handler);
     if (sig == SIGTERM) warn(msg::cant_set_termination_handler);
   }

@@ -20,45 +20,14 @@ import subprocess
 import sys
 import time
 
+import runcheck
+from runcheck import case_dir, driver_env, end_session, tmp_left, write_heavy
+
 RUNS_PER_CASE = 8
 WORKERS = 4
 # Statements of the generated source: enough that the compiler proper runs
 # for a good part of a compile, so that many signals find it at work.
 HEAVY_STATEMENTS = 120
-
-
-def write_heavy(path):
-    lines = ["subroutine heavy(x)", "  real, intent(inout) :: x(:)"]
-    for i in range(1, HEAVY_STATEMENTS + 1):
-        lines.append("  x(mod(%d, size(x)) + 1) = x(mod(%d, size(x)) + 1) * 1.0001 + %d.0 / (1.0 + x(1)**2)"
-                     % (i, 7 * i, i))
-    lines.append("end subroutine heavy")
-    with open(path, "w") as f:
-        f.write("\n".join(lines) + "\n")
-
-
-def session_members(sid):
-    """The processes still running in session sid, whatever process group a
-    tool gave its helpers. A zombie has ended: an orphan waits there for
-    init to reap it. The sanitizer build's symbolizer is no tool of the run:
-    a sanitized process starts it to print its exit report, and it ends by
-    itself once that process has gone."""
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            # A program's name may be any bytes (another test runs one
-            # named with bytes that are no UTF-8).
-            with open("/proc/%s/stat" % entry, "rb") as f:
-                head, tail = f.read().decode(errors="replace").rsplit(")", 1)
-        except OSError:
-            continue
-        fields = tail.split()
-        name = head.split("(", 1)[1]
-        if int(fields[3]) == sid and fields[0] != "Z" and name != "llvm-symbolizer":
-            found.append("%s %s (%s)" % (entry, name, fields[0]))
-    return found
 
 
 class Case:
@@ -71,9 +40,7 @@ class Case:
 
 
 def run_dir(work, case, tag):
-    d = os.path.join(work, "%s.%s" % (case.name, tag))
-    shutil.rmtree(d, ignore_errors=True)
-    os.makedirs(os.path.join(d, "tmp"))
+    d = case_dir(work, "%s.%s" % (case.name, tag))
     for name in os.listdir(work):
         if name.endswith(".o") or name.endswith(".f90"):
             shutil.copy(os.path.join(work, name), d)
@@ -81,8 +48,7 @@ def run_dir(work, case, tag):
 
 
 def start(tulvo, case, d):
-    env = dict(os.environ, TMPDIR=os.path.join(d, "tmp"), LIBRARY_PATH="")
-    return subprocess.Popen([tulvo] + case.args, cwd=d, env=env, start_new_session=True,
+    return subprocess.Popen([tulvo] + case.args, cwd=d, env=driver_env(d), start_new_session=True,
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 
@@ -109,21 +75,17 @@ def signalled_run(tulvo, work, case, sig, n):
     _, err = p.communicate()
     faults = []
     what = "%s %s run %d" % (case.name, sig.name, n)
-    left = session_members(p.pid)
+    left = end_session(p.pid)
     if left:
         faults.append("%s: processes left running: %s" % (what, ", ".join(left)))
-        for member in left:
-            os.kill(int(member.split()[0]), signal.SIGKILL)
     # A signal that comes before the driver has set its handlers ends it
     # as it ends any program; nothing has started then.
     ended_by_signal = p.returncode in (sig.value, -sig.value)
     if not ended_by_signal and p.returncode != 0:
         faults.append("%s: exit status %d, expected %d: %s"
                       % (what, p.returncode, sig.value, err.decode()))
-    tmp = os.path.join(d, "tmp")
-    for root, dirs, files in os.walk(tmp):
-        for name in dirs + files:
-            faults.append("%s: left in TMPDIR: %s" % (what, os.path.join(root, name)[len(tmp):]))
+    for name in tmp_left(d):
+        faults.append("%s: left in TMPDIR: %s" % (what, name))
     out = os.path.join(d, case.output)
     if os.path.exists(out):
         with open(out, "rb") as f:
@@ -143,7 +105,7 @@ def main():
     for s in sources:
         shutil.copy(s, work)
         names.append(os.path.basename(s))
-    write_heavy(os.path.join(work, "heavy.f90"))
+    write_heavy(os.path.join(work, "heavy.f90"), HEAVY_STATEMENTS)
     names.insert(0, "heavy.f90")
     objects = [n[:-4] + ".o" for n in names]
     subprocess.run([tulvo, "-c"] + names, cwd=work, check=True,
@@ -163,15 +125,8 @@ def main():
         for found, by_signal in pool.map(lambda j: signalled_run(tulvo, work, *j), jobs):
             faults += found
             stopped += by_signal
-    for f in faults:
-        print(f)
-    print("%d runs, %d ended by the signal, %d faults" % (len(jobs), stopped, len(faults)))
-    # Most signals land while the run is still busy; a run that had already
-    # finished its work may end with status 0.
-    if stopped < len(jobs) // 3:
-        print("too few runs were stopped by the signal")
-        return 1
-    return 1 if faults else 0
+    summary = "%d runs, %d ended by the signal, %d faults" % (len(jobs), stopped, len(faults))
+    return runcheck.finish(faults + runcheck.enough_stopped(stopped, len(jobs)), summary)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,349 @@
+"""What the robustness scripts check after a run of the driver, shared.
+
+Each run gets a directory of its own with an empty TMPDIR inside it
+(case_dir, driver_env) and a session of its own, so that every process the
+run started, grandchildren included, can be found after the driver has gone
+(session_members). snapshot records every file of a directory with its type,
+so that a run can be shown to have left the user's files as they were.
+"""
+import concurrent.futures
+import hashlib
+import json
+import os
+import shutil
+import signal
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def session_members(sid):
+    """The processes still running in session sid, whatever process group a
+    tool gave its helpers. A zombie has ended: an orphan waits there for
+    init to reap it. The sanitizer build's symbolizer is no tool of the run:
+    a sanitized process starts it to print its exit report, and it ends by
+    itself once that process has gone."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            # A program's name may be any bytes (another test runs one
+            # named with bytes that are no UTF-8).
+            with open("/proc/%s/stat" % entry, "rb") as f:
+                head, tail = f.read().decode(errors="replace").rsplit(")", 1)
+        except OSError:
+            continue
+        fields = tail.split()
+        name = head.split("(", 1)[1]
+        if int(fields[3]) == sid and fields[0] != "Z" and name != "llvm-symbolizer":
+            found.append("%s %s (%s)" % (entry, name, fields[0]))
+    return found
+
+
+# Signals whose default action ends a process.
+ENDING = (signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGKILL, signal.SIGPIPE, signal.SIGTERM)
+PF_EXITING = 0x4
+
+
+def is_ending(member):
+    """Whether a process of session_members can do no more work: it is on
+    its way out, or a signal it neither blocks, ignores nor catches is
+    pending and ends it as soon as it runs again."""
+    pid = member.split()[0]
+    try:
+        with open("/proc/%s/stat" % pid, "rb") as f:
+            flags = int(f.read().decode(errors="replace").rsplit(")", 1)[1].split()[6])
+        with open("/proc/%s/status" % pid) as f:
+            masks = {k: int(v, 16) for k, v in (line.split(":", 1) for line in f)
+                     if k in ("SigPnd", "ShdPnd", "SigBlk", "SigIgn", "SigCgt")}
+    except OSError:
+        return True  # gone meanwhile
+    if flags & PF_EXITING:
+        return True
+    pending = masks["SigPnd"] | masks["ShdPnd"]
+    free = pending & ~(masks["SigBlk"] | masks["SigIgn"] | masks["SigCgt"])
+    return bool(pending & 1 << (signal.SIGKILL - 1)) or any(free & 1 << (s - 1) for s in ENDING)
+
+
+def left_running(sid, grace=2.0):
+    """The processes of session sid once a run has ended. One that is only
+    ending gets up to grace seconds to go: a loaded machine may not have
+    run it since the signal came. Any other is reported at once."""
+    end = time.monotonic() + grace
+    while True:
+        found = session_members(sid)
+        if not found or not all(is_ending(m) for m in found) or time.monotonic() > end:
+            return found
+        time.sleep(0.01)
+
+
+def end_session(sid):
+    """Kills whatever is left of session sid, so that a faulty run cannot
+    disturb the next; returns what was found."""
+    left = session_members(sid)
+    for member in left:
+        try:
+            os.kill(int(member.split()[0]), signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    return left
+
+
+class Run:
+    """A command started in a session of its own, its output going to files
+    (a pipe would keep the wait going as long as any helper that inherited
+    it runs on)."""
+
+    def __init__(self, args, cwd, env, stderr=None, **popen):
+        self._out = tempfile.TemporaryFile()
+        self._err = tempfile.TemporaryFile()
+        self.p = subprocess.Popen(args, cwd=cwd, env=env, start_new_session=True,
+                                  stdin=subprocess.DEVNULL, stdout=self._out,
+                                  stderr=self._err if stderr is None else stderr, **popen)
+        self.sid = self.p.pid
+        self.returncode = None
+        self.hung = False
+        self.left = []
+        self.out = self.err = ""
+
+    def wait(self, timeout=60, end=True):
+        """Waits for the command's end, at most timeout seconds: a command
+        still running then is hung, and its session is killed. left is what
+        was still running in the session once the command had ended, killed
+        unless end is false (the caller then ends the session)."""
+        try:
+            self.p.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.hung = True
+            self.left = end_session(self.sid)
+            self.p.wait()
+        self.left += left_running(self.sid)
+        if end:
+            end_session(self.sid)
+        self.returncode = self.p.returncode
+        for f, field in ((self._out, "out"), (self._err, "err")):
+            f.seek(0)
+            setattr(self, field, f.read().decode(errors="replace"))
+            f.close()
+        return self
+
+
+def leave_if_faulty(d, faults):
+    """A case's directory goes when the case found no fault, and stays to be
+    looked at when it did; returns the faults."""
+    if not faults:
+        shutil.rmtree(d)
+    return faults
+
+
+def fresh_dir(path):
+    """The script's work directory, emptied."""
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+
+
+def side_by_side(fn, count, workers=4):
+    """The faults of fn(0) to fn(count - 1), run side by side."""
+    faults = []
+    with concurrent.futures.ThreadPoolExecutor(workers) as pool:
+        for found in pool.map(fn, range(count)):
+            faults += found
+    return faults
+
+
+def finish(faults, summary):
+    """Prints the faults, then the summary line FileCheck pins; the
+    script's exit status."""
+    for f in faults:
+        print(f)
+    print(summary)
+    return 1 if faults else 0
+
+
+def enough_stopped(stopped, runs):
+    """A fault line when too few of the runs sent a signal at a random
+    moment were still busy when it came (a run that had already finished
+    its work may end with status 0), else none."""
+    return [] if stopped >= runs // 3 else ["too few runs were stopped by the signal"]
+
+
+def driver_said(err, message):
+    """Whether the driver itself (not a tool it ran) printed the message."""
+    return any(line.startswith("tulvo:") and message in line for line in err.splitlines())
+
+
+def tail(text, n=400):
+    """The end of a tool's output, on one line."""
+    return " | ".join(text.strip().splitlines())[-n:]
+
+
+def run(args, cwd, env, timeout=60, **popen):
+    return Run(args, cwd, env, **popen).wait(timeout)
+
+
+def run_faults(what, r, d, tmp=None, by_signal=False):
+    """The faults every run can show: a hang, an end by a signal or a crash
+    (unless by_signal, where the caller checks the status), processes left
+    in its session and files left in its TMPDIR."""
+    faults = []
+    if r.hung:
+        faults.append("%s: still running after the time allowed" % what)
+    elif not by_signal and (r.returncode < 0 or r.returncode >= 128):
+        faults.append("%s: ended by a signal or crash (status %d): %s" % (what, r.returncode, tail(r.err)))
+    if r.left:
+        faults.append("%s: processes left running: %s" % (what, ", ".join(r.left)))
+    left = tmp_left(d, tmp)
+    if left:
+        faults.append("%s: left in TMPDIR: %s" % (what, ", ".join(left)))
+    return faults
+
+
+def case_dir(parent, name):
+    """An empty run directory with its own empty TMPDIR, tmp/ inside it."""
+    d = os.path.join(parent, name)
+    shutil.rmtree(d, ignore_errors=True)
+    os.makedirs(os.path.join(d, "tmp"))
+    return d
+
+
+def tmp_of(d):
+    return os.path.join(d, "tmp")
+
+
+def driver_env(d, tmp=None, **more):
+    """The environment of a run in d. LIBRARY_PATH is cleared: this machine
+    sets it, a user's would not, and the link must do without it."""
+    env = dict(os.environ, TMPDIR=tmp or tmp_of(d), LIBRARY_PATH="")
+    env.update(more)
+    return env
+
+
+def tmp_left(d, tmp=None):
+    """What a run left in its TMPDIR, as paths inside it."""
+    tmp = tmp or tmp_of(d)
+    left = []
+    for root, dirs, files in os.walk(tmp):
+        for name in dirs + files:
+            left.append(os.path.relpath(os.path.join(root, name), tmp))
+    return sorted(left)
+
+
+def write_heavy(path, statements, name="heavy"):
+    """A source that keeps the compiler proper at work for a while: the
+    time grows faster than the number of statements."""
+    lines = ["subroutine %s(x)" % name, "  real, intent(inout) :: x(:)"]
+    for i in range(1, statements + 1):
+        lines.append("  x(mod(%d, size(x)) + 1) = x(mod(%d, size(x)) + 1) * 1.0001 + %d.0 / (1.0 + x(1)**2)"
+                     % (i, 7 * i, i))
+    lines.append("end subroutine %s" % name)
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def md5(path):
+    with open(path, "rb") as f:
+        return hashlib.md5(f.read()).hexdigest()
+
+
+def describe(path):
+    """A file as a run must leave it: its type, and what identifies its
+    contents. A symbolic link is its target's text and what it points to."""
+    st = os.lstat(path)
+    mode = st.st_mode
+    if stat.S_ISREG(mode):
+        return ("file", md5(path), st.st_ino)
+    if stat.S_ISLNK(mode):
+        try:
+            target = describe(os.path.realpath(path))
+        except OSError:
+            target = ("missing",)
+        return ("symlink", os.readlink(path), target)
+    if stat.S_ISDIR(mode):
+        return ("directory",)
+    if stat.S_ISFIFO(mode):
+        return ("fifo",)
+    if stat.S_ISCHR(mode) or stat.S_ISBLK(mode):
+        kind = "character device" if stat.S_ISCHR(mode) else "block device"
+        return (kind, os.major(st.st_rdev), os.minor(st.st_rdev))
+    return ("other", stat.S_IFMT(mode))
+
+
+def snapshot(d, skip=("tmp",)):
+    """Every entry under d (links not followed), but the top-level names in
+    skip, mapped to describe()."""
+    found = {}
+    for root, dirs, files in os.walk(d):
+        if root == d:
+            dirs[:] = [n for n in dirs if n not in skip]
+            files = [n for n in files if n not in skip]
+        for name in dirs + files:
+            path = os.path.join(root, name)
+            found[os.path.relpath(path, d)] = describe(path)
+    return found
+
+
+def changes(before, after):
+    """What differs between two snapshots, one line per file."""
+    found = []
+    for name in sorted(set(before) | set(after)):
+        was, now = before.get(name), after.get(name)
+        if was == now:
+            continue
+        if now is None:
+            found.append("%s was removed (was %s)" % (name, was[0]))
+        elif was is None:
+            found.append("%s appeared (%s)" % (name, now[0]))
+        else:
+            found.append("%s changed: %s, now %s" % (name, was, now))
+    return found
+
+
+# A run that must start no tool is run with tool_shims first on its PATH:
+# each shim notes its words in $RUNCHECK_TOOL_LOG and runs the tool of its
+# name found further along PATH.
+TOOL_LOG = "RUNCHECK_TOOL_LOG"
+SHIMMED = ("gfortran", "cpp", "as", "ld")
+
+
+def tool_shims(d):
+    os.makedirs(d, exist_ok=True)
+    here = os.path.dirname(os.path.abspath(__file__))
+    for name in SHIMMED:
+        path = os.path.join(d, name)
+        with open(path, "w") as f:
+            f.write("#!%s\nimport sys\nsys.path.insert(0, %r)\nimport runcheck\nruncheck.logged_exec()\n"
+                    % (sys.executable, here))
+        os.chmod(path, 0o755)
+    return d
+
+
+def logged_exec():
+    name = os.path.basename(sys.argv[0])
+    shims = os.path.dirname(os.path.abspath(sys.argv[0]))
+    with open(os.environ[TOOL_LOG], "a") as f:
+        f.write(json.dumps([name] + sys.argv[1:]) + "\n")
+    rest = [p for p in os.environ["PATH"].split(os.pathsep) if os.path.abspath(p) != shims]
+    real = shutil.which(name, path=os.pathsep.join(rest))
+    if real is None:
+        sys.exit("%s: not found on PATH" % name)
+    # The real path as its name: gcc's drivers find their compilers from it.
+    os.execv(real, [real] + sys.argv[1:])
+
+
+def tools_run(log):
+    """The tool commands noted in log that did work: a question for a
+    tool's version or its directories is none."""
+    if not os.path.exists(log):
+        return []
+    ran = []
+    with open(log) as f:
+        for line in f:
+            words = json.loads(line)
+            if words[1:] and all(w in ("-v", "-V", "-version", "--version") or w.startswith(("-print", "--print"))
+                                 for w in words[1:]):
+                continue
+            ran.append(" ".join(words))
+    return ran
