@@ -224,7 +224,11 @@ private:
                        (job.form == Form::by_suffix && is_fixed_form_name(job.source));
     Words cmd{"gfortran", "-x", "f95", fixed ? "-ffixed-form" : "-ffree-form",
               "-Wno-missing-include-dirs"};
-    if (fixed && !job.fixed_line_length.empty())
+    // A free-form line may be of any length; gfortran would stop at
+    // column 132.
+    if (!fixed)
+      cmd.push_back("-ffree-line-length-none");
+    else if (!job.fixed_line_length.empty())
       cmd.push_back("-ffixed-line-length-" + job.fixed_line_length);
     cmd.insert(cmd.end(), job.options.begin(), job.options.end());
     return cmd;
