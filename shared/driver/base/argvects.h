@@ -53,18 +53,41 @@ struct argvect {
 // The first size of the three arrays; each growth doubles them.
 inline constexpr int32_t ARGVECT_GROWTH = 200;
 
+// An internal error below ends the run with status 1; so does exhausted
+// memory when an add grows the arrays.
+
+// Empties the record without freeing its arrays; a zeroed record needs none.
 void v_init(argvect &v);
+// Appends `text` (borrowed) as `kind`, link -1; null or empty adds nothing.
 void v_add_member(argvect &v, const char *text, int32_t kind);
+// Appends src's item at `position` with its kind and link word, empty or
+// not; a position outside src is an internal error.
 void v_add_memberX(argvect &dst, const argvect &src, int32_t position);
+// Appends src's non-empty items in order, each with its kind and link word.
 void v_append(argvect &dst, const argvect &src);
+// Appends src's non-empty items in order with their link words, every one
+// as `kind`; an item of `kind` whose text dst already holds as `kind` is
+// skipped, so objlibuv copied with MT_OBJECT names each object once.
 void v_append_nodups_of_type(argvect &dst, const argvect &src, int32_t kind);
+// Removes the first item equal to `text`; nothing for a null or absent text.
 void v_remove_member(argvect &v, const char *text);
+// 1 when no item equals `text` (so also for a null text), 0 when one does.
 int32_t v_nodup(const argvect &v, const char *text);
+// The number of items.
 int32_t v_get_cnt(const argvect &v);
+// The null-terminated item array, for exec; null for a vector never added to.
 char **v_getv(const argvect &v);
+// Sets the link word of the last item (in sourcev: its object's slot in
+// objlibuv); an empty vector is an internal error.
 void v_add_obj_link(argvect &v, int32_t value);
+// Sets the low byte of the last item's link word (in objlibuv: 1 for an
+// object this run makes, 0 for one the user named); an empty vector is an
+// internal error.
 void v_add_generated_obj_mark(argvect &v, uint8_t mark);
+// Frees the three arrays (never the strings) and leaves the record empty.
 void v_free(argvect &v);
 
 // Echoes items[1..]: one line, or one argument per line ending in " \".
+// An item holding a blank or a parenthesis is quoted; the echo ends with a
+// newline (alone without items[1]) and a flush.
 void fprint_args(FILE *stream, char *const *items, int multi_line);

@@ -56,7 +56,8 @@ bool preprocessed_before_compile(int32_t kind);
 // source itself (it is then preprocessed into a temporary).
 const char *kept_preprocessed_name(const char *source, int32_t kind);
 
-// The compile step of one source: cardo first when the source is to be
+// The compile step of one source, the Fortran front and back ends (ffe, fbe)
+// in one run of the compiler proper: cardo first when the source is to be
 // preprocessed, then the compiler proper (in `slot` unless it is -1), then
 // the self-check rerun. The compiler proper's status, or cardo's.
 int32_t do_ffe_fbe(const char *source, int32_t kind, const char **asm_store, const char *obj,

@@ -1,8 +1,8 @@
 // The compiler proper's runs: the front end alone, and the full compile,
 // waited for or started in a job-table slot, with what its exit status
 // means, the switch to the backup assembly file it may leave, and the
-// self-check rerun. The words it is given are built by the word builders
-// (pending.h until they land); the per-source routes are in compile.h.
+// self-check rerun. Its words come from fe_words.h, be_words.h and
+// be_extra_words.h; the per-source routes are in compile.h.
 #pragma once
 
 #include <cstdint>
@@ -31,17 +31,19 @@ int32_t do_ffe(const char *source, int32_t kind);
 // words name the rerun's own assembly file.
 extern int32_t is_self_check_compile;
 
-// Builds the full command of `tool` for `tail` (the file compiled, with its
-// kind) and runs it. `asm_store` receives the assembly name the back-end
-// words choose. With a slot other than -1 the child runs in that slot (the
-// slot records the names and post_process) and 0 is returned. A waited-for
-// run: 0 after the backup switch; 1 or 3 after the abort handling; any other
-// status is error fatal_error_terminated_code and ends the run with it.
+// One compile by `tool`, the one argument more than do_bren (every caller
+// gives be_name): builds its full command for `tail` (the file compiled,
+// with its kind) and runs it. `asm_store` receives the assembly name the
+// back-end words choose. With a slot other than -1 the child runs in that
+// slot (the slot records the names and post_process) and 0 is returned. A
+// waited-for run: 0 after the backup switch; 1 or 3 after the abort
+// handling; any other status is error fatal_error_terminated_code and ends
+// the run with it.
 int32_t do_bren_extra(const argvect &tail, const char *source, int32_t kind, const char **asm_store,
                       const char *obj, const char *tool, int32_t slot);
 
-// do_bren_extra with be_name, then the self-check rerun when it is on;
-// the first run's status.
+// do_bren_extra with be_name (brenn, the compiler proper), then the
+// self-check rerun when it is on; the first run's status.
 int32_t do_bren(const argvect &tail, const char *source, int32_t kind, const char **asm_store,
                 const char *obj, int32_t slot);
 

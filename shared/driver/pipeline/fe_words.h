@@ -6,9 +6,10 @@
 
 #include "driver/base/argvects.h"
 
-// Appends the front end's words for the source `source`, whose directory is
-// the first include directory. Reports remark msg::zephrel_env_var_not_set
-// when "-zephrel" is given and ZEP_ROOT is not.
+// Appends the words of the compiler proper's Fortran front end (qvf) for the
+// source `source`, whose directory is the first include directory. Reports
+// remark msg::zephrel_env_var_not_set when "-zephrel" is given and ZEP_ROOT
+// is not.
 void add_all_qvf_fe_options(argvect &words, const char *source);
 
 // Appends, for each item of `list` in order, one word of `prefix` followed by
