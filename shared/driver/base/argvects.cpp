@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr const char *kSourceName = "shared/driver/argvects";
-
 template <typename T>
 T *grow_array(T *array, int32_t capacity) {
   return static_cast<T *>(std::realloc(array, sizeof(T) * static_cast<size_t>(capacity)));
@@ -22,12 +20,12 @@ void reserve_one(argvect &v) {
   int32_t capacity = v.capacity == 0 ? ARGVECT_GROWTH : 2 * v.capacity;
   char **items = grow_array(v.items, capacity);
   if (items == nullptr)
-    fatal(msg::fatal_msg_format, get_drv_text(msg::driver_out_of_memory), kSourceName, 55);
+    fatal(site::argvect_memory_exhausted, get_drv_text(msg::driver_out_of_memory));
   v.items = items;
   int32_t *types = grow_array(v.types, capacity);
   int32_t *links = grow_array(v.links, capacity);
   if (types == nullptr || links == nullptr)
-    fatal(msg::fatal_msg_format, get_drv_text(msg::driver_out_of_memory), kSourceName, 55);
+    fatal(site::argvect_memory_exhausted, get_drv_text(msg::driver_out_of_memory));
   v.types = types;
   v.links = links;
   v.capacity = capacity;
@@ -56,7 +54,7 @@ void v_add_member(argvect &v, const char *text, int32_t kind) {
 }
 
 void v_add_memberX(argvect &dst, const argvect &src, int32_t position) {
-  if (position < 0 || position >= src.cnt) fatal(msg::assert_msg_format, kSourceName, 120);
+  if (position < 0 || position >= src.cnt) fatal(site::member_position_out_of_range);
   add_item(dst, src.items[position], src.types[position], src.links[position]);
 }
 
@@ -107,12 +105,12 @@ int32_t v_get_cnt(const argvect &v) { return v.cnt; }
 char **v_getv(const argvect &v) { return v.items; }
 
 void v_add_obj_link(argvect &v, int32_t value) {
-  if (v.cnt == 0) fatal(msg::assert_msg_format, kSourceName, 160);
+  if (v.cnt == 0) fatal(site::object_link_without_item);
   v.links[v.cnt - 1] = value;
 }
 
 void v_add_generated_obj_mark(argvect &v, uint8_t mark) {
-  if (v.cnt == 0) fatal(msg::assert_msg_format, kSourceName, 170);
+  if (v.cnt == 0) fatal(site::object_mark_without_item);
   uint32_t link = static_cast<uint32_t>(v.links[v.cnt - 1]);
   link = (link & ~0xffu) | mark;
   v.links[v.cnt - 1] = static_cast<int32_t>(link);

@@ -16,8 +16,6 @@ int32_t driver_warnings_level = 5;
 namespace {
 
 constexpr int32_t internal_error_text = msg::internal_error;
-constexpr const char *wrapper_source = "shared/driver/drvutils";
-constexpr int32_t missing_text_line = 454;
 
 const char *my_prog_name = nullptr;
 run_exit_hook exit_hook = nullptr;
@@ -44,7 +42,7 @@ bool level_admits(uint32_t least) {
 // A message with no text is a defect of the driver, not of the user's input.
 const char *text_of(int32_t msg) {
   const char *text = DIAG_Get_Message_String(msg);
-  if (!text || !*diags[msg].text) fatal(msg::assert_msg_format, wrapper_source, missing_text_line);
+  if (!text || !*diags[msg].text) fatal(site::text_missing);
   return text;
 }
 
@@ -140,7 +138,7 @@ void fatal(int32_t msg, ...) {
 
 const char *clean_prog_name() {
   if (!my_prog_name) {
-    if (!prog_name) fatal(msg::assert_msg_format, wrapper_source, missing_text_line);
+    if (!prog_name) fatal(site::text_missing);
     my_prog_name = kept_copy(prog_name);
   }
   return my_prog_name;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "driver/base/error_sites.h"
 #include "driver/base/msg_args.h"
 
 // Set by the start-up (init_globals, the reader's "-w"); read by the
@@ -78,11 +79,18 @@ void message_stdout(msg_for<A...> m, A... args) {
   unchecked::message_stdout(m.number, args...);
 }
 
-// A defect of the driver: "name: internal error: text" on standard error,
-// then the run ends with status 1; a defect met while ending ends it at once.
-template <typename... A>
-[[noreturn]] void fatal(msg_for<A...> m, A... args) {
-  unchecked::fatal(m.number, args...);
+// A defect of the driver, at a named site (error_sites.h): "name: internal
+// error: Assertion failed (module, line N)" on standard error, then the run
+// ends with status 1; a defect met while ending ends it at once. With a text,
+// a resource the driver could not get: "name: internal error: text  (module,
+// line N)".
+[[noreturn]] inline void fatal(error_site where) {
+  unchecked::fatal(msg_for<const char *, int32_t>(msg::assert_msg_format).number, where.module,
+                   where.line);
+}
+[[noreturn]] inline void fatal(error_site where, const char *text) {
+  unchecked::fatal(msg_for<const char *, const char *, int32_t>(msg::fatal_msg_format).number, text,
+                   where.module, where.line);
 }
 
 const char *clean_prog_name();

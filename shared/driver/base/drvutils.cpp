@@ -20,10 +20,8 @@ int force_ext_on_output_names_flag = 0;
 
 namespace {
 
-constexpr const char *kSourceName = "shared/driver/drvutils";
-
-void require(const void *arg, int line) {
-  if (arg == nullptr) fatal(msg::assert_msg_format, kSourceName, line);
+void require(const void *arg, error_site where) {
+  if (arg == nullptr) fatal(where);
 }
 
 bool is_dir_separator(char c) { return c == '/' || c == '\\'; }
@@ -52,17 +50,17 @@ char *pool_copy(const char *text, size_t len) {
 
 }  // namespace
 
-void out_of_memory() { fatal(msg::fatal_msg_format, get_drv_text(msg::driver_out_of_memory), kSourceName, 440); }
+void out_of_memory() { fatal(site::memory_exhausted, get_drv_text(msg::driver_out_of_memory)); }
 
 void *drv_malloc(size_t size) {
-  if (size == 0) fatal(msg::assert_msg_format, kSourceName, 438);
+  if (size == 0) fatal(site::empty_allocation);
   void *block = std::malloc(size);
   if (block == nullptr) out_of_memory();
   return block;
 }
 
 char *drv_strdup(const char *text) {
-  require(text, 454);
+  require(text, site::text_missing);
   size_t n = std::strlen(text) + 1;
   char *copy = static_cast<char *>(drv_malloc(n));
   std::memcpy(copy, text, n);
@@ -102,7 +100,7 @@ char *concat(const char *a, const char *b) {
 }
 
 char *concat_dir_and_name(const char *dir, const char *name) {
-  if (dir == nullptr || name == nullptr) fatal(msg::assert_msg_format, kSourceName, 352);
+  if (dir == nullptr || name == nullptr) fatal(site::dir_or_name_missing);
   if (name[0] == '/') name++;
   size_t ld = std::strlen(dir);
   if (ld > 0 && dir[ld - 1] == '/') return concat(dir, name);
@@ -115,7 +113,7 @@ char *concat_dir_and_name(const char *dir, const char *name) {
 }
 
 int host_strnicmp(const char *a, const char *b, size_t n) {
-  if (a == nullptr || b == nullptr) fatal(msg::assert_msg_format, "shared/driver/hostutil", 3336);
+  if (a == nullptr || b == nullptr) fatal(site::strnicmp_operand_missing);
   for (size_t i = 0; i < n; i++) {
     int ca = std::tolower(static_cast<unsigned char>(a[i]));
     int cb = std::tolower(static_cast<unsigned char>(b[i]));
@@ -126,7 +124,7 @@ int host_strnicmp(const char *a, const char *b, size_t n) {
 }
 
 int host_stricmp(const char *a, const char *b) {
-  if (a == nullptr || b == nullptr) fatal(msg::assert_msg_format, "shared/driver/hostutil", 3308);
+  if (a == nullptr || b == nullptr) fatal(site::stricmp_operand_missing);
   return host_strnicmp(a, b, static_cast<size_t>(-1));
 }
 
@@ -135,7 +133,7 @@ int is_full_path(const char *path) { return path != nullptr && path[0] == '/'; }
 // ":" is no drive separator on this host, so only slashes and backslashes cut.
 char *dirname(const char *path) {
   static char empty[] = "";
-  require(path, 233);
+  require(path, site::dirname_path_missing);
   if (last_dir_separator(path) == nullptr) return empty;
   size_t len = std::strlen(path);
   if (len > 0 && path[len - 1] == '/') len--;
@@ -146,7 +144,7 @@ char *dirname(const char *path) {
 }
 
 char *drv_basename(char *path) {
-  require(path, 208);
+  require(path, site::basename_path_missing);
   size_t len = std::strlen(path);
   if (len > 0 && path[len - 1] == '/') path[len - 1] = '\0';
   const char *sep = last_dir_separator(path);
@@ -194,7 +192,7 @@ char *make_output_name(const char *output, const char *source, const char *ext, 
 }
 
 void convert_dir_separators(char *text) {
-  if (text == nullptr) fatal(msg::assert_msg_format, "shared/driver/hostutil", 3040);
+  if (text == nullptr) fatal(site::separator_text_missing);
   for (; *text != '\0'; text++)
     if (*text == '\\') *text = '/';
 }
@@ -256,7 +254,7 @@ bool is_fifo_or_socket(const char *path) {
 }
 
 int readline(FILE *stream, std::string &line) {
-  require(stream, 272);
+  require(stream, site::read_stream_missing);
   // One buffer for the run: getline reads a whole line at a time, NUL bytes
   // included, where a character loop would pay a call per character.
   static char *buffer = nullptr;
@@ -270,8 +268,8 @@ int readline(FILE *stream, std::string &line) {
 }
 
 void writeline(FILE *stream, const char *text) {
-  require(stream, 289);
-  require(text, 290);
+  require(stream, site::write_stream_missing);
+  require(text, site::write_text_missing);
   std::fputs(text, stream);
   std::fputc('\n', stream);
 }

@@ -30,8 +30,8 @@ inline bool name_begins_with(int32_t index, const char *prefix) {
   return true;
 }
 
-// A table fault that no command line can reach: the internal error naming
-// the option module.
-inline void entry_check(bool ok, int32_t line) {
-  if (!ok) fatal(msg::assert_msg_format, "shared/driver/options", line);
+// A table fault that no command line can reach: the internal error at the
+// handler's site.
+inline void entry_check(bool ok, error_site where) {
+  if (!ok) fatal(where);
 }

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr const char *kSourceName = "shared/driver/options";
-
 // Each group of entries that share a first character starts where that
 // character first appears; the closing empty entry fills the slot of code 0.
 void build_options_index() {
@@ -111,7 +109,7 @@ void set_constant_defaults() {
 }  // namespace
 
 void init_options() {
-  if (options[1].name[0] == '\0') fatal(msg::assert_msg_format, kSourceName, 1650);
+  if (options[1].name[0] == '\0') fatal(site::option_table_empty);
   build_options_index();
   reset_option_globals();
   set_target_defaults();

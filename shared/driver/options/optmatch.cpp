@@ -10,8 +10,6 @@ uint32_t features_mask = 0;
 
 namespace {
 
-constexpr const char *kSourceName = "shared/driver/options";
-
 // The word "-" alone; no entry bears this name.
 char stdin_placeholder[] = "sTdIn_";
 
@@ -88,7 +86,7 @@ arg_result eval_arg_info(const option_rec &e, const char *attached, const char *
       if (has_attached) return check_arg(e, attached, false);
       return separate != nullptr ? check_arg(e, separate, true) : refuse(MATCH_ARG_MISSING);
     default:
-      fatal(msg::assert_msg_format, kSourceName, 1710);
+      fatal(site::argument_form_unknown);
   }
 }
 
@@ -212,7 +210,7 @@ void report_failure(const match_state &m, const char *text) {
     case MATCH_AMBIGUOUS:
       cmdline_error(msg::ambiguous_option_specified, "-", text);
     default:
-      fatal(msg::assert_msg_format, kSourceName, 1795);
+      fatal(site::match_failure_unknown);
   }
 }
 
@@ -246,7 +244,7 @@ bool available(const option_rec &e) {
       cmdline_warn(msg::option_not_supported, e.name);
       return false;
     default:
-      fatal(msg::assert_msg_format, kSourceName, 1830);
+      fatal(site::availability_unknown);
   }
 }
 

@@ -99,7 +99,7 @@ const char *link_unix_lib_path = nullptr;
 const char *link_unix_objs_dir_name = nullptr;
 
 void target_get_morva_libm_option(const char **dir_item, const char **lib_item) {
-  if (os_target == OS_TARGET_WIN32) fatal(msg::assert_msg_format, "shared/driver/targdep", 310);
+  if (os_target == OS_TARGET_WIN32) fatal(site::morva_libm_on_windows);
   *dir_item = nullptr;
   *lib_item = "-lm";
 }

@@ -43,7 +43,7 @@ void add_word(argvect &words, const char *word) { v_add_member(words, word, MT_O
 // The entry of a value table by index; a null entry joins as the empty text.
 template <size_t N>
 const char *entry_of(const char *const (&table)[N], int32_t index) {
-  if (index < 0 || static_cast<size_t>(index) >= N) fatal(msg::assert_msg_format, "shared/driver/driver", 3404);
+  if (index < 0 || static_cast<size_t>(index) >= N) fatal(site::opt_word_entry_out_of_range);
   return table[index] != nullptr ? table[index] : "";
 }
 
@@ -187,7 +187,7 @@ void add_inline_limit_words(argvect &words) {
 }
 
 void add_inline_level_word(argvect &words) {
-  if (OPT_optim_inline_val < 0 || OPT_optim_inline_val > 2) fatal(msg::assert_msg_format, "shared/driver/driver", 3423);
+  if (OPT_optim_inline_val < 0 || OPT_optim_inline_val > 2) fatal(site::inline_level_out_of_range);
   if (user_set_optim_inline_val == 1) add_number_word(words, "-mIPOPT_ninl_user_level=", OPT_optim_inline_val);
 }
 

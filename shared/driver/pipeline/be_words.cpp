@@ -53,7 +53,7 @@ void add_word(argvect &words, const char *word) { v_add_member(words, word, MT_O
 // The entry of a value table by index; a null entry joins as the empty text.
 template <size_t N>
 const char *entry_of(const char *const (&table)[N], int32_t index) {
-  if (index < 0 || static_cast<size_t>(index) >= N) fatal(msg::assert_msg_format, "shared/driver/driver", 3402);
+  if (index < 0 || static_cast<size_t>(index) >= N) fatal(site::be_word_entry_out_of_range);
   return table[index] != nullptr ? table[index] : "";
 }
 
@@ -122,7 +122,7 @@ bool compiler_writes_object() { return OPT_phaselim_val > phase::assembly && OPT
 void add_asm_backup_word(argvect &words) {
   if (!be_asm_backup_file_flag || !compiler_writes_object()) return;
   if (OPT_save_temp_files_flag3 == 1) {
-    if (objlibuv.cnt == 0) fatal(msg::assert_msg_format, "shared/driver/driver", 3403);
+    if (objlibuv.cnt == 0) fatal(site::asm_backup_without_object);
     be_asm_backup_file_name = make_name(objlibuv.items[0], concat("_as_", asm_ext), 1, 1);
     refuse_planted_link(be_asm_backup_file_name);
   } else {

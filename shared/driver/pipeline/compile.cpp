@@ -34,8 +34,6 @@ const char *self_check_obj_check_file = nullptr;
 
 namespace {
 
-constexpr const char *kSourceName = "shared/driver/driver";
-
 // What the steps of one source keep.
 struct source_job {
   const char *name;      // the file the steps read: the source, or the GNU preprocessor's output
@@ -127,7 +125,7 @@ void restore_dependency_words(argvect &saved) {
 }
 
 int32_t run_line_profiler(const source_job &job) {
-  if (lorrick_asm_name == nullptr) fatal(msg::assert_msg_format, kSourceName, 4301);
+  if (lorrick_asm_name == nullptr) fatal(site::line_profiler_asm_unnamed);
   if (v_nodup(rmv, lorrick_asm_name))
     rmv_add(lorrick_asm_name, MT_ASSEMBLY_SOURCE);
   else
@@ -342,7 +340,7 @@ int32_t post_process(int32_t slot) {
 }
 
 int32_t do_asm(const char *asm_file, const char *obj_file, int32_t user_asm_source) {
-  if (asm_pfn == nullptr) fatal(msg::assert_msg_format, kSourceName, 4302);
+  if (asm_pfn == nullptr) fatal(site::asm_hook_unset);
   return asm_pfn(asm_file, obj_file, user_asm_source);
 }
 

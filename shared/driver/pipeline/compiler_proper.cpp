@@ -25,8 +25,6 @@ int32_t is_self_check_compile = 0;
 
 namespace {
 
-constexpr const char *kSourceName = "shared/driver/driver";
-
 // Statuses of a compiler proper that rejected its source: the pipeline
 // goes on with the next one.
 bool is_rejection(int32_t status) { return status == 1 || status == 3; }
@@ -123,7 +121,7 @@ partial_outputs partial_outputs_of(const char *source, const char *asm_name, con
   if (OPT_phaselim_val == phase::assembly) {
     name = asm_name != nullptr ? asm_name : user_assembly_name(source);
   } else if (name == nullptr) {
-    if (asm_name == nullptr) fatal(msg::assert_msg_format, kSourceName, 4021);
+    if (asm_name == nullptr) fatal(site::partial_output_unnamed);
     name = asm_name;
   }
   if (is_unnamed_object(name)) return out;

@@ -126,7 +126,7 @@ int32_t check_files_named_for_link() {
 int32_t link_or_check(int32_t status) {
   if (phase::links(OPT_phaselim_val)) {
     if (status != 0) return status;
-    if (link_pfn == nullptr) fatal(msg::assert_msg_format, "shared/driver/driver", 1180);
+    if (link_pfn == nullptr) fatal(site::link_hook_unset);
     int32_t pre = do_pre_link();
     return do_post_link(pre != 0 ? pre : link_pfn());
   }

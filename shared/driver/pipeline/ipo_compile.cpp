@@ -32,8 +32,6 @@ argvect wl_objectsv{};
 
 namespace {
 
-constexpr const char *kShortDataSource = "shared/driver/addfunc";
-
 // A name split at the extension of its base name; `set` once a name gave it.
 struct split_name {
   std::string stem;
@@ -237,12 +235,12 @@ int32_t read_item_kind(const char *item) {
 // The short-data size the compiler proper found: one hexadecimal number
 // and no newline; 0 without the file.
 int32_t read_short_data() {
-  if (ipo_short_data_info == nullptr) fatal(msg::assert_msg_format, kShortDataSource, 1814);
+  if (ipo_short_data_info == nullptr) fatal(site::short_data_file_unnamed);
   const char *text = read_text_file(ipo_short_data_info);
   if (text == nullptr) return 0;
-  if (std::strchr(text, '\n') != nullptr) fatal(msg::assert_msg_format, kShortDataSource, 1823);
+  if (std::strchr(text, '\n') != nullptr) fatal(site::short_data_has_newline);
   unsigned int value = 0;
-  if (std::sscanf(text, "%x", &value) != 1) fatal(msg::assert_msg_format, kShortDataSource, 1828);
+  if (std::sscanf(text, "%x", &value) != 1) fatal(site::short_data_not_hex);
   return static_cast<int32_t>(value);
 }
 
@@ -271,7 +269,7 @@ int32_t take_slot(int32_t &failed, bool stop_at_failure) {
       return slot;
     }
     const int32_t reaped = wait_stack_do_wait();
-    if (reaped < 0) fatal(msg::assert_msg_format, "shared/driver/driver", 2106);
+    if (reaped < 0) fatal(site::no_job_to_reap);
     const int32_t status = wait_stack_status(reaped);
     if (status == 0) continue;
     failed = status;

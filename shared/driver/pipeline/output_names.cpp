@@ -21,8 +21,6 @@ const char *numerical_version_str = nullptr;
 
 namespace {
 
-constexpr const char *kSourceName = "shared/driver/driver";
-
 // The version number out of the stamp "Version 1.0 ": without the word and
 // the blanks after it, and without one trailing blank.
 const char *version_number_text(const char *stamp) {
@@ -64,7 +62,7 @@ const char *base_name_for_link_outputs() {
     if (objlibuv.types[i] == MT_OBJECT || objlibuv.types[i] == MT_FILE) return name_for_outputs(i);
   if (objlibuv.cnt > 0) return name_for_outputs(0);
   if (first_def_file_name != nullptr) return first_def_file_name;
-  fatal(msg::assert_msg_format, kSourceName, 303);
+  fatal(site::link_base_name_missing);
 }
 
 }  // namespace
@@ -90,7 +88,7 @@ int32_t answer_print_only_option() {
   }
   if (OPT_dumpmachine_flag) {
     // Discovery ends the run when it finds no GCC, so the name is known here.
-    if (cxx_gcc_configuration == nullptr) fatal(msg::assert_msg_format, kSourceName, 310);
+    if (cxx_gcc_configuration == nullptr) fatal(site::gcc_configuration_unknown);
     message_stdout(msg::name, cxx_gcc_configuration);
     return 1;
   }
@@ -101,7 +99,7 @@ void name_objects() {
   if (!compile_runs()) return;
   for (int32_t s = 0; s < sourcev.cnt; s++) {
     const int32_t slot = sourcev.links[s];
-    if (slot < 0 || slot >= objlibuv.cnt) fatal(msg::assert_msg_format, kSourceName, 602);
+    if (slot < 0 || slot >= objlibuv.cnt) fatal(site::object_slot_missing);
     char *name;
     if (OPT_obj_output_name != nullptr)
       name = make_name(OPT_obj_output_name, force_ext_on_output_names_flag ? obj_ext : "", 1, 0);

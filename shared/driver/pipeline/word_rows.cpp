@@ -34,7 +34,7 @@ void add_row_words(argvect &words, const word_row &row) {
     case word_form::entry: {
       const int32_t index = row.setting();
       if (index < 0 || static_cast<size_t>(index) >= row.entries.size())
-        fatal(msg::assert_msg_format, "shared/driver/driver", 3401);
+        fatal(site::word_row_entry_out_of_range);
       // A null entry joins as the empty text.
       const char *entry = row.entries[static_cast<size_t>(index)];
       v_add_member(words, concat(row.word, entry != nullptr ? entry : ""), MT_OPTION);

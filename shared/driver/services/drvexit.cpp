@@ -22,8 +22,6 @@ int32_t sigintpid_save = 0;
 
 namespace {
 
-constexpr const char *kSourceName = "shared/driver/hostutil";
-
 // Every child started and not yet reaped: the job table's (at most 32) and
 // one in the foreground.
 constexpr int kMaxRunning = 64;
@@ -246,7 +244,7 @@ void handle_pending_signal() {
 }
 
 void note_child(pid_t pid, bool compiler_proper) {
-  if (running_count == kMaxRunning) fatal(msg::assert_msg_format, kSourceName, 190);
+  if (running_count == kMaxRunning) fatal(site::running_children_full);
   running[running_count++] = pid;
   glob_pid = pid;
   if (compiler_proper) sigintpid_save = pid;

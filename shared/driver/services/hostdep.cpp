@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr const char *kSourceName = "shared/driver/hostutil";
-
 // Tool words of "-Qoption" and "-Qlocation", tried in this order.
 constexpr struct {
   const char *keyword;
@@ -93,7 +91,7 @@ void place_tool(const char *&tool_dir, const char *tool, const char *dir) {
 void reopen_console_output_files() {}
 
 char *host_prog_dir(const char *argv0) {
-  if (argv0 == nullptr) fatal(msg::assert_msg_format, kSourceName, 3124);
+  if (argv0 == nullptr) fatal(site::argv0_missing);
   if (std::strpbrk(argv0, "/\\:") != nullptr) {
     char *dir = ::dirname(argv0);
     return argv0[0] == '/' ? dir : absolute_dir(dir);

@@ -24,7 +24,6 @@ namespace {
 // Names made ahead of their turn on the removal list (rmv_hold).
 std::vector<std::string> held_names;
 
-constexpr const char *kSourceName = "shared/driver/hostutil";
 constexpr int32_t kNameLimit = 8190;
 
 std::string private_dir;           // empty until the first temporary name
@@ -52,8 +51,8 @@ std::string name_stem() {
   return stem;
 }
 
-[[noreturn]] void temp_failure(msg::number text_msg, int32_t line) {
-  fatal(msg::fatal_msg_format, get_drv_text(text_msg), kSourceName, line);
+[[noreturn]] void temp_failure(error_site where, msg::number text_msg) {
+  fatal(where, get_drv_text(text_msg));
 }
 
 const std::string &private_temp_dir() {
@@ -61,7 +60,7 @@ const std::string &private_temp_dir() {
   const char *dir = drv_temp_dir_name != nullptr ? drv_temp_dir_name : get_default_temp_dir();
   std::string templ = std::string(dir) + "/" + name_stem() + "XXXXXX";
   if (mkdtemp(templ.data()) == nullptr)
-    temp_failure(msg::error_generating_temp_file_name_check, 849);
+    temp_failure(site::temp_name_not_made, msg::error_generating_temp_file_name_check);
   private_dir = templ;
   return private_dir;
 }
@@ -72,8 +71,9 @@ std::string unique_stem() {
   for (;;) {
     std::string templ = private_temp_dir() + "/" + name_stem() + "XXXXXX";
     int fd = mkstemp(templ.data());
-    if (fd < 0) temp_failure(msg::error_generating_temp_file_name_check, 849);
-    if (close(fd) != 0) temp_failure(msg::error_generating_temp_file_name, 859);
+    if (fd < 0) temp_failure(site::temp_name_not_made, msg::error_generating_temp_file_name_check);
+    if (close(fd) != 0)
+      temp_failure(site::temp_name_not_closed, msg::error_generating_temp_file_name);
     unlink(templ.c_str());
     if (used_stems.insert(templ).second) return templ;
   }
@@ -93,7 +93,7 @@ char *temp_name(const char *suffix) {
   if (suffix == nullptr) suffix = "";
   std::string name = unique_stem() + suffix;
   if (static_cast<int64_t>(name.size()) >= kNameLimit - static_cast<int64_t>(std::strlen(suffix)))
-    fatal(msg::assert_msg_format, kSourceName, 884);
+    fatal(site::temp_name_too_long);
   return drv_strdup(name.c_str());
 }
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr const char *kSourceName = "shared/driver/hostutil";
-
 struct job_slot {
   bool active;  // from reservation until the child is reaped
   int32_t id;   // ipo_mo_file_number at the start; nothing reads it
@@ -29,8 +27,8 @@ struct job_slot {
 job_slot slots[WAIT_STACK_SLOTS];
 int32_t maxslots = WAIT_STACK_SLOTS;
 
-job_slot &slot_at(int32_t slot, int32_t line) {
-  if (slot < 0 || slot >= WAIT_STACK_SLOTS) fatal(msg::assert_msg_format, kSourceName, line);
+job_slot &slot_at(int32_t slot, error_site where) {
+  if (slot < 0 || slot >= WAIT_STACK_SLOTS) fatal(where);
   return slots[slot];
 }
 
@@ -147,33 +145,51 @@ int32_t wait_stack_get_slot() {
 }
 
 void wait_stack_reserve_slot(int32_t slot) {
-  job_slot &s = slot_at(slot, 262);
+  job_slot &s = slot_at(slot, site::job_slot_start_out_of_range);
   signal_hold hold;
   s.active = true;
   s.pid = 0;
 }
 
 void wait_stack_free_slot(int32_t slot) {
-  job_slot &s = slot_at(slot, 206);
+  job_slot &s = slot_at(slot, site::job_slot_free_out_of_range);
   signal_hold hold;
   s.active = false;
   s.pid = 0;
 }
 
-void wait_stack_srcnam_set(int32_t slot, const char *name) { slot_at(slot, 217).srcnam = copy_of(name); }
-void wait_stack_asmnam_set(int32_t slot, const char *name) { slot_at(slot, 226).asmnam = copy_of(name); }
-void wait_stack_asmalt_set(int32_t slot, const char *name) { slot_at(slot, 235).asmalt = copy_of(name); }
-void wait_stack_objnam_set(int32_t slot, const char *name) { slot_at(slot, 244).objnam = copy_of(name); }
+void wait_stack_srcnam_set(int32_t slot, const char *name) {
+  slot_at(slot, site::job_source_set_out_of_range).srcnam = copy_of(name);
+}
+void wait_stack_asmnam_set(int32_t slot, const char *name) {
+  slot_at(slot, site::job_asm_set_out_of_range).asmnam = copy_of(name);
+}
+void wait_stack_asmalt_set(int32_t slot, const char *name) {
+  slot_at(slot, site::job_asm_alt_set_out_of_range).asmalt = copy_of(name);
+}
+void wait_stack_objnam_set(int32_t slot, const char *name) {
+  slot_at(slot, site::job_object_set_out_of_range).objnam = copy_of(name);
+}
 void wait_stack_finish_set(int32_t slot, wait_stack_callback finish) {
-  slot_at(slot, 253).finish = finish;
+  slot_at(slot, site::job_finish_set_out_of_range).finish = finish;
 }
 
 // Reading a slot out of range is the same defect as writing one.
-int32_t wait_stack_status(int32_t slot) { return slot_at(slot, 270).status; }
-const char *wait_stack_srcnam(int32_t slot) { return slot_at(slot, 270).srcnam; }
-const char *wait_stack_asmnam(int32_t slot) { return slot_at(slot, 270).asmnam; }
-const char *wait_stack_asmalt(int32_t slot) { return slot_at(slot, 270).asmalt; }
-const char *wait_stack_objnam(int32_t slot) { return slot_at(slot, 270).objnam; }
+int32_t wait_stack_status(int32_t slot) {
+  return slot_at(slot, site::job_slot_read_out_of_range).status;
+}
+const char *wait_stack_srcnam(int32_t slot) {
+  return slot_at(slot, site::job_slot_read_out_of_range).srcnam;
+}
+const char *wait_stack_asmnam(int32_t slot) {
+  return slot_at(slot, site::job_slot_read_out_of_range).asmnam;
+}
+const char *wait_stack_asmalt(int32_t slot) {
+  return slot_at(slot, site::job_slot_read_out_of_range).asmalt;
+}
+const char *wait_stack_objnam(int32_t slot) {
+  return slot_at(slot, site::job_slot_read_out_of_range).objnam;
+}
 
 int32_t wait_stack_do_wait() {
   if (maxslots <= 0 || !any_active()) return -1;
@@ -188,7 +204,7 @@ void wait_stack_fini() {
 }
 
 void wait_stack_start(int32_t slot, int32_t id, pid_t pid) {
-  job_slot &s = slot_at(slot, 262);
+  job_slot &s = slot_at(slot, site::job_slot_start_out_of_range);
   signal_hold hold;
   s.active = true;
   s.id = id;

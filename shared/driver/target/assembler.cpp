@@ -26,7 +26,7 @@ int32_t do_unix_asm(const char *asm_file, const char *obj_file, int32_t) {
   add_nonspace_options(cmd, asm_def_opts);
   // Without its name, "-o" would take the source as the output.
   if (obj_file == nullptr || *obj_file == '\0')
-    fatal(msg::assert_msg_format, "shared/driver/unix_asm", 205);
+    fatal(site::asm_output_unnamed);
   v_add_member(cmd, "-o", MT_OPTION);
   v_add_member(cmd, obj_file, MT_OBJECT);
   if (OPT_drv_target_arch_val == word_size::bits_32) v_add_member(cmd, "-32", MT_OPTION);

@@ -311,7 +311,7 @@ void add_link_items(argvect &cmd, bool ld_first_options) {
   // "-o" and its name go together: without the name the next item would
   // become the output and be overwritten. The reconciliation always names it.
   if (OPT_exe_output_name == nullptr || *OPT_exe_output_name == '\0')
-    fatal(msg::assert_msg_format, "shared/driver/unix_link", 1205);
+    fatal(site::link_output_unnamed);
   add_option(cmd, "-o");
   add_option(cmd, OPT_exe_output_name);
   if (OPT_thread_tool_val == thread_tool::zephrel) place_zephrel_library();

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr const char *kSourceName = "shared/driver/link_libs";
-
 void add_option(argvect &cmd, const char *text) { v_add_member(cmd, text, MT_OPTION); }
 
 // "-L" and a directory; a directory that is not known adds nothing, so the
@@ -235,7 +233,7 @@ void add_default_libraries(argvect &cmd) {
 
 void add_unix_link_def_libs(argvect &cmd) {
   if (is_64bit_arch() && kolvet_openmp() && OPT_komp_sharable_sections_flag) {
-    if (link_unix_morva_lib_path == nullptr) fatal(msg::assert_msg_format, kSourceName, 1210);
+    if (link_unix_morva_lib_path == nullptr) fatal(site::morva_lib_path_unset);
     v_add_member(cmd, concat_dir_and_name(link_unix_morva_lib_path, "sharable_init.o"), MT_LIBRARY);
   }
   if (OPT_optim_lprof_flag) add_nonspace_options(cmd, link_unix_lprof_libs);
@@ -254,7 +252,7 @@ void add_unix_link_def_libs(argvect &cmd) {
 }
 
 void add_zephrel_lib_dir(argvect &cmd) {
-  if (OPT_thread_tool_val != thread_tool::zephrel) fatal(msg::assert_msg_format, kSourceName, 1230);
+  if (OPT_thread_tool_val != thread_tool::zephrel) fatal(site::zephrel_not_chosen);
   const char *dir = std::getenv("ZEP_LIB_DIR");
   if (dir != nullptr && dir[0] != '\0') {
     add_option(cmd, concat("-L", dir));

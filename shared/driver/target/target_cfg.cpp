@@ -14,16 +14,14 @@
 asm_hook asm_pfn;
 link_hook link_pfn;
 
-// The Windows target's hooks come with its link and assembler steps; until
-// then a call reaches these and stops the run as an internal error.
+// win32_link.cpp defines the Windows target's hooks, and the link takes
+// those over these weak ones; only a program linked without that file
+// reaches these, which stop the run as an internal error.
 #define HOOK_PLACEHOLDER __attribute__((weak))
-namespace {
-constexpr const char *kSourceName = "shared/driver/target_cfg";
-}
 HOOK_PLACEHOLDER int32_t do_win32_asm(const char *, const char *, int32_t) {
-  fatal(msg::assert_msg_format, kSourceName, 122);
+  fatal(site::win32_asm_missing);
 }
-HOOK_PLACEHOLDER int32_t do_win32_link() { fatal(msg::assert_msg_format, kSourceName, 123); }
+HOOK_PLACEHOLDER int32_t do_win32_link() { fatal(site::win32_link_missing); }
 
 namespace {
 

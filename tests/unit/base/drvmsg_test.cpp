@@ -77,11 +77,11 @@ TEST_F(DrvMsg, MessagePrintsTheBareTextEvenWhenEverythingIsDisabled) {
 }
 
 TEST_F(DrvMsg, FatalPrintsTheInternalErrorLineAndExits) {
-  EXPECT_EXIT(fatal(msg::assert_msg_format, "shared/driver/hostutil", 12),
+  EXPECT_EXIT(fatal(error_site{"shared/driver/hostutil", 12}),
               testing::ExitedWithCode(1),
               "^tulvo: internal error: Assertion failed \\(shared/driver/hostutil, line 12\\)\n$");
-  EXPECT_EXIT(fatal(msg::fatal_msg_format, get_drv_text(msg::driver_out_of_memory),
-                    "shared/driver/drvutils", 80),
+  EXPECT_EXIT(fatal(error_site{"shared/driver/drvutils", 80},
+                    get_drv_text(msg::driver_out_of_memory)),
               testing::ExitedWithCode(1),
               "^tulvo: internal error: out of memory  \\(shared/driver/drvutils, line 80\\)\n$");
 }

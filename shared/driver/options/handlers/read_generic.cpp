@@ -17,12 +17,12 @@ int32_t options_ipo_mo_val_seen;
 namespace {
 
 // A handler that must store a value got 0: a defect of the table.
-void require_value(int32_t index, int32_t line) { entry_check(options[index].value != 0, line); }
+void require_value(int32_t index, error_site where) { entry_check(options[index].value != 0, where); }
 
 // The enumeration store of an entry whose target is the option text and
 // whose second target the value.
 void store_enum(const char *arg, int32_t index) {
-  require_value(index, 2010);
+  require_value(index, site::choice_value_missing);
   store_choice(target_text(index), target2_int(index), options[index].value, arg, index);
 }
 
@@ -149,7 +149,7 @@ int32_t Read_Enum_Option(const char *arg, int32_t index) {
 }
 
 int32_t Read_Spacetime(const char *, int32_t index) {
-  require_value(index, 2020);
+  require_value(index, site::spacetime_value_missing);
   store_named_choice(OPT_optim_spacetime_string, OPT_optim_spacetime_val, options[index].value,
                      index, false);
   return 0;
@@ -164,7 +164,7 @@ int32_t Read_Pgopti(const char *, int32_t index) {
 
 // The smaller IPO phase wins in either order: "-ipo-S" over "-ipo-c".
 int32_t Read_IPO_Phase(const char *, int32_t index) {
-  require_value(index, 2030);
+  require_value(index, site::ipo_phase_value_missing);
   const int32_t value = options[index].value;
   store_named_choice(OPT_optim_ipo_phase_string, OPT_optim_ipo_phase_val, value, index,
                      OPT_optim_ipo_phase_val < value);
@@ -179,7 +179,7 @@ int32_t Read_IPO_Level(const char *, int32_t index) {
 }
 
 int32_t Read_Gnu_Debug(const char *, int32_t index) {
-  require_value(index, 2040);
+  require_value(index, site::gnu_debug_value_missing);
   OPT_gnu_debug_val = options[index].value;
   OPT_debug_info_flag = OPT_gnu_debug_val == gnu_debug::g0 ? 0 : 1;
   return 0;
@@ -293,7 +293,7 @@ int32_t Read_Extend_Source(const char *arg, int32_t index) {
 
 int32_t Read_Qopt_Level(const char *arg, int32_t index) {
   const char *a = or_empty(arg);
-  entry_check(digit_leads(a), 2050);
+  entry_check(digit_leads(a), site::opt_level_not_numeric);
   const number_read n = read_number(a);
   if (!n.in_range) {  // a level of more than 32 bits is no level
     cmdline_warn(msg::extra_text_str1_ignored_in_option2, a, "-", entry_name(index));
@@ -350,7 +350,7 @@ int32_t Read_Toggle(const char *arg, int32_t index) {
     target_byte(index) = 1;
     return 0;
   }
-  entry_check(arg[0] == '-', 2060);
+  entry_check(arg[0] == '-', site::toggle_argument_not_dash);
   if (arg[1] != '\0')
     cmdline_warn(msg::extra_text_after_toggle_str1_ignored, "-", entry_name(index));
   target_byte(index) = 0;
@@ -374,7 +374,7 @@ int32_t Read_Prefetch_Flag(const char *, int32_t index) {
 }
 
 int32_t Read_Phase(const char *, int32_t index) {
-  require_value(index, 2070);
+  require_value(index, site::phase_value_missing);
   OPT_phaselim_val =
       static_cast<int32_t>(set_new_phase_limit(static_cast<uint32_t>(options[index].value)));
   return 0;
@@ -382,7 +382,7 @@ int32_t Read_Phase(const char *, int32_t index) {
 
 // "-E" and "-P" together, in either order, strip the line directives.
 int32_t Read_Preproc_Phase(const char *arg, int32_t index) {
-  require_value(index, 2080);
+  require_value(index, site::preproc_phase_value_missing);
   const int32_t value = options[index].value;
   if ((OPT_phaselim_val == phase::preprocess_to_stdout && value == phase::preprocess_to_file) ||
       (OPT_phaselim_val == phase::preprocess_to_file && value == phase::preprocess_to_stdout))

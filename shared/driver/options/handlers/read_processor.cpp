@@ -112,7 +112,7 @@ int32_t letter_codes(const char *arg, int32_t index) {
 }  // namespace
 
 int32_t Read_Ext_Insts(const char *arg, int32_t index) {
-  entry_check(!is_empty(arg), 2101);
+  entry_check(!is_empty(arg), site::ext_insts_argument_missing);
   int32_t set = 0;
   bool found = false;
   optargs_for_each_item(arg, [&](char *item) { found = add_arch_keyword(item, arg, index, set) || found; });
@@ -168,7 +168,7 @@ int32_t Read_Arch_Opt(const char *arg, int32_t index) {
 }
 
 int32_t Read_Ext_Insts_Gcc(const char *arg, int32_t index) {
-  entry_check(!is_empty(arg), 2102);
+  entry_check(!is_empty(arg), site::ext_insts_gcc_argument_missing);
   const int32_t value = entry_of(index).value;
   store_choice(OPT_optim_ext_insts_string, OPT_optim_ext_insts_val, value, arg, index);
   if (value == 0) OPT_optim_ext_insts_clear_flag = 1;
@@ -243,7 +243,7 @@ int32_t Read_FP_Improve(const char *arg, int32_t index) {
     OPT_optim_fpimprove_val = 31;
     return 0;
   }
-  entry_check(digit_leads(arg), 2103);
+  entry_check(digit_leads(arg), site::fp_improve_not_numeric);
   const number_read n = read_number(arg);
   // A number outside 32 bits is not wrapped into one: the option is ignored.
   if (!n.in_range) {
@@ -258,10 +258,10 @@ int32_t Read_FP_Improve(const char *arg, int32_t index) {
 
 int32_t Read_OS_Target(const char *, int32_t index) {
   const int32_t target = entry_of(index).value;
-  entry_check(target == OS_TARGET_WIN32 || target == OS_TARGET_LINUX, 2104);
+  entry_check(target == OS_TARGET_WIN32 || target == OS_TARGET_LINUX, site::os_target_unknown);
   // Every option read so far is forgotten: the globals are reset for the
   // new target, whose defaults now apply.
-  if (retarget_pfn == nullptr) fatal(msg::assert_msg_format, "shared/driver/options", 2105);
+  if (retarget_pfn == nullptr) fatal(site::retarget_hook_unset);
   retarget_pfn(target);
   return 0;
 }
