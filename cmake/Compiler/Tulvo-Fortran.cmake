@@ -1,0 +1,5 @@
+# The compiler id Tulvo, for projects that refuse an unknown compiler:
+# configure with -DCMAKE_Fortran_COMPILER_ID_RUN=ON
+# -DCMAKE_Fortran_COMPILER_ID=Tulvo and the directory above this one in
+# CMAKE_MODULE_PATH.
+include("${CMAKE_CURRENT_LIST_DIR}/../tulvo-rules.cmake")

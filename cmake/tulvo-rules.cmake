@@ -1,0 +1,38 @@
+# CMake's rules for tulvo as the Fortran compiler. CMake does not identify
+# the driver and so knows none of its options: name this file in
+# CMAKE_USER_MAKE_RULES_OVERRIDE_Fortran, or give the compiler id Tulvo
+# (Compiler/Tulvo-Fortran.cmake, under this file's directory, includes it).
+
+# Modules are written to and read from the target's Fortran_MODULE_DIRECTORY.
+# CMake writes the directory right after the flag, so the blank is its own.
+set(CMAKE_Fortran_MODDIR_FLAG "-module ")
+# The compiler proper writes submodule S of module M as M@S.smod.
+set(CMAKE_Fortran_SUBMODULE_SEP "@")
+set(CMAKE_Fortran_SUBMODULE_EXT ".smod")
+
+# Fortran_FORMAT and Fortran_PREPROCESS.
+set(CMAKE_Fortran_FORMAT_FIXED_FLAG "-fixed")
+set(CMAKE_Fortran_FORMAT_FREE_FLAG "-free")
+set(CMAKE_Fortran_COMPILE_OPTIONS_PREPROCESS_ON "-cpp")
+set(CMAKE_Fortran_COMPILE_OPTIONS_PREPROCESS_OFF "-nocardo")
+
+# The Ninja generator preprocesses each source before it scans it for
+# modules. -P preprocesses any Fortran source into the file -o names, with
+# the line markers that let messages name the source.
+set(CMAKE_Fortran_PREPROCESS_SOURCE
+  "<CMAKE_Fortran_COMPILER> <DEFINES> <INCLUDES> <FLAGS> -P <SOURCE> -o <PREPROCESSED_SOURCE>")
+
+# Position-independent code. The links name -fPIE and -fPIC again because
+# an IPO link compiles again.
+set(CMAKE_Fortran_COMPILE_OPTIONS_PIC "-fPIC")
+set(CMAKE_Fortran_COMPILE_OPTIONS_PIE "-fPIE")
+set(CMAKE_Fortran_LINK_OPTIONS_PIE "-fPIE" "-pie")
+set(CMAKE_Fortran_LINK_OPTIONS_NO_PIE "-no-pie")
+# check_pie_supported tries the link options only where this is set.
+set(_CMAKE_Fortran_PIE_MAY_BE_SUPPORTED_BY_LINKER YES)
+set(CMAKE_SHARED_LIBRARY_Fortran_FLAGS "-fPIC")
+set(CMAKE_SHARED_LIBRARY_CREATE_Fortran_FLAGS "-shared")
+
+# CMake reads the run-time libraries from the link line -v prints, and adds
+# them to C and C++ programs that link a Fortran library.
+set(CMAKE_Fortran_VERBOSE_FLAG "-v")
