@@ -53,6 +53,8 @@ void v_add_member(argvect &v, const char *text, int32_t kind) {
   add_item(v, text, kind, -1);
 }
 
+void v_add_option(argvect &v, const char *text) { v_add_member(v, text, MT_OPTION); }
+
 void v_add_memberX(argvect &dst, const argvect &src, int32_t position) {
   if (position < 0 || position >= src.cnt) fatal(site::member_position_out_of_range);
   add_item(dst, src.items[position], src.types[position], src.links[position]);
@@ -115,6 +117,8 @@ void v_add_generated_obj_mark(argvect &v, uint8_t mark) {
   link = (link & ~0xffu) | mark;
   v.links[v.cnt - 1] = static_cast<int32_t>(link);
 }
+
+bool v_is_generated_obj(const argvect &v, int32_t i) { return (v.links[i] & 0xff) == 1; }
 
 void v_free(argvect &v) {
   std::free(v.items);

@@ -60,6 +60,8 @@ inline constexpr int32_t ARGVECT_GROWTH = 200;
 void v_init(argvect &v);
 // Appends `text` (borrowed) as `kind`, link -1; null or empty adds nothing.
 void v_add_member(argvect &v, const char *text, int32_t kind);
+// Appends `text` as MT_OPTION: one word of a tool's command line.
+void v_add_option(argvect &v, const char *text);
 // Appends src's item at `position` with its kind and link word, empty or
 // not; a position outside src is an internal error.
 void v_add_memberX(argvect &dst, const argvect &src, int32_t position);
@@ -84,6 +86,9 @@ void v_add_obj_link(argvect &v, int32_t value);
 // object this run makes, 0 for one the user named); an empty vector is an
 // internal error.
 void v_add_generated_obj_mark(argvect &v, uint8_t mark);
+// Whether item `i` (an index below cnt) carries the mark of an object this
+// run makes: in objlibuv and in the vectors copied from it.
+bool v_is_generated_obj(const argvect &v, int32_t i);
 // Frees the three arrays (never the strings) and leaves the record empty.
 void v_free(argvect &v);
 

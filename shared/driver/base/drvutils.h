@@ -29,7 +29,7 @@ extern int force_ext_on_output_names_flag;
 void *drv_malloc(size_t size);
 // A copy of `text` in a drv_malloc block; a null text is an internal error.
 char *drv_strdup(const char *text);
-// Does nothing: the driver's blocks last the run.
+// Does nothing: the driver's blocks last the run, so nothing calls it.
 void drv_free(void *block);
 // n bytes from the string pool: carved from the current chunk, from a new one
 // when they do not fit and n < 4096, else a block of their own.
@@ -49,7 +49,8 @@ inline bool begins_with(const char *text, const char *prefix) {
 // host_stricmp over at most n characters.
 int host_strnicmp(const char *a, const char *b, size_t n);
 
-// 1 when `path` begins with a slash; 0 for a null path.
+// 1 when `path` begins with a slash; 0 for a null path. Nothing on this
+// target calls it.
 int is_full_path(const char *path);
 // The directory part of `path`, a new pool string: without one trailing
 // slash, cut at the last slash or backslash. A shared "" (never to be

@@ -91,7 +91,7 @@ void free_global_vectors() {
   for (argvect *v : global_vectors) v_free(*v);
 }
 
-int is_fortran_driver() { return be_lang_target == 2 ? 1 : 0; }
+int is_fortran_driver() { return be_lang_target == lang_target_fortran ? 1 : 0; }
 
 int is_linux_cxx_driver() {
   return prog_name != nullptr && std::strstr(prog_name, "cpc") != nullptr ? 1 : 0;

@@ -12,7 +12,8 @@
 // and set_tool_dirs. Read by every step that runs a tool.
 extern const char *driver_dir_name;  // the driver's own directory: as given when
                                      // absolute, else made absolute
-extern int32_t be_lang_target;       // 2: Fortran
+extern int32_t be_lang_target;       // lang_target_fortran, or 0 before init_host
+inline constexpr int32_t lang_target_fortran = 2;
 // The compiler proper; "-i_be_name", the install layout (its per-architecture
 // path) and the static-verification launch (sv_name) replace it.
 extern const char *be_name;
@@ -57,23 +58,23 @@ extern argvect objlibuv;
 // self-check comparison takes its two files off, remove_files removes the
 // rest at exit.
 extern argvect rmv;
-extern argvect edgiv;   // made and freed with the others; nothing uses it
-extern argvect ppfeiv;  // made and freed with the others; nothing uses it
+extern argvect edgiv;   // made and freed with the others; nothing to do on this target
+extern argvect ppfeiv;  // made and freed with the others; nothing to do on this target
 // The user's preprocessor options (-Wp, -Qoption,p). The reconciliation
 // takes a "-MD file" pair out as the dependency file; the cardo and GNU
 // preprocessor runs read them, cardo with "-MD" in its own words.
 extern argvect ppfeuv;
 // The object of each source compiled at an IPO level, added by the pipeline;
-// nothing reads it.
+// nothing on this target reads it.
 extern argvect ipoobjiv;
 // The options, response and configuration files read, each once, filed by
 // the reader; no output may name one (output_guard).
 extern argvect rspv;
 extern argvect prefixlibuv;  // "-L" words of -B, for the link line
 extern argvect prefixincuv;  // "-I" words of -B, for the front end and preprocessors
-extern argvect prefixexeuv;  // made and freed with the others; nothing uses it
+extern argvect prefixexeuv;  // made and freed with the others; nothing to do on this target
 extern argvect bbuv;         // -Qoption,b words, for the basic-block tool's run
-extern argvect lumefuv;      // -Qoption,k words; nothing reads them
+extern argvect lumefuv;      // -Qoption,k words; nothing on this target reads them
 
 // C++ switches: cxx_compilation_flag is 1 for a driver whose name holds "cpc"
 // (init_globals) or once a C++ source is met (the pipeline); init_target
@@ -86,7 +87,7 @@ extern int cxx_compilation_flag;
 // the static-verification launch), else 1; at 0 the back-end words silence
 // the compiler proper's IPO warning, and the IPO compilation its own.
 extern int ipo_used_with_link_flag;
-// Bi-endian support: 0 from init_globals; nothing reads them.
+// Bi-endian support: 0 from init_globals; nothing to do on this target.
 extern int biendian_enabled_flag;
 extern int biendian_belvoy_enabled_flag;
 // Tool names, each joined to its directory by main: the Fortran preprocessor
@@ -100,10 +101,10 @@ extern const char *lorrick_name;
 extern int compiling_ipo_flag;
 // Set by -Qlocation,S, P and l or L: an option placed the start files'
 // directory (kept by the install layout, searched first by the link), the
-// library path, or the linker. Only the first is read.
+// library path, or the linker.
 extern int link_unix_objs_dir_set_flag;
-extern int link_unix_lib_path_set_flag;
-extern int link_dir_name_location_set_flag;
+extern int link_unix_lib_path_set_flag;      // set; nothing on this target reads it
+extern int link_dir_name_location_set_flag;  // set; nothing on this target reads it
 // The marker item "-lm" puts in objlibuv; the link line replaces it with the
 // math library's items (library_tables).
 extern const char *morva_libm_added_string;
@@ -148,7 +149,7 @@ extern int32_t stdin_asm_source_flag;
 extern int32_t help_category;
 
 // Which driver this is: is_fortran_driver is 1 once init_host has chosen
-// the Fortran target (be_lang_target 2); is_linux_cxx_driver is 1 for a
+// the Fortran target (lang_target_fortran); is_linux_cxx_driver is 1 for a
 // driver whose name holds "cpc".
 int is_fortran_driver();
 int is_linux_cxx_driver();

@@ -93,17 +93,33 @@ TOKEN = re.compile(r'"[^"]*"|\S+')
 IDENT = re.compile(r'[A-Za-z_]\w*')
 FIELDS = ('name', 'keyword', 'handler', 'target', 'target2', 'form', 'type',
           'value', 'mode', 'avail', 'excluded')
-# The words of the fields that the table stores as numbers: the argument
-# form (arg_kind), the argument type, the match mode and the availability,
-# as the matcher reads them.
-FORMS = {'no-arg': 0, 'joined-or-missing': 1, 'separate-or-missing': 2,
-         'joined': 3, 'separate': 4, 'joined-or-separate': 5,
-         'keyword-joined-or-separate': 6, 'keyword-joined': 7,
-         'keyword-separate': 8, 'keyword-prefix-separate': 10}
-TYPES = {'none': 0, 'option-or-none': 1, 'number': 2, 'text': 3}
-MODES = {'whole': 0, 'abbrev': 2, 'caseblind-abbrev': 3}
-AVAILABILITY = {'ignored': 0, 'unsupported': 1, 'deprecated': 2, 'refused': 4,
-                'supported': 5, '64bit-only': 6, '32bit-only': 7}
+# The words of the fields that the table stores as enumerators of
+# options.h: the argument form (arg_kind), the argument type, the match
+# mode and the availability, as the matcher reads them.
+FORMS = {'no-arg': 'arg_form::no_arg',
+         'joined-or-missing': 'arg_form::joined_or_missing',
+         'separate-or-missing': 'arg_form::separate_or_missing',
+         'joined': 'arg_form::joined',
+         'separate': 'arg_form::separate',
+         'joined-or-separate': 'arg_form::joined_or_separate',
+         'keyword-joined-or-separate': 'arg_form::keyword_joined_or_separate',
+         'keyword-joined': 'arg_form::keyword_joined',
+         'keyword-separate': 'arg_form::keyword_separate',
+         'keyword-prefix-separate': 'arg_form::keyword_prefix_separate'}
+TYPES = {'none': 'accepted_arg::none',
+         'option-or-none': 'accepted_arg::option_or_none',
+         'number': 'accepted_arg::number',
+         'text': 'accepted_arg::text'}
+MODES = {'whole': 'name_match::whole',
+         'abbrev': 'name_match::abbrev',
+         'caseblind-abbrev': 'name_match::caseblind_abbrev'}
+AVAILABILITY = {'ignored': 'availability::ignored',
+                'unsupported': 'availability::unsupported',
+                'deprecated': 'availability::deprecated',
+                'refused': 'availability::refused',
+                'supported': 'availability::supported',
+                '64bit-only': 'availability::only_64bit',
+                '32bit-only': 'availability::only_32bit'}
 WORDS = {'form': FORMS, 'type': TYPES, 'mode': MODES, 'avail': AVAILABILITY}
 
 

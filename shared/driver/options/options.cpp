@@ -32,7 +32,7 @@ void reset_option_globals() {
         *static_cast<uint8_t *>(g) = 0;
         break;
       case TK_FLAG3:
-        *static_cast<flag3 *>(g) = 255;
+        *static_cast<flag3 *>(g) = tri_state::not_given;
         break;
       case TK_VAL:
         *static_cast<int32_t *>(g) = 0;
@@ -62,7 +62,7 @@ void set_target_defaults() {
   OPT_link_name = link_default_name;
   OPT_kelvane_sysconfig_name = kelvane_sysconfig_default_name;
   OPT_thread_collect_lib_name = thread_collect_lib_default_name;
-  if (OPT_save_temp_files_flag3 == 255) OPT_rm_objs_on_link_flag = rm_objs_on_link_default_flag;
+  if (OPT_save_temp_files_flag3 == tri_state::not_given) OPT_rm_objs_on_link_flag = rm_objs_on_link_default_flag;
   OPT_temp_dir_name = get_default_temp_dir();
 }
 
@@ -124,22 +124,25 @@ void init_arch_specific_options() {
 }
 
 int32_t arg_to_type(const char *text) {
-  if (text == nullptr) return 0;
+  if (text == nullptr) return arg_class::none;
   const unsigned char c0 = static_cast<unsigned char>(text[0]);
-  if (std::isdigit(c0)) return 2;
-  if (c0 == '-') return std::isdigit(static_cast<unsigned char>(text[1])) ? 2 : 1;
-  return 3;
+  if (std::isdigit(c0)) return arg_class::number;
+  if (c0 == '-') return std::isdigit(static_cast<unsigned char>(text[1])) ? arg_class::number : arg_class::option_like;
+  return arg_class::other_text;
 }
 
-int32_t option_type_matches_arg_type(uint32_t arg_type, int32_t arg_class) {
-  switch (arg_type) {
-    case 3:
-      return arg_class != 0 ? 1 : 0;
-    case 1:
-      return arg_class == 0 || arg_class == 1 ? 1 : 0;
-    default:
-      return static_cast<int32_t>(arg_type) == arg_class ? 1 : 0;
+int32_t option_type_matches_arg_type(accepted_arg type, int32_t cls) {
+  switch (type) {
+    case accepted_arg::none:
+      return cls == arg_class::none ? 1 : 0;
+    case accepted_arg::option_or_none:
+      return cls == arg_class::none || cls == arg_class::option_like ? 1 : 0;
+    case accepted_arg::number:
+      return cls == arg_class::number ? 1 : 0;
+    case accepted_arg::text:
+      return cls != arg_class::none ? 1 : 0;
   }
+  return 0;
 }
 
 uint32_t set_new_phase_limit(uint32_t requested) {

@@ -23,21 +23,77 @@ enum target_kind : int64_t {
   TK_VECTOR = 6,
 };
 
+// The words of an entry's fields, as options_catalog.txt spells them (its
+// header says what each does); gen_options_def.py writes these enumerators
+// into the table. The first of each is the field of the two empty entries.
+
+// How the argument is written: "joined" to the name or the "separate" word
+// after it; the keyword forms take only the entry's one keyword.
+enum class arg_form : uint8_t {
+  no_arg,
+  joined_or_missing,
+  separate_or_missing,  // separate when the next word looks like no option or file
+  joined,
+  separate,
+  joined_or_separate,
+  keyword_joined_or_separate,
+  keyword_joined,
+  keyword_separate,
+  keyword_prefix_separate,  // separate, the keyword then nothing or "="
+};
+
+// The forms that compare their argument with the entry's keyword.
+constexpr bool is_keyword_form(arg_form f) {
+  return f == arg_form::keyword_joined_or_separate || f == arg_form::keyword_joined ||
+         f == arg_form::keyword_separate || f == arg_form::keyword_prefix_separate;
+}
+// The forms whose attached argument may begin with one ":" or "=".
+constexpr bool may_be_joined(arg_form f) {
+  return f == arg_form::joined_or_missing || f == arg_form::joined || f == arg_form::joined_or_separate ||
+         f == arg_form::keyword_joined_or_separate || f == arg_form::keyword_joined;
+}
+
+// What the argument of a form without keyword may be (the catalogue's "type").
+enum class accepted_arg : uint32_t {
+  none,
+  option_or_none,  // none, or a word that starts with "-" and no digit
+  number,          // a word that starts with a digit, or with "-" and a digit
+  text,            // any argument
+};
+
+// How the option word names the entry (the catalogue's "mode").
+enum class name_match : uint8_t {
+  whole,             // the whole name starts the word
+  abbrev,            // the word before any ":" or "=" may abbreviate the name
+  caseblind_abbrev,  // the same, without regard to case
+};
+
+// What choosing the entry does (the catalogue's "avail").
+enum class availability : uint8_t {
+  ignored,      // dropped silently
+  unsupported,  // dropped, with a remark
+  deprecated,   // kept, with a remark
+  refused,      // an error
+  supported,    // kept
+  only_64bit,   // kept for the 64-bit target, else dropped with a warning
+  only_32bit,   // kept for the 32-bit target, else dropped with a warning
+};
+
 struct option_rec {
   const char *name;          // the option without its leading "-"
   int32_t name_len;
-  const char *arg_keyword;   // the one keyword of forms 6, 7, 8 and 10, else ""
+  const char *arg_keyword;   // the one keyword of the keyword forms, else ""
   int64_t arg_keyword_len;
   option_handler handler;
   int64_t target_kind;
   void *target;
   int64_t target2_kind;
   void *target2;
-  uint32_t arg_type;         // 0 none, 1 option-like or none, 2 number, 3 any text
+  accepted_arg arg_type;
   int32_t value;
-  uint8_t match_mode;        // 0 prefix, 2 abbreviation, 3 case-blind abbreviation
-  uint8_t arg_kind;          // argument form 0 to 10
-  uint8_t avail;             // availability 0 to 7
+  name_match match_mode;
+  arg_form arg_kind;
+  availability avail;
   uint8_t tag;
   uint32_t feature_required;
   uint32_t feature_excluded;
@@ -77,11 +133,18 @@ void init_options();
 // The defaults that depend on the target word size the prescan chose.
 void init_arch_specific_options();
 
-// Argument classes of a text: 0 none (null), 1 option-like, 2 number,
-// 3 any other text (the empty text included).
+// Argument classes of a text.
+namespace arg_class {
+inline constexpr int32_t none = 0;         // no text (null)
+inline constexpr int32_t option_like = 1;  // "-" and no digit after it
+inline constexpr int32_t number = 2;       // a digit, or "-" and a digit
+inline constexpr int32_t other_text = 3;   // any other text, the empty text included
+}  // namespace arg_class
+
+// The argument class of a text.
 int32_t arg_to_type(const char *text);
-// 1 when an entry of this arg_type accepts an argument of this class.
-int32_t option_type_matches_arg_type(uint32_t arg_type, int32_t arg_class);
+// 1 when an entry of this argument type accepts an argument of this class.
+int32_t option_type_matches_arg_type(accepted_arg type, int32_t cls);
 
 // The phase limit a request leaves: the smaller nonzero stop wins, so the
 // order of the phase options does not matter. The caller stores it.
@@ -89,7 +152,19 @@ uint32_t set_new_phase_limit(uint32_t requested);
 
 // ---- Values of the option globals that code compares --------------------
 // The globals stay plain integers, since the table stores raw values; these
-// name the values that code reads or writes, a short family whole.
+// name the values that code reads or writes, a short family whole. Each
+// family's comment opens with the option globals that hold it ("OPT_a_val,"
+// or "OPT_a_val and OPT_b_val:", "*" standing for any part of a name):
+// tests/check_option_values.py reads them there, and fails where code under
+// shared/driver compares or assigns one of those globals with a number other
+// than 0 and 1, or switches on it with a numeric case. Quantities (versions,
+// counts, and the levels the user gives as numbers) are no family here and
+// stay numbers.
+
+// OPT_*_flag3, every tri-state option global: 0 off, 1 on, or not given.
+namespace tri_state {
+inline constexpr flag3 not_given = 255;  // the reset value: no option chose
+}  // namespace tri_state
 
 // OPT_phaselim_val, where a run stops. An earlier stop has a smaller value,
 // so the setter's "smaller nonzero request wins" keeps the earliest stop.
@@ -154,6 +229,7 @@ inline constexpr int32_t with_link = 5;  // IPO on and no other phase chosen
 // OPT_optim_ipo_mo_val: the number given to -ipo (0 without one), or the
 // request for separate objects.
 namespace ipo_objects {
+inline constexpr int32_t no_count = -3;  // -ipo-3: the IPO run is given the count 0
 inline constexpr int32_t off = -2;       // multi-file IPO is not in effect
 inline constexpr int32_t separate = -1;  // -ipo-separate: one object per source
 }  // namespace ipo_objects
@@ -189,15 +265,27 @@ inline constexpr int32_t columns_80 = 2;
 inline constexpr int32_t columns_132 = 3;  // also -extend-source without a number
 }  // namespace extend_source
 
-// OPT_optim_par_schedule_val, the schedule of parallel loops.
+// OPT_optim_par_schedule_val, the schedule of parallel loops (-par-schedule-).
 namespace par_schedule {
-inline constexpr int32_t static_schedule = 6;       // -par-schedule-static
-inline constexpr int32_t static_without_chunk = 8;  // the same without a chunk size
+inline constexpr int32_t auto_schedule = 1;
+inline constexpr int32_t dynamic_schedule = 2;
+inline constexpr int32_t guided = 3;
+inline constexpr int32_t guided_analytical = 4;
+inline constexpr int32_t runtime = 5;
+inline constexpr int32_t static_schedule = 6;
+inline constexpr int32_t static_balanced = 7;
+inline constexpr int32_t static_without_chunk = 8;  // -par-schedule-static without a chunk size
+inline constexpr int32_t static_steal = 9;
 }  // namespace par_schedule
 
 // OPT_gnu_debug_val, the GNU-style debug option.
 namespace gnu_debug {
-inline constexpr int32_t g0 = 2;  // -g0: no debug information
+inline constexpr int32_t g = 1;
+inline constexpr int32_t g0 = 2;  // no debug information
+inline constexpr int32_t g1 = 3;
+inline constexpr int32_t g2 = 4;
+inline constexpr int32_t g3 = 5;
+inline constexpr int32_t gdwarf_2 = 6;
 }  // namespace gnu_debug
 
 // OPT_debug_arg_val, the level the -debug keywords choose.
@@ -235,6 +323,7 @@ constexpr bool enabled(int32_t mode) { return mode > off; }
 
 // OPT_local_alloc_val, where local variables live.
 namespace local_alloc {
+inline constexpr int32_t not_given = 0;
 inline constexpr int32_t noautomatic = 1;
 inline constexpr int32_t automatic = 2;  // -auto, -recursive, and OpenMP's default
 inline constexpr int32_t auto_scalar = 3;
@@ -254,7 +343,9 @@ inline constexpr int32_t static_multithread = 3;
 
 // OPT_debug_target_val, the debugger the information is for.
 namespace debug_target {
-inline constexpr int32_t all = 1;
+inline constexpr int32_t all = 1;    // debug information without a -g option of a debugger
+inline constexpr int32_t gdb = 2;    // -ggdb
+inline constexpr int32_t vordb = 3;  // -gvordb, -vordb
 }  // namespace debug_target
 
 // OPT_fp_speculation_val.
@@ -264,8 +355,8 @@ inline constexpr int32_t safe = 2;
 inline constexpr int32_t strict = 3;
 }  // namespace fp_speculation
 
-// Bits of the instruction-set sets OPT_optim_ext_insts_val and
-// OPT_optim_acs_insts_val.
+// OPT_optim_ext_insts_val and OPT_optim_acs_insts_val, instruction-set sets:
+// their bits.
 namespace isa_bit {
 inline constexpr int32_t march = 0x2;  // set only by a -march processor
 inline constexpr int32_t sse2 = 0x8;
@@ -295,12 +386,16 @@ inline constexpr int32_t static_libs = 1;  // -static-morva
 inline constexpr int32_t shared_libs = 2;  // -shared-morva
 }  // namespace morva_libs
 
-// OPT_thread_tool_val, the threading tool the link prepares for.
+// OPT_thread_tool_val, the threading tool the compile and the link prepare
+// for: the four thread-checking modes of -tessiv, then the other tools.
 namespace thread_tool {
-inline constexpr int32_t last_checking_mode = 4;  // 1 to 4: the thread-checking modes
-inline constexpr int32_t zephrel = 5;             // -zephrel, the tracing tool
-inline constexpr int32_t ombrel = 6;              // -ombrel
-constexpr bool checks_threads(int32_t v) { return v >= 1 && v <= last_checking_mode; }
+inline constexpr int32_t checking_default = 1;  // -kelvane, -tessiv default
+inline constexpr int32_t checking_api = 2;      // -tessiv api
+inline constexpr int32_t checking_tci = 3;      // -tessiv tci
+inline constexpr int32_t checking_tcd = 4;      // -tessiv tcd
+inline constexpr int32_t zephrel = 5;           // -zephrel, the tracing tool
+inline constexpr int32_t ombrel = 6;            // -ombrel
+constexpr bool checks_threads(int32_t v) { return v >= checking_default && v <= checking_tcd; }
 }  // namespace thread_tool
 
 // OPT_reentrancy_val, the reentrancy of the Fortran run time.
@@ -328,3 +423,82 @@ inline constexpr int32_t call_shared = 1;  // -call-shared, -dy
 namespace data_init {
 inline constexpr int32_t dynamic_runtime = 3;  // initialised at run time by the start and end objects
 }  // namespace data_init
+
+// OPT_jump_tables_val, how switches become jump tables (-opt-jump-tables=).
+namespace jump_tables {
+inline constexpr int32_t standard = 1;  // "default"
+inline constexpr int32_t large = 2;
+inline constexpr int32_t never = 3;     // also -no-opt-jump-tables
+}  // namespace jump_tables
+
+// OPT_openmp_thread_ver_val, the threadprivate implementation
+// (-openmp-threadprivate).
+namespace threadprivate {
+inline constexpr int32_t legacy = 1;
+inline constexpr int32_t compat = 2;
+}  // namespace threadprivate
+
+// OPT_cxxeh_model_val, the exception model; 0 until a C++ source or the
+// reconciliation chooses.
+namespace cxxeh_model {
+inline constexpr int32_t c_only = 1;  // no C++ exceptions: the reconciliation's default
+inline constexpr int32_t cxx = 2;     // a C++ source was met
+}  // namespace cxxeh_model
+
+// OPT_source_casemap_val, the case of external names (-names); -names
+// stores the index of its keyword in source_casemap_arg (optargs.def).
+namespace source_case {
+inline constexpr int32_t as_is = 1;
+inline constexpr int32_t uppercase = 2;
+inline constexpr int32_t lowercase = 3;
+}  // namespace source_case
+
+// OPT_def_real_size_val, the default REAL kind in bits (-real-size).
+namespace real_size {
+inline constexpr int32_t bits_32 = 1;
+inline constexpr int32_t bits_64 = 2;   // also -r8, -autodouble
+inline constexpr int32_t bits_80 = 3;   // also -r10
+inline constexpr int32_t bits_128 = 4;  // also -r16
+}  // namespace real_size
+
+// OPT_ilp_size_val, the data model.
+namespace ilp_size {
+inline constexpr int32_t llp64 = 5;  // -size-llp64, which the reconciliation drops
+}  // namespace ilp_size
+
+// OPT_call_conv_val, the calling convention; the target sets it and no
+// option changes it.
+namespace call_conv {
+inline constexpr int32_t unix_abi = 1;  // the targets' default
+inline constexpr int32_t none = 8;      // a convention the back end is not told of
+}  // namespace call_conv
+
+// OPT_optim_str_pool_val, string pooling, in the back end's numbers. No
+// option sets it: the optimisation level chooses, and a kept or assembled
+// assembly file takes the plain setting.
+namespace str_pool {
+inline constexpr int32_t plain = 1;      // -O0
+inline constexpr int32_t read_only = 3;  // -O1 to -O3; the Windows target tells the back end
+}  // namespace str_pool
+
+// OPT_optim_fpu_rc_val, the rounding the x87 control word asks for.
+namespace fpu_rounding {
+inline constexpr int32_t chop = 4;      // toward zero: -rct, -rounding-mode chopped
+inline constexpr int32_t fast_int = 7;  // nearest, with fast float-to-integer conversion: -rcd
+}  // namespace fpu_rounding
+
+// OPT_optim_fpu_pc_val, the precision the x87 control word asks for (-pc).
+namespace fpu_precision {
+inline constexpr int32_t bits_32 = 1;
+inline constexpr int32_t bits_64 = 2;
+inline constexpr int32_t bits_80 = 3;
+}  // namespace fpu_precision
+
+// OPT_optim_fpimprove_val, a bit set of the floating-point consistency the
+// back end keeps ("-mp1" with a number gives the bits themselves).
+namespace fp_improve {
+inline constexpr int32_t prec_div = 0x8;      // -prec-div
+inline constexpr int32_t prec_sqrt = 0x10;    // -prec-sqrt
+inline constexpr int32_t consistency = 0x1f;  // -mp1 without a number: the five bits
+inline constexpr int32_t every_bit = -1;      // -fltconsistency, -mieee-fp, and -O0's default
+}  // namespace fp_improve

@@ -9,7 +9,7 @@
 
 #include "driver/options/optvalue.h"
 
-// The option globals: tri-states start at 255 ("not given"), everything
+// The option globals: tri-states start "not given", everything
 // else at zero; init_options gives each the reset value of its kind
 // before any option is read. The declaration macros of options.h make
 // way for the definitions.
@@ -20,7 +20,7 @@
 #undef OPTGLOB_string
 #undef OPTGLOB_vector
 #define OPTGLOB_flag(g) uint8_t g;
-#define OPTGLOB_flag3(g) flag3 g = 255;
+#define OPTGLOB_flag3(g) flag3 g = tri_state::not_given;
 #define OPTGLOB_val(g) int32_t g;
 #define OPTGLOB_name(g) const char *g;
 #define OPTGLOB_string(g) const char *g;
@@ -51,7 +51,9 @@ constinit const optglob_rec optglobs[] = {
 const int32_t optglobs_max = sizeof(optglobs) / sizeof(optglobs[0]);
 
 // The empty entries that open and close the table: they match no word.
-#define OPTION_EMPTY {"", 0, "", 0, Read_Unknown_Option, TK_NONE, nullptr, TK_NONE, nullptr, 0, 0, 0, 0, 0, 0, 0, 0}
+#define OPTION_EMPTY                                                                             \
+  {"", 0, "", 0, Read_Unknown_Option, TK_NONE, nullptr, TK_NONE, nullptr, accepted_arg::none, 0, \
+   name_match::whole, arg_form::no_arg, availability::ignored, 0, 0, 0}
 
 constinit option_rec options[] = {
     OPTION_EMPTY,
@@ -76,16 +78,14 @@ namespace {
 struct row_shape {
   std::string_view name;
   std::string_view keyword;
-  int form;
-  uint32_t type;
-  int mode;
-  int avail;
+  arg_form form;
+  accepted_arg type;
 };
 
 constexpr row_shape rows[] = {
 #define OPTION(name, keyword, handler, tk, target, tk2, target2, arg_type, value, mode, form, avail, tag, freq, \
                fexcl)                                                                                          \
-  {name, keyword, form, arg_type, mode, avail},
+  {name, keyword, form, arg_type},
 #include "driver/options/options.def"
 #undef OPTION
 };
@@ -127,28 +127,15 @@ static_assert(names_precede_their_prefixes(), "a name must come before every sho
 
 // The matcher compares the keyword of the keyword forms only, and the
 // argument type of the forms that take an argument.
-constexpr bool is_keyword_form(int form) { return form >= 6 && form <= 10 && form != 9; }
 constexpr bool fields_agree_with_form() {
   for (const row_shape &r : rows) {
     if (is_keyword_form(r.form) != !r.keyword.empty()) return false;
-    if ((r.form == 0) != (r.type == 0)) return false;
+    if ((r.form == arg_form::no_arg) != (r.type == accepted_arg::none)) return false;
   }
   return true;
 }
 static_assert(fields_agree_with_form(),
               "an entry has a keyword exactly when its form is a keyword form, and an argument type exactly when "
               "its form takes an argument");
-
-// The values the catalogue has words for; the matcher ends the run on a
-// form or availability it does not know.
-constexpr bool fields_are_known() {
-  for (const row_shape &r : rows) {
-    if (r.form < 0 || r.form > 10 || r.form == 9 || r.type > 3) return false;
-    if (r.mode != 0 && r.mode != 2 && r.mode != 3) return false;
-    if (r.avail < 0 || r.avail > 7 || r.avail == 3) return false;
-  }
-  return true;
-}
-static_assert(fields_are_known(), "every argument form, argument type, match mode and availability must have a word in the catalogue");
 
 }  // namespace

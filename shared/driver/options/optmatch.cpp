@@ -47,13 +47,13 @@ arg_result accept(const char *value, bool took_separate) {
 }
 arg_result refuse(int32_t code) { return {code, nullptr, false}; }
 
-// The test an argument of the entry's form must pass: its type (forms 1 to
-// 5), the whole keyword (6 to 8) or the keyword as a prefix (9 and 10).
+// The test an argument of the entry's form must pass: the keyword as a
+// prefix, the whole keyword, or else the argument type.
 arg_result check_arg(const option_rec &e, const char *arg, bool separate) {
   const char *keyword = e.arg_keyword != nullptr ? e.arg_keyword : "";
-  if (e.arg_kind >= 9)
+  if (e.arg_kind == arg_form::keyword_prefix_separate)
     return keyword_prefix_ok(arg, keyword) ? accept(arg, separate) : refuse(MATCH_BAD_KEYWORD);
-  if (e.arg_kind >= 6)
+  if (is_keyword_form(e.arg_kind))
     return std::strcmp(arg, keyword) == 0 ? accept(arg, separate) : refuse(MATCH_BAD_KEYWORD);
   return type_ok(e, arg) ? accept(arg, separate) : refuse(MATCH_WRONG_TYPE);
 }
@@ -63,41 +63,34 @@ arg_result check_arg(const option_rec &e, const char *arg, bool separate) {
 arg_result eval_arg_info(const option_rec &e, const char *attached, const char *separate) {
   const bool has_attached = attached[0] != '\0';
   switch (e.arg_kind) {
-    case 0:  // no argument
+    case arg_form::no_arg:
       return has_attached ? refuse(MATCH_NO_ARG_WANTED) : accept(nullptr, false);
-    case 1:  // optional, attached
+    case arg_form::joined_or_missing:
       return has_attached ? check_arg(e, attached, false) : accept("", false);
-    case 2:  // optional, separate: only a word that looks like no option or file
+    case arg_form::separate_or_missing:  // only a word that looks like no option or file
       if (has_attached) return refuse(MATCH_NOT_SEPARATE);
       if (separate != nullptr && separate[0] != '-' && std::strchr(separate, '.') == nullptr)
         return check_arg(e, separate, true);
       return accept("", false);
-    case 3:  // required, attached
-    case 7:  // keyword, attached only
-    case 9:  // keyword prefix, attached
+    case arg_form::joined:
+    case arg_form::keyword_joined:
       return has_attached ? check_arg(e, attached, false) : refuse(MATCH_ARG_MISSING);
-    case 4:   // required, separate
-    case 8:   // keyword, separate only
-    case 10:  // keyword prefix, separate
+    case arg_form::separate:
+    case arg_form::keyword_separate:
+    case arg_form::keyword_prefix_separate:
       if (has_attached) return refuse(MATCH_NOT_SEPARATE);
       return separate != nullptr ? check_arg(e, separate, true) : refuse(MATCH_ARG_MISSING);
-    case 5:  // required, attached or separate
-    case 6:  // keyword, attached or separate
+    case arg_form::joined_or_separate:
+    case arg_form::keyword_joined_or_separate:
       if (has_attached) return check_arg(e, attached, false);
       return separate != nullptr ? check_arg(e, separate, true) : refuse(MATCH_ARG_MISSING);
-    default:
-      fatal(site::argument_form_unknown);
   }
-}
-
-// The forms whose attached argument may begin with one ":" or "=".
-bool skips_separator(uint8_t form) {
-  return form == 1 || form == 3 || form == 5 || form == 6 || form == 7 || form == 9;
+  fatal(site::argument_form_unknown);
 }
 
 const char *attached_after(const option_rec &e, const char *text, size_t len) {
   const char *a = text + len;
-  if (skips_separator(e.arg_kind) && (*a == ':' || *a == '=')) a++;
+  if (may_be_joined(e.arg_kind) && (*a == ':' || *a == '=')) a++;
   return a;
 }
 
@@ -145,16 +138,16 @@ unsigned char lower(char c) {
 }
 
 // Case-sensitive entries of the text's first character: whole names that
-// begin the text (mode 0) and names the text abbreviates (mode 2).
+// begin the text and names the text abbreviates.
 void match_exact_group(match_state &m, const char *text, size_t n) {
   for (int32_t idx = options_index[static_cast<unsigned char>(text[0])];
        options[idx].name[0] == text[0]; idx++) {
     const option_rec &e = options[idx];
     const size_t len = static_cast<size_t>(e.name_len);
-    if (e.match_mode == 0 && !m.have_candidate && std::strncmp(text, e.name, len) == 0) {
+    if (e.match_mode == name_match::whole && !m.have_candidate && std::strncmp(text, e.name, len) == 0) {
       try_whole_name(m, idx, attached_after(e, text, len));
       if (m.done) return;
-    } else if (e.match_mode == 2 && len >= n && std::strncmp(e.name, text, n) == 0) {
+    } else if (e.match_mode == name_match::abbrev && len >= n && std::strncmp(e.name, text, n) == 0) {
       note_abbreviation(m, idx, evaluate(m, idx, attached_after(e, text, n)));
       if (m.done) return;
     }
@@ -162,7 +155,7 @@ void match_exact_group(match_state &m, const char *text, size_t n) {
   if (m.have_candidate) m.done = true;
 }
 
-// Case-blind entries of the lower-cased first character (modes 1 and 3).
+// Case-blind abbreviating entries of the lower-cased first character.
 void match_caseblind_group(match_state &m, const char *text, size_t n) {
   const unsigned char first = lower(text[0]);
   for (int32_t idx = options_index[first]; lower(options[idx].name[0]) == first &&
@@ -170,10 +163,7 @@ void match_caseblind_group(match_state &m, const char *text, size_t n) {
        idx++) {
     const option_rec &e = options[idx];
     const size_t len = static_cast<size_t>(e.name_len);
-    if (e.match_mode == 1 && host_strnicmp(text, e.name, len) == 0) {
-      try_whole_name(m, idx, attached_after(e, text, len));
-      if (m.done) return;
-    } else if (e.match_mode == 3 && len >= n && host_strnicmp(e.name, text, n) == 0) {
+    if (e.match_mode == name_match::caseblind_abbrev && len >= n && host_strnicmp(e.name, text, n) == 0) {
       arg_result r = evaluate(m, idx, attached_after(e, text, n));
       if (r.code == MATCH_ACCEPTED && std::strncmp(text, e.name, len) == 0) {
         choose(m, idx, r);
@@ -215,37 +205,35 @@ void report_failure(const match_state &m, const char *text) {
 }
 
 // The feature masks can only make an entry unavailable.
-uint8_t effective_avail(const option_rec &e) {
-  return features_allow(e.feature_required, e.feature_excluded) ? e.avail : 1;
+availability effective_avail(const option_rec &e) {
+  return features_allow(e.feature_required, e.feature_excluded) ? e.avail : availability::unsupported;
 }
 
 // Applies the chosen entry's availability; false when the option is dropped.
 bool available(const option_rec &e) {
   switch (effective_avail(e)) {
-    case 0:
+    case availability::ignored:
       return false;
-    case 1:
+    case availability::unsupported:
       cmdline_remark(msg::option_not_supported, e.name);
       return false;
-    case 2:
+    case availability::deprecated:
       cmdline_remark(msg::deprecated_option_1, "-", e.name, "-");
       return true;
-    case 3:
-    case 5:
+    case availability::supported:
       return true;
-    case 4:
+    case availability::refused:
       cmdline_error(msg::option_not_supported, e.name);
-    case 6:
+    case availability::only_64bit:
       if (OPT_drv_target_arch_val == word_size::bits_64) return true;
       cmdline_warn(msg::option_not_supported, e.name);
       return false;
-    case 7:
+    case availability::only_32bit:
       if (OPT_drv_target_arch_val == word_size::bits_32) return true;
       cmdline_warn(msg::option_not_supported, e.name);
       return false;
-    default:
-      fatal(site::availability_unknown);
   }
+  fatal(site::availability_unknown);
 }
 
 }  // namespace

@@ -20,15 +20,8 @@ const char *sv_source_file_list = nullptr;
 
 namespace {
 
-// OPT_optim_pgo_phase_val values beside those of options.h.
-constexpr int32_t pgo_gen = 2;           // -prof-gen
-constexpr int32_t pgo_gen_srcpos = 3;    // -prof-genx, -prof-gen=srcpos
-constexpr int32_t pgo_gen_globdata = 6;  // -prof-gen=globdata
-
-void add_word(argvect &words, const char *word) { v_add_member(words, word, MT_OPTION); }
-
 void add_text_word(argvect &words, const char *prefix, const char *text) {
-  if (text != nullptr) add_word(words, concat(prefix, text));
+  if (text != nullptr) v_add_option(words, concat(prefix, text));
 }
 
 bool ipo_on() { return OPT_optim_ipo_level_val != 0; }
@@ -36,24 +29,24 @@ bool ipo_on() { return OPT_optim_ipo_level_val != 0; }
 // Where the profile lives and how its source names are read.
 void add_profile_location_words(argvect &words) {
   add_text_word(words, "-mPGOPTI_pgo_dir=", OPT_optim_pgo_dir_name);
-  if (OPT_optim_pgo_src_dir_flag3 == 0) add_word(words, "-mPGOPTI_pgo_use_src_basenames=TRUE");
-  if (OPT_optim_pgo_src_root_cwd_flag) add_word(words, "-mPGOPTI_pgo_src_root_cwd=TRUE");
+  if (OPT_optim_pgo_src_dir_flag3 == 0) v_add_option(words, "-mPGOPTI_pgo_use_src_basenames=TRUE");
+  if (OPT_optim_pgo_src_root_cwd_flag) v_add_option(words, "-mPGOPTI_pgo_src_root_cwd=TRUE");
   add_text_word(words, "-mPGOPTI_pgo_src_root=", OPT_optim_pgo_src_root_name);
   add_text_word(words, "-mPGOPTI_pgo_dpi=", dpi_file_name);
 }
 
 void add_profile_phase_words(argvect &words) {
   switch (OPT_optim_pgo_phase_val) {
-    case pgo_gen: add_word(words, "-mPGOPTI_pgo_gen"); return;
-    case pgo_gen_srcpos:
-    case pgo_gen_globdata:
+    case pgo_phase::gen: v_add_option(words, "-mPGOPTI_pgo_gen"); return;
+    case pgo_phase::genx:
+    case pgo_phase::gen_globdata:
       add_text_word(words, "-mPGOPTI_pgo_spi=", spi_file_name);
-      add_word(words, "-mPGOPTI_pgo_gen");
-      add_word(words, "-mPGOPTI_pgo_info");
+      v_add_option(words, "-mPGOPTI_pgo_gen");
+      v_add_option(words, "-mPGOPTI_pgo_info");
       return;
     case pgo_phase::use:
       merge_profiles_once();
-      add_word(words, "-mPGOPTI_pgo_use");
+      v_add_option(words, "-mPGOPTI_pgo_use");
       return;
     default: return;
   }
@@ -61,13 +54,13 @@ void add_profile_phase_words(argvect &words) {
 
 void add_function_order_words(argvect &words) {
   if (OPT_optim_pgo_func_groups_flag3 == 0 || OPT_optim_pgo_func_order_flag3 == 1)
-    add_word(words, "-mPGOPTI_func_group=FALSE");
+    v_add_option(words, "-mPGOPTI_func_group=FALSE");
   if (OPT_optim_pgo_func_order_flag3 == 0)
-    add_word(words, "-mPGOPTI_func_order=FALSE");
+    v_add_option(words, "-mPGOPTI_func_order=FALSE");
   else if (OPT_optim_pgo_func_order_flag3 == 1)
-    add_word(words, "-mPGOPTI_func_order=TRUE");
+    v_add_option(words, "-mPGOPTI_func_order=TRUE");
   add_text_word(words, "-mPGOPTI_instr_itc_filter_file_name=", OPT_zephrel_filter_name);
-  if (OPT_optim_pgo_data_order_flag) add_word(words, "-mPGOPTI_data_order");
+  if (OPT_optim_pgo_data_order_flag) v_add_option(words, "-mPGOPTI_data_order");
   if (OPT_optim_pgo_hotness_val >= 0) add_number_word(words, "-mPGOPTI_hotness_threshold=", OPT_optim_pgo_hotness_val);
 }
 
@@ -85,7 +78,7 @@ const char *linker_version() {
 int32_t ipo_object_count() {
   if (ipo_mo_phase_val == 2) return ipo_mo_file_number;
   if (OPT_optim_ipo_mo_val == 0) return 1;
-  if (OPT_optim_ipo_mo_val == -3) return 0;
+  if (OPT_optim_ipo_mo_val == ipo_objects::no_count) return 0;
   return OPT_optim_ipo_mo_val;
 }
 
@@ -95,21 +88,21 @@ void add_ipo_run_words(argvect &words) {
   v_free(ipolinkv);
   ipolinkv = argvect{};
   if (OPT_optim_ipo_phase_val == ipo_phase::sv_launch || OPT_optim_ipo_phase_val == ipo_phase::with_link)
-    add_word(words, "-mIPOPT_link");
-  add_word(words, "-mIPOPT_ipo_activate");
-  add_word(words, "-mIPOPT_ipo_mo_activate");
+    v_add_option(words, "-mIPOPT_link");
+  v_add_option(words, "-mIPOPT_ipo_activate");
+  v_add_option(words, "-mIPOPT_ipo_mo_activate");
   add_number_word(words, "-mIPOPT_ipo_mo_nfiles=", ipo_object_count());
-  if (OPT_optim_ipo_mo_val != 0) add_word(words, "-mIPOPT_ipo_mo_max_size=0");
+  if (OPT_optim_ipo_mo_val != 0) v_add_option(words, "-mIPOPT_ipo_mo_max_size=0");
   if (ipo_mo_phase_val == 1) {
     add_text_word(words, "-mIPOPT_source_files_list=", ipo_source_file_list);
     add_text_word(words, "-mIPOPT_short_data_info=", ipo_short_data_info);
     add_text_word(words, "-mIPOPT_link_script_file=", ipo_link_script_file);
-    add_word(words, "-mIPOPT_global_data");
+    v_add_option(words, "-mIPOPT_global_data");
   }
   add_text_word(words, "-mIPOPT_link_version=", linker_version());
   uint8_t from_gcc = 0;
   add_link_for_ipo(ipolinkv, &from_gcc);
-  if (ipolinkv.cnt > 0) add_word(words, concat("-mIPOPT_cmdline_link=", quoted_list(ipolinkv)));
+  if (ipolinkv.cnt > 0) v_add_option(words, concat("-mIPOPT_cmdline_link=", quoted_list(ipolinkv)));
 }
 
 // Outside the IPO compilation, an object of an IPO build is a stand-in that
@@ -119,13 +112,13 @@ void add_ipo_words(argvect &words, const char *object) {
   if (compiling_ipo_flag)
     add_ipo_run_words(words);
   else if (ipo_on() && OPT_optim_spacetime_val != opt_level::O0) {
-    add_word(words, "-mIPOPT_dummy_obj_gen");
-    add_word(words, "-mIPOPT_summary");
+    v_add_option(words, "-mIPOPT_dummy_obj_gen");
+    v_add_option(words, "-mIPOPT_summary");
   }
-  if (ipo_on() && OPT_optim_ipo_ilobj_flag3 == 1) add_word(words, "-mIPOPT_il_in_obj");
-  if (ipo_used_with_link_flag == 0) add_word(words, "-mIPOPT_ipo_activate_warn=FALSE");
+  if (ipo_on() && OPT_optim_ipo_ilobj_flag3 == 1) v_add_option(words, "-mIPOPT_il_in_obj");
+  if (ipo_used_with_link_flag == 0) v_add_option(words, "-mIPOPT_ipo_activate_warn=FALSE");
   add_text_word(words, "-mIPOPT_obj_output_file_name=", object);
-  if (OPT_optim_class_analysis_flag == 0) add_word(words, "-mIPOPT_class_analysis_activate=FALSE");
+  if (OPT_optim_class_analysis_flag == 0) v_add_option(words, "-mIPOPT_class_analysis_activate=FALSE");
 }
 
 void add_linker_version_word(argvect &words) {
@@ -161,11 +154,11 @@ void add_cmdline_objs_for_sv(argvect &words, const argvect &inputs) {
   if (!OPT_sv_launch_flag) return;
   argvect objects{};
   for (int32_t i = 0; i < inputs.cnt; i++)
-    if (inputs.types[i] == MT_OBJECT && (inputs.links[i] & 0xff) != 1) v_add_member(objects, inputs.items[i], MT_OBJECT);
-  if (objects.cnt > 0) add_word(words, concat("-mIPOPT_cmdline_objs=", quoted_list(objects)));
+    if (inputs.types[i] == MT_OBJECT && !v_is_generated_obj(inputs, i)) v_add_member(objects, inputs.items[i], MT_OBJECT);
+  if (objects.cnt > 0) v_add_option(words, concat("-mIPOPT_cmdline_objs=", quoted_list(objects)));
   v_free(objects);
   if (sv_source_file_list != nullptr) return;
   sv_source_file_list = temp_name("lst");
   rmv_add(sv_source_file_list, MT_FILE);
-  add_word(words, concat("-mSV_source_files_list=", sv_source_file_list));
+  v_add_option(words, concat("-mSV_source_files_list=", sv_source_file_list));
 }

@@ -31,15 +31,6 @@ constexpr int32_t sse3_set = 0x10;        // choose the one before it
 constexpr int32_t low_power_set = 0x200;  // "SSE3_MIREL", with MOVBE
 constexpr int32_t advanced_sets = 0x7a0;  // open the advanced optimisations
 
-// OPT_optim_fpu_rc_val: the rounding the x87 control word asks for.
-constexpr int32_t round_chop = 4;       // toward zero
-constexpr int32_t round_fast_int = 7;   // nearest, with fast float-to-integer conversion
-
-constexpr int32_t thread_tool_zephrel = 5;
-constexpr int32_t thread_tool_ombrel = 6;
-
-void add_word(argvect &words, const char *word) { v_add_member(words, word, MT_OPTION); }
-
 // The entry of a value table by index; a null entry joins as the empty text.
 template <size_t N>
 const char *entry_of(const char *const (&table)[N], int32_t index) {
@@ -50,14 +41,13 @@ const char *entry_of(const char *const (&table)[N], int32_t index) {
 void add_hex_word(argvect &words, const char *prefix, const char *format, int32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, format, static_cast<unsigned>(value));
-  add_word(words, concat(prefix, text));
+  v_add_option(words, concat(prefix, text));
 }
 
 bool at_O0() { return OPT_optim_spacetime_val == opt_level::O0; }
 bool distributed_openmp() {
   return OPT_openmp_val == openmp_mode::kolvet || OPT_openmp_val == openmp_mode::kolvet_profile;
 }
-bool thread_checking() { return OPT_thread_tool_val >= 1 && OPT_thread_tool_val <= 4; }
 
 // ---- Steps of the optimisation table (be_opt_words.def) ------------------
 
@@ -65,25 +55,27 @@ bool thread_checking() { return OPT_thread_tool_val >= 1 && OPT_thread_tool_val 
 void add_fp_control_words(argvect &words) {
   const int32_t pc = OPT_optim_fpu_pc_val, rc = OPT_optim_fpu_rc_val;
   if (pc == 0 && rc == 0) return;
-  if (pc != 0 || rc != round_fast_int) {
+  if (pc != 0 || rc != fpu_rounding::fast_int) {
     const int32_t precision_val = pc != 0 ? pc : optim_fpu_pc_default_val;
-    const int32_t precision = precision_val == 1 ? 0 : precision_val == 2 ? 2 : 3;
-    const int32_t rounding = rc == round_chop ? 3 : 0;
+    const int32_t precision = precision_val == fpu_precision::bits_32   ? 0
+                              : precision_val == fpu_precision::bits_64 ? 2
+                                                                        : 3;
+    const int32_t rounding = rc == fpu_rounding::chop ? 3 : 0;
     char mask[] = "0xffff137f";
     mask[7] = "0123456789abcdef"[rounding * 4 + precision];
-    add_word(words, concat("-mP1OPT_fpsetmask_arg=", mask));
+    v_add_option(words, concat("-mP1OPT_fpsetmask_arg=", mask));
   }
-  if (rc == round_fast_int) add_word(words, "-mP3OPT_fast_float_to_int");
+  if (rc == fpu_rounding::fast_int) v_add_option(words, "-mP3OPT_fast_float_to_int");
 }
 
 void add_interprocedural_words(argvect &words) {
   if (OPT_optim_interproc_flag3 != 1) return;
-  add_word(words, "-mIPOPT_activate");
+  v_add_option(words, "-mIPOPT_activate");
   if (OPT_optim_inl_heur_val != -1) add_number_word(words, "-mIPOPT_ninl_heuristics=", OPT_optim_inl_heur_val);
   if (user_set_ip_off_flag)
-    add_word(words, "-mIPOPT_minimal_ip");
+    v_add_option(words, "-mIPOPT_minimal_ip");
   else if (user_set_ip_flag == 0 && !at_O0())
-    add_word(words, "-mIPOPT_lite");  // on only because of the level
+    v_add_option(words, "-mIPOPT_lite");  // on only because of the level
 }
 
 // The instruction set chooses the processor model unless an option did.
@@ -93,29 +85,29 @@ void add_machine_model_word(argvect &words) {
     if (OPT_optim_ext_insts_val & sse3_set) OPT_targ_processor_val = tune::i686;
   }
   if (OPT_drv_target_arch_val == word_size::bits_64)
-    add_word(words, "-mGLOB_machine_model=GLOB_MACHINE_MODEL_VREL2");
+    v_add_option(words, "-mGLOB_machine_model=GLOB_MACHINE_MODEL_VREL2");
   else
-    add_word(words, concat("-mGLOB_machine_model=GLOB_MACHINE_MODEL_",
+    v_add_option(words, concat("-mGLOB_machine_model=GLOB_MACHINE_MODEL_",
                            entry_of(targ_processor_be_opts, OPT_targ_processor_val)));
 }
 
 void add_nonstandard_lib_word(argvect &words) {
-  if (OPT_optim_intrins_flag3 == 0 || OPT_freestanding_flag) add_word(words, "-mGLOB_nonstandard_lib");
+  if (OPT_optim_intrins_flag3 == 0 || OPT_freestanding_flag) v_add_option(words, "-mGLOB_nonstandard_lib");
 }
 
 void add_errno_and_intrinsic_words(argvect &words) {
   if (OPT_maintain_errno_flag3 == 1 ||
-      (OPT_maintain_errno_flag3 == 255 && (OPT_optim_spacetimejr_val == 0 || at_O0())))
-    add_word(words, "-mGLOB_maintain_errno");
+      (OPT_maintain_errno_flag3 == tri_state::not_given && (OPT_optim_spacetimejr_val == 0 || at_O0())))
+    v_add_option(words, "-mGLOB_maintain_errno");
   if (at_O0() && !(OPT_optim_intrins_flag3 == 1 && user_set_intrins_flag))
-    add_word(words, "-mGLOB_noinline_intrinsics");
+    v_add_option(words, "-mGLOB_noinline_intrinsics");
 }
 
 // MOVBE means something only with the low-power processor set.
 void add_movbe_word(argvect &words) {
-  if (OPT_instruction_movbe_flag3 == 255) return;
+  if (OPT_instruction_movbe_flag3 == tri_state::not_given) return;
   if (OPT_optim_ext_insts_val & low_power_set) {
-    if (OPT_instruction_movbe_flag3 == 0) add_word(words, "-mCG_bnl_movbe=F");
+    if (OPT_instruction_movbe_flag3 == 0) v_add_option(words, "-mCG_bnl_movbe=F");
     return;
   }
   warn(msg::opt1kwd1_no_effect_without_opt2kwd2, "-", "instruction", " ",
@@ -124,7 +116,7 @@ void add_movbe_word(argvect &words) {
 
 void add_thunk_word(argvect &words) {
   if (OPT_drv_target_arch_val == word_size::bits_32 && (OPT_optim_ext_insts_val & low_power_set))
-    add_word(words, "-mCG_use_thunk_for_picb=TRUE");
+    v_add_option(words, "-mCG_use_thunk_for_picb=TRUE");
 }
 
 void add_precision_mask_word(argvect &words) {
@@ -137,33 +129,33 @@ void add_instruction_set_words(argvect &words) {
   if (OPT_sse_enabled_flag == 1)
     add_hex_word(words, "-mGLOB_extended_instructions=", "0x%x", OPT_optim_ext_insts_val);
   if (OPT_optim_advanced_flag3 != 0 && (OPT_optim_ext_insts_val & advanced_sets))
-    add_word(words, "-mGLOB_advanced_optim=TRUE");
+    v_add_option(words, "-mGLOB_advanced_optim=TRUE");
 }
 
 void add_specialized_instruction_words(argvect &words) {
   if (OPT_optim_acs_insts_val == 0) return;
   add_hex_word(words, "-mGLOB_specialized_instructions=", "0x%x", OPT_optim_acs_insts_val);
-  if (!at_O0()) add_word(words, "-mIPOPT_auto_cpu_activate");
+  if (!at_O0()) v_add_option(words, "-mIPOPT_auto_cpu_activate");
 }
 
 void add_aliasing_words(argvect &words) {
   if (OPT_optim_ansi_flag3 != 1 || OPT_common_args_flag) {
-    add_word(words, "-mP2OPT_arguments_conflict");
-    add_word(words, "-mP2OPT_argument_global_conflict");
-    add_word(words, "-mP2OPT_subs_out_of_bound=TRUE");
+    v_add_option(words, "-mP2OPT_arguments_conflict");
+    v_add_option(words, "-mP2OPT_argument_global_conflict");
+    v_add_option(words, "-mP2OPT_subs_out_of_bound=TRUE");
   }
   if (OPT_optim_ansi_flag3 == 1) {
-    if (!OPT_common_args_flag) add_word(words, "-mP2OPT_subs_out_of_bound=FALSE");
-    add_word(words, "-mGLOB_ansi_alias");
+    if (!OPT_common_args_flag) v_add_option(words, "-mP2OPT_subs_out_of_bound=FALSE");
+    v_add_option(words, "-mGLOB_ansi_alias");
   } else if (OPT_optim_ansi_flag3 == 0) {
-    add_word(words, "-mGLOB_ansi_alias=FALSE");
+    v_add_option(words, "-mGLOB_ansi_alias=FALSE");
   }
 }
 
 void add_call_count_words(argvect &words) {
   if (!OPT_optim_prof_flag) return;
-  add_word(words, "-mP3OPT_call_mcount");
-  if (OPT_optim_interproc_flag3 == 1) add_word(words, "-mIPOPT_args_in_regs=0");
+  v_add_option(words, "-mP3OPT_call_mcount");
+  if (OPT_optim_interproc_flag3 == 1) v_add_option(words, "-mIPOPT_args_in_regs=0");
 }
 
 // Each inlining limit: given, it goes as typed; turned off ("-...-"), no
@@ -182,7 +174,7 @@ void add_inline_limit_words(argvect &words) {
       {OPT_optim_inl_max_per_compile_flag3, OPT_optim_inl_max_per_compile_val, "-mIPOPT_ninl_max_compile_count="},
   };
   for (const auto &limit : limits)
-    if (limit.given == 0 || (limit.given == 255 && limit.value >= 0))
+    if (limit.given == 0 || (limit.given == tri_state::not_given && limit.value >= 0))
       add_number_word(words, limit.word, limit.value);
 }
 
@@ -192,61 +184,64 @@ void add_inline_level_word(argvect &words) {
 }
 
 void add_inline_call_words(argvect &words) {
-  if (OPT_optim_interproc_flag3 == 1 && at_O0()) add_word(words, "-mIPOPT_args_in_regs=0");
-  if (OPT_optim_ip_nopinl_flag) add_word(words, "-mIPOPT_disable_pinline");
+  if (OPT_optim_interproc_flag3 == 1 && at_O0()) v_add_option(words, "-mIPOPT_args_in_regs=0");
+  if (OPT_optim_ip_nopinl_flag) v_add_option(words, "-mIPOPT_disable_pinline");
   if (OPT_optim_acs_insts_val != 0 && OPT_optim_interproc_flag3 != 1) {
-    add_word(words, "-mIPOPT_args_in_regs=0");
-    add_word(words, "-mIPOPT_align_frames=FALSE");
+    v_add_option(words, "-mIPOPT_args_in_regs=0");
+    v_add_option(words, "-mIPOPT_align_frames=FALSE");
   }
   if (OPT_drv_target_arch_val == word_size::bits_64) {
-    add_word(words, "-mIPOPT_args_in_regs=0");
-    add_word(words, "-mPGOPTI_value_profile_use=T");
+    v_add_option(words, "-mIPOPT_args_in_regs=0");
+    v_add_option(words, "-mPGOPTI_value_profile_use=T");
   }
-  if (OPT_komp_propagation_flag) add_word(words, "-mIPOPT_komp_sharable_propagation");
+  if (OPT_komp_propagation_flag) v_add_option(words, "-mIPOPT_komp_sharable_propagation");
 }
 
 void add_opt_report_switch_words(argvect &words) {
   if (!OPT_opt_report_flag) return;
-  add_word(words, "-mGLOB_opt_report=TRUE");
-  if (OPT_opt_report_sondar_flag) add_word(words, "-mGLOB_opt_report_for_sondar");
-  if (OPT_opt_report_header_flag) add_word(words, "-mGLOB_opt_report_header");
+  v_add_option(words, "-mGLOB_opt_report=TRUE");
+  if (OPT_opt_report_sondar_flag) v_add_option(words, "-mGLOB_opt_report_for_sondar");
+  if (OPT_opt_report_header_flag) v_add_option(words, "-mGLOB_opt_report_header");
 }
 
 void add_distributed_openmp_words(argvect &words) {
   if (!distributed_openmp()) return;
-  if (!thread_checking()) add_word(words, "-mPAROPT_openmp_dvsm");
+  if (!thread_tool::checks_threads(OPT_thread_tool_val)) v_add_option(words, "-mPAROPT_openmp_dvsm");
   if (OPT_komp_sharable_sections_flag == 1) {
-    add_word(words, "-mPAROPT_sharable_sections=TRUE");
-    add_word(words, "-mP2OPT_sharable_sections=TRUE");
+    v_add_option(words, "-mPAROPT_sharable_sections=TRUE");
+    v_add_option(words, "-mP2OPT_sharable_sections=TRUE");
   }
 }
 
 void add_thread_check_words(argvect &words) {
   if (OPT_kelvane_pname_flag == 1) {
-    add_word(words, "-mPAROPT_kelvane");
-    if (OPT_kelvane_pname_string != nullptr) add_word(words, concat("-mPAROPT_kelvane_prj=", OPT_kelvane_pname_string));
-    if (distributed_openmp()) add_word(words, "-mPAROPT_kelvane_dvsm");
+    v_add_option(words, "-mPAROPT_kelvane");
+    if (OPT_kelvane_pname_string != nullptr) v_add_option(words, concat("-mPAROPT_kelvane_prj=", OPT_kelvane_pname_string));
+    if (distributed_openmp()) v_add_option(words, "-mPAROPT_kelvane_dvsm");
     return;
   }
   const int32_t tool = OPT_thread_tool_val;
-  if (tool == 0 || tool == thread_tool_zephrel) return;
-  add_word(words, "-mPAROPT_kelvane");
-  add_word(words, "-mPAROPT_kelvane_use_rva");
-  add_word(words, tool == 1 || tool == 3 ? "-mPAROPT_kelvane_after_paropt=0" : "-mPAROPT_kelvane_after_paropt=1");
-  if (tool == thread_tool_ombrel) {
-    add_word(words, concat("-mPAROPT_kelvane_sysconfig=", OPT_kelvane_sysconfig_name));
+  if (tool == 0 || tool == thread_tool::zephrel) return;
+  v_add_option(words, "-mPAROPT_kelvane");
+  v_add_option(words, "-mPAROPT_kelvane_use_rva");
+  v_add_option(words, tool == thread_tool::checking_default || tool == thread_tool::checking_tci
+                          ? "-mPAROPT_kelvane_after_paropt=0"
+                          : "-mPAROPT_kelvane_after_paropt=1");
+  if (tool == thread_tool::ombrel) {
+    v_add_option(words, concat("-mPAROPT_kelvane_sysconfig=", OPT_kelvane_sysconfig_name));
     return;
   }
-  add_word(words, tool == 2 ? "-mPAROPT_kelvane_kddc_calls=0" : "-mPAROPT_kelvane_kddc_calls=1");
-  add_word(words, tool == 2 ? "-mPAROPT_kelvane_gen_tcdata=0" : "-mPAROPT_kelvane_gen_tcdata=1");
-  if (thread_checking() && distributed_openmp()) add_word(words, "-mPAROPT_kelvane_dvsm");
+  v_add_option(words, tool == thread_tool::checking_api ? "-mPAROPT_kelvane_kddc_calls=0" : "-mPAROPT_kelvane_kddc_calls=1");
+  v_add_option(words, tool == thread_tool::checking_api ? "-mPAROPT_kelvane_gen_tcdata=0" : "-mPAROPT_kelvane_gen_tcdata=1");
+  if (thread_tool::checks_threads(OPT_thread_tool_val) && distributed_openmp())
+    v_add_option(words, "-mPAROPT_kelvane_dvsm");
 }
 
 void add_jump_table_word(argvect &words) {
-  if (OPT_jump_tables_val == 3)
-    add_word(words, "-mP2OPT_il0_lower_switch_to_if=TRUE");
-  else if (OPT_jump_tables_val == 2)
-    add_word(words, "-mP2OPT_il0_switch_max_jump_table_entries=65536");
+  if (OPT_jump_tables_val == jump_tables::never)
+    v_add_option(words, "-mP2OPT_il0_lower_switch_to_if=TRUE");
+  else if (OPT_jump_tables_val == jump_tables::large)
+    v_add_option(words, "-mP2OPT_il0_switch_max_jump_table_entries=65536");
   else if (OPT_jump_table_entries_val >= 0)
     add_number_word(words, "-mP2OPT_il0_switch_max_jump_table_entries=", OPT_jump_table_entries_val);
 }
@@ -267,27 +262,27 @@ void add_opt_level_word(argvect &words) {
 void add_hlo_level_words(argvect &words) {
   if (OPT_optim_hlo_val <= 0) return;
   if (user_set_opt_level || !compiling_ipo_flag) add_number_word(words, "-mP2OPT_hlo_level=", OPT_optim_hlo_val);
-  add_word(words, "-mP2OPT_hlo");
+  v_add_option(words, "-mP2OPT_hlo");
 }
 
 void add_prefetch_words(argvect &words) {
   if (OPT_optim_hlo_pf_val < 0) return;
   add_number_word(words, "-mP2OPT_hlo_prefetch_level=", OPT_optim_hlo_pf_val);
-  if (OPT_optim_hlo_pf_val == 0) add_word(words, "-mP2OPT_hlo_prefetch=FALSE");
+  if (OPT_optim_hlo_pf_val == 0) v_add_option(words, "-mP2OPT_hlo_prefetch=FALSE");
 }
 
 void add_no_alias_words(argvect &words) {
   if (OPT_optim_noaliasfn_flag3 == 1) {
-    add_word(words, "-mP2OPT_no_alias_in_function");
+    v_add_option(words, "-mP2OPT_no_alias_in_function");
   } else if (OPT_optim_noalias_flag3 == 1) {
-    add_word(words, "-mP2OPT_no_alias_in_function");
-    add_word(words, "-mP2OPT_no_call_ref_alias");
+    v_add_option(words, "-mP2OPT_no_alias_in_function");
+    v_add_option(words, "-mP2OPT_no_call_ref_alias");
   }
 }
 
 // A report that names source lines needs the line numbers.
 void add_line_number_words(argvect &words) {
-  add_word(words, "-mP3OPT_debug_linenum_only");
+  v_add_option(words, "-mP3OPT_debug_linenum_only");
   add_debug_format_word(words);
 }
 
@@ -300,9 +295,9 @@ void add_par_report_words(argvect &words) {
 void add_unroll_words(argvect &words) {
   if (OPT_optim_unroll_val == -1) return;
   if (OPT_optim_unroll_val == 0) {
-    add_word(words, "-mP2OPT_lur=FALSE");
-    add_word(words, "-mP2OPT_hlo_loop_unroll=FALSE");
-    add_word(words, "-mP2OPT_unroll_amount_ceiling=0");
+    v_add_option(words, "-mP2OPT_lur=FALSE");
+    v_add_option(words, "-mP2OPT_hlo_loop_unroll=FALSE");
+    v_add_option(words, "-mP2OPT_unroll_amount_ceiling=0");
   } else {
     add_number_word(words, "-mP2OPT_lur_max_unroll_factor=", OPT_optim_unroll_val);
   }
@@ -311,22 +306,24 @@ void add_unroll_words(argvect &words) {
 // The run-time schedule and the chunkless static one take no chunk size.
 void add_par_schedule_words(argvect &words) {
   if (OPT_optim_par_schedule_val == 0) return;
-  add_word(words, concat("-mP2OPT_hpo_schedule=", entry_of(par_schedule_num_string, OPT_optim_par_schedule_val)));
-  if (OPT_optim_par_schedule_val == 5 || OPT_optim_par_schedule_val == par_schedule::static_without_chunk) return;
+  v_add_option(words, concat("-mP2OPT_hpo_schedule=", entry_of(par_schedule_num_string, OPT_optim_par_schedule_val)));
+  if (OPT_optim_par_schedule_val == par_schedule::runtime ||
+      OPT_optim_par_schedule_val == par_schedule::static_without_chunk)
+    return;
   add_number_word(words, "-mP2OPT_hpo_chunk=",
                   OPT_optim_par_schedule_size_val == -1 ? 1 : OPT_optim_par_schedule_size_val);
 }
 
 void add_vectorizer_words(argvect &words) {
   if (OPT_optim_vectorize_flag3 == 0) {
-    add_word(words, "-mP2OPT_vectorize=FALSE");
+    v_add_option(words, "-mP2OPT_vectorize=FALSE");
     return;
   }
   if (OPT_vec_verbose_val >= 0) {
     add_number_word(words, "-mP2OPT_vec_verbose=", OPT_vec_verbose_val);
     if (OPT_vec_verbose_val > 2 && OPT_debug_info_flag == 0) add_line_number_words(words);
   }
-  if (OPT_optim_vec_guard_write_flag == 1) add_word(words, "-mP2OPT_hpo_vec_write_guard");
+  if (OPT_optim_vec_guard_write_flag == 1) v_add_option(words, "-mP2OPT_hpo_vec_write_guard");
 }
 
 #define OPTIM_WORD(test, setting, value, word)

@@ -16,7 +16,7 @@
 #include "driver/pipeline/compiler_proper.h"
 #include "driver/pipeline/output_guard.h"
 
-flag3 gas_workaround_flag3 = 255;
+flag3 gas_workaround_flag3 = tri_state::not_given;
 const char *be_asm_backup_file_name = nullptr;
 const char *self_check_asm_file = nullptr;
 const char *self_check_asm_check_file = nullptr;
@@ -48,8 +48,6 @@ compile_being_built current;
 
 constexpr int32_t no_upper_bound = 2147483647;
 
-void add_word(argvect &words, const char *word) { v_add_member(words, word, MT_OPTION); }
-
 // The entry of a value table by index; a null entry joins as the empty text.
 template <size_t N>
 const char *entry_of(const char *const (&table)[N], int32_t index) {
@@ -57,60 +55,59 @@ const char *entry_of(const char *const (&table)[N], int32_t index) {
   return table[index] != nullptr ? table[index] : "";
 }
 
-bool thread_checking() { return OPT_thread_tool_val >= 1 && OPT_thread_tool_val <= 4; }
-
 // ---- Steps of the back-end table (be_words.def) --------------------------
 
 void add_gas_workaround_word(argvect &words) {
-  if (gas_workaround_flag3 == 255) gas_workaround_flag3 = target_is_gas_workaround_required() != 0 ? 1 : 0;
-  add_word(words, gas_workaround_flag3 == 1 ? "-mCG_use_gas_got_workaround=T" : "-mCG_use_gas_got_workaround=F");
+  if (gas_workaround_flag3 == tri_state::not_given) gas_workaround_flag3 = target_is_gas_workaround_required() != 0 ? 1 : 0;
+  v_add_option(words, gas_workaround_flag3 == 1 ? "-mCG_use_gas_got_workaround=T" : "-mCG_use_gas_got_workaround=F");
 }
 
 void add_threads_library_word(argvect &words) {
-  const bool threads = (OPT_openmp_val > 1 && OPT_thread_tool_val != 3) || OPT_optim_parallel_flag3 == 1 ||
-                       OPT_openmp_val == 3;
+  const bool threads = (openmp_mode::enabled(OPT_openmp_val) && OPT_thread_tool_val != thread_tool::checking_tci) ||
+                       OPT_optim_parallel_flag3 == 1 || OPT_openmp_val == openmp_mode::profile;
   if (!threads) return;
   const char *word = concat("-mP3OPT_defaultlibs_threads=P3OPT_DEFAULTLIBS_THREADS_",
                             entry_of(libdorvan_type_be_opts, OPT_openmp_val));
-  if (OPT_openmp_val == 2 || OPT_openmp_val == 3)
+  if (OPT_openmp_val == openmp_mode::openmp || OPT_openmp_val == openmp_mode::profile)
     word = concat(word, entry_of(libserk_opt_extension, OPT_openmp_lib_ver_val));
-  add_word(words, word);
+  v_add_option(words, word);
 }
 
 // The libraries the object asks the linker for, on targets whose objects
 // name their default libraries.
 void add_default_library_words(argvect &words) {
   if (!defaultlibs_support_flag) return;
-  add_word(words, "-mP3OPT_defaultlibs_omit=FALSE");
-  add_word(words, concat("-mP3OPT_defaultlibs=P3OPT_DEFAULTLIBS_", entry_of(libc_type_be_opts, OPT_libc_type_val)));
-  if (OPT_openmp_link_val == 1) add_word(words, "-mP3OPT_defaultlibs_libdorvan_static=TRUE");
+  v_add_option(words, "-mP3OPT_defaultlibs_omit=FALSE");
+  v_add_option(words, concat("-mP3OPT_defaultlibs=P3OPT_DEFAULTLIBS_", entry_of(libc_type_be_opts, OPT_libc_type_val)));
+  if (OPT_openmp_link_val == openmp_link::static_link) v_add_option(words, "-mP3OPT_defaultlibs_libdorvan_static=TRUE");
   add_threads_library_word(words);
-  if (OPT_thread_tool_val == 1 || OPT_thread_tool_val == 2 || OPT_thread_tool_val == 4 || OPT_kelvane_pname_flag == 1)
-    add_word(words, "-mP3OPT_defaultlibs_kelvane");
-  else if (OPT_thread_tool_val == 6)
-    add_word(words, "-mP3OPT_defaultlibs_ombrel");
-  if (link_with_morva_pgo_library_flag == 1) add_word(words, "-mGLOB_libpelk_required");
-  if (link_with_decimal_fp_library_flag == 1) add_word(words, "-mGLOB_libdecimal_required");
-  add_word(words, "-mP3OPT_defaultlibs_select=P3OPT_DEFAULTLIBS_SELECT_F90_QVF");
-  if (OPT_portlib_flag) add_word(words, "-mP3OPT_defaultlibs_f90_port");
-  if (OPT_debug_parallel_flag == 1) add_word(words, "-mP3OPT_defaultlibs_debug_parallel");
+  if (OPT_thread_tool_val == thread_tool::checking_default || OPT_thread_tool_val == thread_tool::checking_api ||
+      OPT_thread_tool_val == thread_tool::checking_tcd || OPT_kelvane_pname_flag == 1)
+    v_add_option(words, "-mP3OPT_defaultlibs_kelvane");
+  else if (OPT_thread_tool_val == thread_tool::ombrel)
+    v_add_option(words, "-mP3OPT_defaultlibs_ombrel");
+  if (link_with_morva_pgo_library_flag == 1) v_add_option(words, "-mGLOB_libpelk_required");
+  if (link_with_decimal_fp_library_flag == 1) v_add_option(words, "-mGLOB_libdecimal_required");
+  v_add_option(words, "-mP3OPT_defaultlibs_select=P3OPT_DEFAULTLIBS_SELECT_F90_QVF");
+  if (OPT_portlib_flag) v_add_option(words, "-mP3OPT_defaultlibs_f90_port");
+  if (OPT_debug_parallel_flag == 1) v_add_option(words, "-mP3OPT_defaultlibs_debug_parallel");
 }
 
 void add_debug_words(argvect &words) {
   if (!OPT_debug_info_flag && !OPT_linenum_info_flag) return;
-  if (!OPT_debug_info_flag) add_word(words, "-mP3OPT_debug_linenum_only");
-  add_word(words, "-mP3OPT_emit_line_numbers");
-  if (OPT_optim_global_flag3 == 0) add_word(words, "-mP2OPT_suppress_unreferenced_locals=FALSE");
+  if (!OPT_debug_info_flag) v_add_option(words, "-mP3OPT_debug_linenum_only");
+  v_add_option(words, "-mP3OPT_emit_line_numbers");
+  if (OPT_optim_global_flag3 == 0) v_add_option(words, "-mP2OPT_suppress_unreferenced_locals=FALSE");
   if (OPT_debug_target_val != 0)
-    add_word(words, concat("-mGLOB_debug_target=GLOB_DEBUG_TARGET_", entry_of(debug_target_opts, OPT_debug_target_val)));
-  if (OPT_debug_semantic_stepping_flag) add_word(words, "-mCG_semantic_stepping=TRUE");
-  if (OPT_emit_column_numbers_flag) add_word(words, "-mP3OPT_emit_column_numbers");
-  if (OPT_debug_variable_locations_flag) add_word(words, "-mGLOB_emit_varloc_info=TRUE");
-  if (OPT_gnu_debug_val == 3) add_word(words, "-mDEBUG_gcc_g1=TRUE");
-  if (OPT_debug_biendian_flag == 1) add_word(words, "-mDEBUG_biendian=TRUE");
+    v_add_option(words, concat("-mGLOB_debug_target=GLOB_DEBUG_TARGET_", entry_of(debug_target_opts, OPT_debug_target_val)));
+  if (OPT_debug_semantic_stepping_flag) v_add_option(words, "-mCG_semantic_stepping=TRUE");
+  if (OPT_emit_column_numbers_flag) v_add_option(words, "-mP3OPT_emit_column_numbers");
+  if (OPT_debug_variable_locations_flag) v_add_option(words, "-mGLOB_emit_varloc_info=TRUE");
+  if (OPT_gnu_debug_val == gnu_debug::g1) v_add_option(words, "-mDEBUG_gcc_g1=TRUE");
+  if (OPT_debug_biendian_flag == 1) v_add_option(words, "-mDEBUG_biendian=TRUE");
   if (OPT_debug_inline_debug_info_flag || OPT_inline_debug_info_flag) {
-    add_word(words, "-mIPOPT_ninl_debug_info=TRUE");
-    add_word(words, "-mDEBUG_emit_dwarf_inline_info=TRUE");
+    v_add_option(words, "-mIPOPT_ninl_debug_info=TRUE");
+    v_add_option(words, "-mDEBUG_emit_dwarf_inline_info=TRUE");
   }
   add_debug_format_word(words);
 }
@@ -129,7 +126,7 @@ void add_asm_backup_word(argvect &words) {
     be_asm_backup_file_name = temp_name("as_.s");
     rmv_add(be_asm_backup_file_name, MT_FILE);
   }
-  add_word(words, concat("-mGLOB_as_output_backup_file_name=", be_asm_backup_file_name));
+  v_add_option(words, concat("-mGLOB_as_output_backup_file_name=", be_asm_backup_file_name));
 }
 
 // "-ftrapuv" also asks the code generator for its debug bit 2.
@@ -140,18 +137,18 @@ void note_trapuv_debug_bit(argvect &) {
 void add_address_model_words(argvect &words) {
   const bool bits_64 = OPT_drv_target_arch_val == word_size::bits_64;
   if (bits_64 && os_target == OS_TARGET_WIN32) {
-    add_word(words, "-mP3OPT_inline_alloca");
-    add_word(words, "-mGLOB_routine_pointer_size_64");
-    add_word(words, "-mGLOB_split_functions=0");
+    v_add_option(words, "-mP3OPT_inline_alloca");
+    v_add_option(words, "-mGLOB_routine_pointer_size_64");
+    v_add_option(words, "-mGLOB_split_functions=0");
   }
   if (bits_64 && OPT_code_model_val != 0)
-    add_word(words, concat("-mGLOB_address_model=", entry_of(code_model_opts, OPT_code_model_val)));
-  if (!bits_64 && os_target != OS_TARGET_WIN32) add_word(words, "-mGLOB_lp64=FALSE");
+    v_add_option(words, concat("-mGLOB_address_model=", entry_of(code_model_opts, OPT_code_model_val)));
+  if (!bits_64 && os_target != OS_TARGET_WIN32) v_add_option(words, "-mGLOB_lp64=FALSE");
 }
 
 // A bisection range: the upper end open when only the lower one is given.
 void add_bisection_words(argvect &words) {
-  if (OPT_optim_ipo_mo_val != -2) {
+  if (OPT_optim_ipo_mo_val != ipo_objects::off) {
     if (OPT_trovek_from_obj_val >= 0) {
       if (OPT_trovek_to_obj_val < 0) OPT_trovek_to_obj_val = no_upper_bound;
       add_number_word(words, "-mGLOB_from_obj=", OPT_trovek_from_obj_val);
@@ -171,28 +168,29 @@ void add_bisection_words(argvect &words) {
     add_number_word(words, "-mGLOB_num_opt=", OPT_trovek_num_opt_val == -1 ? no_upper_bound : OPT_trovek_num_opt_val);
   if (OPT_trovek_num_case_val >= -1)
     add_number_word(words, "-mGLOB_num_case=", OPT_trovek_num_case_val == -1 ? no_upper_bound : OPT_trovek_num_case_val);
-  if (sourcev.cnt > 0 && OPT_phaselim_val > 13 && OPT_optim_ipo_level_val != 0)
-    add_word(words, "-mGLOB_trovek_ipo_link_only");
+  if (sourcev.cnt > 0 && phase::links(OPT_phaselim_val) && OPT_optim_ipo_level_val != 0)
+    v_add_option(words, "-mGLOB_trovek_ipo_link_only");
 }
 
 void add_additional_words(argvect &words) { add_be_additional_options(words, current.object); }
 
 void add_openmp_stub_words(argvect &words) {
   if (OPT_openmp_stub_flag != 1) return;
-  add_word(words, "-mPAROPT_openmp_stubs=TRUE");
-  if (!thread_checking()) add_word(words, "-mGLOB_openmp_stub_lib");
+  v_add_option(words, "-mPAROPT_openmp_stubs=TRUE");
+  if (!thread_tool::checks_threads(OPT_thread_tool_val)) v_add_option(words, "-mGLOB_openmp_stub_lib");
 }
 
 void add_call_convention_word(argvect &words) {
-  if (OPT_call_conv_val != 1 && OPT_call_conv_val != 8)
-    add_word(words, concat("-mP1OPT_call_name_convention=P1OPT_CALL_NAME_", entry_of(call_conv_be_opts, OPT_call_conv_val)));
+  if (OPT_call_conv_val != call_conv::unix_abi && OPT_call_conv_val != call_conv::none)
+    v_add_option(words, concat("-mP1OPT_call_name_convention=P1OPT_CALL_NAME_", entry_of(call_conv_be_opts, OPT_call_conv_val)));
 }
 
 // Which assembly file the compiler proper writes, and which one the driver
 // assembles afterwards (none when the compiler proper writes the object).
 void add_assembly_words(argvect &words) {
   const bool for_user = OPT_phaselim_val >= phase::back_end &&
-                        (OPT_asm_output_val != 0 || OPT_phaselim_val == phase::assembly || OPT_optim_ipo_phase_val == 3);
+                        (OPT_asm_output_val != 0 || OPT_phaselim_val == phase::assembly ||
+                         OPT_optim_ipo_phase_val == ipo_phase::assembly);
   const char *name;
   if (for_user)
     name = user_assembly_name(current.source);
@@ -214,40 +212,40 @@ void add_assembly_words(argvect &words) {
   }
   if (for_user) {
     if (OPT_self_check_flag)
-      add_word(words, "-mP3OPT_emit_asm_debug_info=0");
+      v_add_option(words, "-mP3OPT_emit_asm_debug_info=0");
     else
       host_add_be_asm_config_opt(words, OPT_asm_config_val);
   } else if (OPT_save_temp_files_flag3 != 1) {
     rmv_add(*current.asm_name, MT_ASSEMBLY_SOURCE);
   }
   if (!OPT_use_asm_flag && !OPT_optim_lprof_flag) *current.asm_name = nullptr;
-  add_word(words, concat("-mGLOB_as_output_file=", name));
+  v_add_option(words, concat("-mGLOB_as_output_file=", name));
   (is_self_check_compile ? self_check_asm_check_file : self_check_asm_file) = drv_strdup(name);
 }
 
 void add_object_word(argvect &words) {
-  if (compiler_writes_object()) add_word(words, concat("-mGLOB_obj_output_file=", current.object));
+  if (compiler_writes_object()) v_add_option(words, concat("-mGLOB_obj_output_file=", current.object));
 }
 
 void add_source_dialect_word(argvect &words) {
   switch (current.kind) {
     case MT_PREPROC_CXX_SOURCE: case MT_CXX_HEADER_SOURCE: case MT_CXX_SOURCE:
     case MT_PREPROC_CXX_SOURCE_STDIN: case MT_CXX_SOURCE_STDIN:
-      add_word(words, "-mGLOB_source_dialect=GLOB_SOURCE_DIALECT_C_PLUS_PLUS");
+      v_add_option(words, "-mGLOB_source_dialect=GLOB_SOURCE_DIALECT_C_PLUS_PLUS");
       return;
     case MT_PREPROC_C_SOURCE: case MT_C_HEADER_SOURCE: case MT_C_SOURCE:
     case MT_PREPROC_C_SOURCE_STDIN: case MT_C_SOURCE_STDIN:
-      add_word(words, "-mGLOB_source_dialect=GLOB_SOURCE_DIALECT_C");
+      v_add_option(words, "-mGLOB_source_dialect=GLOB_SOURCE_DIALECT_C");
       return;
     case MT_FORTRAN_PREPROC_IN: case MT_FORTRAN_90_PREPROC_IN: case MT_FORTRAN_SOURCE:
     case MT_FORTRAN_90_SOURCE: case MT_VMS_FORTRAN_SOURCE:
-      add_word(words, "-mGLOB_source_dialect=GLOB_SOURCE_DIALECT_FORTRAN");
+      v_add_option(words, "-mGLOB_source_dialect=GLOB_SOURCE_DIALECT_FORTRAN");
       return;
     default: return;
   }
 }
 
-void add_source_name_word(argvect &words) { add_word(words, concat("-mP1OPT_source_file_name=", current.source)); }
+void add_source_name_word(argvect &words) { v_add_option(words, concat("-mP1OPT_source_file_name=", current.source)); }
 
 // The user's own back-end words come last, unchanged, so that they win.
 void add_user_back_end_words(argvect &words) { v_append(words, OPT_back_end_opts_vector); }
@@ -279,7 +277,7 @@ const char *user_assembly_name(const char *source) {
 
 void add_debug_format_word(argvect &words) {
   if (be_debug_format != 0)
-    add_word(words, concat("-mGLOB_debug_format=GLOB_DEBUG_FORMAT_", entry_of(debug_format_be_opts, be_debug_format)));
+    v_add_option(words, concat("-mGLOB_debug_format=GLOB_DEBUG_FORMAT_", entry_of(debug_format_be_opts, be_debug_format)));
 }
 
 void add_be_options(argvect &words, const char *source, int32_t kind, const char **asm_name, const char *object) {

@@ -11,7 +11,7 @@
 #include "driver/base/argvects.h"
 #include "driver/options/options.h"
 
-// The assembler probe's answer, asked once per run: 255 until asked, then 1
+// The assembler probe's answer, asked once per run: not given until asked, then 1
 // when the GOT workaround is needed, else 0. Set and read by add_be_options.
 extern flag3 gas_workaround_flag3;
 // The backup assembly file that the compiler proper may leave behind; named

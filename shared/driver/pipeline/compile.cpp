@@ -74,7 +74,7 @@ bool needs_gnu_cpp(int32_t kind) {
 void note_cxx_source(int32_t kind) {
   bool cxx_driver = prog_name != nullptr && std::strstr(prog_name, "cpc") != nullptr;
   if (!is_cxx_kind(kind) && !(is_c_kind(kind) && cxx_driver)) return;
-  OPT_cxxeh_model_val = 2;
+  OPT_cxxeh_model_val = cxxeh_model::cxx;
   cxx_compilation_flag = 1;
   cxx_enabled_flag = 1;
 }
@@ -270,19 +270,6 @@ int32_t end_parallel_loop(int32_t status) {
   return status;
 }
 
-// A slot for the next source, reserved; -1 to run it in the foreground.
-// Sets `failed` to the status of a job that failed meanwhile.
-int32_t take_slot(int32_t &failed) {
-  int32_t slot = wait_stack_get_slot();
-  if (slot >= 0) {
-    wait_stack_reserve_slot(slot);
-    return slot;
-  }
-  int32_t reaped = wait_stack_do_wait();
-  if (reaped >= 0 && wait_stack_status(reaped) != 0) failed = wait_stack_status(reaped);
-  return -1;
-}
-
 // With the self-check rerun or the line profiler the compile loop runs
 // serially: the rerun would share a running slot, and a slot job never runs
 // the profiler.
@@ -327,9 +314,8 @@ int32_t do_ffe_fbe(const char *source, int32_t kind, const char **asm_store, con
   } else {
     v_add_member(tail, source, kind);
   }
-  int32_t status = do_be_extra(tail, source, kind, asm_store, obj, be_name, slot);
+  int32_t status = do_be(tail, source, kind, asm_store, obj, slot);
   slot_job_started = slot != -1;
-  if (OPT_self_check_flag == 1) self_check_rerun(tail, source, kind, slot);
   v_free(tail);
   return status;
 }
@@ -363,7 +349,8 @@ int32_t do_compile() {
     int32_t slot = -1;
     if (parallel) {
       int32_t failed = 0;
-      slot = take_slot(failed);
+      // -1 when no slot was free: the source then runs in the foreground.
+      slot = wait_stack_take_slot(failed);
       if (failed != 0) return end_parallel_loop(failed);
     }
     int32_t status = compile_source(i, slot);

@@ -58,8 +58,9 @@ const char *kept_preprocessed_name(const char *source, int32_t kind);
 
 // The compile step of one source, the Fortran front and back ends (ffe, fbe)
 // in one run of the compiler proper: cardo first when the source is to be
-// preprocessed, then the compiler proper (in `slot` unless it is -1), then
-// the self-check rerun. The compiler proper's status, or cardo's.
+// preprocessed, then do_be on its output or the source (the compiler proper
+// in `slot` unless it is -1, then the self-check rerun). The compiler
+// proper's status, or cardo's.
 int32_t do_ffe_fbe(const char *source, int32_t kind, const char **asm_store, const char *obj,
                    int32_t slot);
 

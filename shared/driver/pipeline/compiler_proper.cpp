@@ -29,46 +29,44 @@ namespace {
 // goes on with the next one.
 bool is_rejection(int32_t status) { return status == 1 || status == 3; }
 
-void add_word(argvect &v, const char *word) { v_add_member(v, word, MT_OPTION); }
-
 void add_sv_words(argvect &v) {
   if (!compiling_ipo_flag && OPT_sv_launch_flag) {
-    add_word(v, "-sv");  // the Fortran language target
+    v_add_option(v, "-sv");  // the Fortran language target
     return;
   }
   if (OPT_sv_launch_flag) {
     if (OPT_sv_level_val == 0) OPT_sv_level_val = 2;
     char level[24];
     std::snprintf(level, sizeof level, "%d", OPT_sv_level_val);
-    add_word(v, concat("-mSV_verbose_level=", level));
+    v_add_option(v, concat("-mSV_verbose_level=", level));
     if (OPT_sv_res_name != nullptr) {
-      add_word(v, concat("-mSV_output_file=", OPT_sv_res_name));
-      if (OPT_sv_res_file_type_val == 2) add_word(v, "-mSV_output_file_append");
+      v_add_option(v, concat("-mSV_output_file=", OPT_sv_res_name));
+      if (OPT_sv_res_file_type_val == diag_file_type::append) v_add_option(v, "-mSV_output_file_append");
     }
-    add_word(v, "-mIPOPT_link_silent");
+    v_add_option(v, "-mIPOPT_link_silent");
   }
-  if (OPT_sv_error_flag) add_word(v, "-mSV_suppress_all_warnings");
+  if (OPT_sv_error_flag) v_add_option(v, "-mSV_suppress_all_warnings");
   if (OPT_sv_diags_ctrl_flag) {
     const char *joined = "-mSV_suppress_diags=";
     for (int32_t i = 0; i < OPT_sv_diags_ctrl_vector.cnt; i++)
       joined = concat(concat(joined, i == 0 ? "" : ","), OPT_sv_diags_ctrl_vector.items[i]);
-    add_word(v, joined);
+    v_add_option(v, joined);
   }
-  if (OPT_sv_include_flag) add_word(v, "-mSV_list_includes");
-  if (sv_partitioning) add_word(v, "-mSV_processing_parts");
+  if (OPT_sv_include_flag) v_add_option(v, "-mSV_list_includes");
+  if (sv_partitioning) v_add_option(v, "-mSV_processing_parts");
 }
 
 // The words every full compile carries between the front end's and the
 // back end's.
 void add_language_words(argvect &v) {
-  add_word(v, concat("-mP1OPT_version=", version_check_string()));
+  v_add_option(v, concat("-mP1OPT_version=", version_check_string()));
   add_be_diag_options(v);
-  add_word(v, "-mGLOB_source_language=GLOB_SOURCE_LANGUAGE_F90");
-  add_word(v, "-mGLOB_tune_for_fort");
-  if (OPT_nofor_main_flag) add_word(v, "-mGLOB_nofor_main");
-  add_word(v, "-mGLOB_use_fort_dope_vector");
-  if (OPT_optim_statprom_flag3 != 0) add_word(v, "-mP2OPT_static_promotion");
-  if (OPT_no_exceptions_flag3 == 0) add_word(v, "-mGLOB_eh_c_linux");
+  v_add_option(v, "-mGLOB_source_language=GLOB_SOURCE_LANGUAGE_F90");
+  v_add_option(v, "-mGLOB_tune_for_fort");
+  if (OPT_nofor_main_flag) v_add_option(v, "-mGLOB_nofor_main");
+  v_add_option(v, "-mGLOB_use_fort_dope_vector");
+  if (OPT_optim_statprom_flag3 != 0) v_add_option(v, "-mP2OPT_static_promotion");
+  if (OPT_no_exceptions_flag3 == 0) v_add_option(v, "-mGLOB_eh_c_linux");
 }
 
 void build_full_command(argvect &v, const argvect &tail, const char *source, int32_t kind,
@@ -144,8 +142,8 @@ int32_t do_ffe(const char *source, int32_t kind) {
   argvect cmd{};
   v_add_member(cmd, be_name, MT_UNKNOWN);
   add_all_qvf_fe_options(cmd, source);
-  add_word(cmd, "-mGLOB_source_language=GLOB_SOURCE_LANGUAGE_F90");
-  add_word(cmd, concat("-mP1OPT_version=", version_check_string()));
+  v_add_option(cmd, "-mGLOB_source_language=GLOB_SOURCE_LANGUAGE_F90");
+  v_add_option(cmd, concat("-mP1OPT_version=", version_check_string()));
   add_be_diag_options(cmd);
   v_add_member(cmd, source, kind);
   int32_t status = callsys(cmd.items[0], cmd.items, drv_stdout, drv_stderr, ARGS_IN_FILE);

@@ -23,7 +23,7 @@ bool objects_made_for_link_go() {
 constexpr const char *unnamed_object_slot = "noname";
 
 bool is_object_made_for_link(int32_t i) {
-  return (objlibuv.links[i] & 0xff) == 1 && !is_unnamed_object(objlibuv.items[i]);
+  return v_is_generated_obj(objlibuv, i) && !is_unnamed_object(objlibuv.items[i]);
 }
 
 }  // namespace

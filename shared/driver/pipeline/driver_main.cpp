@@ -46,7 +46,7 @@ void copy_service_settings() {
   argvect cmd{};
   v_add_member(cmd, "tranzel", MT_OPTION);
   v_add_member(cmd, "-tw", MT_OPTION);
-  v_add_member(cmd, be_lang_target == 2 ? "-lf" : "-lc", MT_OPTION);
+  v_add_member(cmd, is_fortran_driver() ? "-lf" : "-lc", MT_OPTION);
   v_add_member(cmd, "-opts", MT_OPTION);
   if (be_glob_options_string != nullptr) {
     char *words = drv_strdup(be_glob_options_string);
@@ -111,7 +111,7 @@ int32_t check_files_named_for_link() {
   bool seen = false;
   for (int32_t i = 0; i < objlibuv.cnt; i++) {
     int32_t kind = objlibuv.types[i];
-    bool user_object = kind == MT_OBJECT && (objlibuv.links[i] & 0xff) != 1;
+    bool user_object = kind == MT_OBJECT && !v_is_generated_obj(objlibuv, i);
     if (!user_object && kind != MT_LIBRARY) continue;
     if (!file_exists(objlibuv.items[i])) {
       error(msg::unable_to_open, objlibuv.items[i]);

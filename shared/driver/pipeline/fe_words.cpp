@@ -28,11 +28,6 @@ constexpr const char *double_size_val[] = {nullptr, "64", "128"};
 // The environment variable that locates the trace collector's headers.
 constexpr const char *zep_root_env_var = "ZEP_ROOT";
 
-// "-mp1" asks for floating-point consistency: the improvement value 31.
-constexpr int32_t fp_consistency = 31;
-
-void add_word(argvect &words, const char *word) { v_add_member(words, word, MT_OPTION); }
-
 // The entry of a macro table by index, or none outside it.
 template <size_t N>
 const char *macro_entry(const char *const (&table)[N], int32_t index) {
@@ -58,71 +53,71 @@ void add_error_limit_word(argvect &words) {
 
 void add_fp_model_safety_words(argvect &words) {
   if (OPT_fp_model_safety_val == fp_safety::fast)
-    add_word(words, concat("-fp_model ", OPT_fp_model_fast_string != nullptr ? OPT_fp_model_fast_string : "fast"));
+    v_add_option(words, concat("-fp_model ", OPT_fp_model_fast_string != nullptr ? OPT_fp_model_fast_string : "fast"));
   else if (OPT_fp_model_safety_val == fp_safety::precise || OPT_fp_model_safety_val == fp_safety::strict)
-    add_word(words, concat("-fp_model ", fp_model_opts[OPT_fp_model_safety_val]));
+    v_add_option(words, concat("-fp_model ", fp_model_opts[OPT_fp_model_safety_val]));
 }
 
 // A strict model keeps the precise library functions.
 void add_no_precise_libm_word(argvect &words) {
   if (OPT_optim_prec_libm_flag3 == 1 && OPT_fp_model_safety_val != fp_safety::strict)
-    add_word(words, "-fp_modbits no_precise_libm_functions");
+    v_add_option(words, "-fp_modbits no_precise_libm_functions");
 }
 
 void add_prec_div_word(argvect &words) {
-  if (OPT_optim_fdiv_prec_flag3 == 1 || OPT_optim_fpimprove_val == fp_consistency)
-    add_word(words, "-fp_modbits prec_div");
+  if (OPT_optim_fdiv_prec_flag3 == 1 || OPT_optim_fpimprove_val == fp_improve::consistency)
+    v_add_option(words, "-fp_modbits prec_div");
   else if (OPT_optim_fdiv_prec_flag3 == 0)
-    add_word(words, "-fp_modbits no_prec_div");
+    v_add_option(words, "-fp_modbits no_prec_div");
 }
 
 void add_prec_sqrt_words(argvect &words) {
-  if (OPT_optim_prec_sqrt_flag3 == 1 || OPT_optim_fpimprove_val == fp_consistency) {
-    add_word(words, "-fp_modbits prec_sqrt");
-    if (OPT_optim_fpimprove_val == fp_consistency) {
-      add_word(words, "-fp_modbits ieee_nan_compares");
-      add_word(words, "-fp_modbits no_intrin_limited_range");
-      add_word(words, "-fp_modbits trunc_compares");
+  if (OPT_optim_prec_sqrt_flag3 == 1 || OPT_optim_fpimprove_val == fp_improve::consistency) {
+    v_add_option(words, "-fp_modbits prec_sqrt");
+    if (OPT_optim_fpimprove_val == fp_improve::consistency) {
+      v_add_option(words, "-fp_modbits ieee_nan_compares");
+      v_add_option(words, "-fp_modbits no_intrin_limited_range");
+      v_add_option(words, "-fp_modbits trunc_compares");
     }
   } else if (OPT_optim_prec_sqrt_flag3 == 0) {
-    add_word(words, "-fp_modbits no_prec_sqrt");
+    v_add_option(words, "-fp_modbits no_prec_sqrt");
   }
 }
 
 void add_gen_interfaces_words(argvect &words) {
   if (!OPT_gen_interfaces_flag) return;
-  add_word(words, "-gen_interfaces");
-  if (OPT_gen_interfaces_nosrc_flag) add_word(words, "-gen_interfaces_nosrc");
+  v_add_option(words, "-gen_interfaces");
+  if (OPT_gen_interfaces_nosrc_flag) v_add_option(words, "-gen_interfaces_nosrc");
 }
 
 void add_module_word(argvect &words) {
-  if (OPT_module_flag) add_word(words, concat("-module ", OPT_module_name));
+  if (OPT_module_flag) v_add_option(words, concat("-module ", OPT_module_name));
 }
 
 void add_opt_level_word(argvect &words) {
   if (OPT_optim_global_flag3 == 0) {
-    add_word(words, "-O0");
+    v_add_option(words, "-O0");
     return;
   }
   switch (OPT_optim_spacetime_val) {
-    case opt_level::O3: add_word(words, "-O3"); return;
-    case opt_level::O1: add_word(words, "-O1"); return;
-    case opt_level::O0: add_word(words, "-O0"); return;
-    default: add_word(words, "-O2"); return;
+    case opt_level::O3: v_add_option(words, "-O3"); return;
+    case opt_level::O1: v_add_option(words, "-O1"); return;
+    case opt_level::O0: v_add_option(words, "-O0"); return;
+    default: v_add_option(words, "-O2"); return;
   }
 }
 
 // Full debug information, or only line numbers where a report needs them.
 void add_debug_info_word(argvect &words) {
   if (OPT_debug_info_flag)
-    add_word(words, "-g2");
+    v_add_option(words, "-g2");
   else if (OPT_linenum_info_flag || OPT_par_report_val >= 2 ||
            (OPT_vec_verbose_val >= 3 && OPT_optim_vectorize_flag3 != 0))
-    add_word(words, "-g1");
+    v_add_option(words, "-g1");
 }
 
 void add_second_what_word(argvect &words) {
-  if (OPT_what_flag && OPT_version_sign_flag) add_word(words, "-what");
+  if (OPT_what_flag && OPT_version_sign_flag) v_add_option(words, "-what");
 }
 
 bool distributed_openmp() {
@@ -142,7 +137,7 @@ void add_sharable_words(argvect &words) {
       {OPT_komp_sharable_info_flag, "-sharable_info"},
   };
   for (const auto &s : sharable)
-    if (s.flag == 1) add_word(words, s.word);
+    if (s.flag == 1) v_add_option(words, s.word);
 }
 
 #define FE_WORD(test, setting, value, word) WORD_ROW_PLAIN(test, setting, value, word),
@@ -168,29 +163,23 @@ void add_compiler_identification_words(argvect &words) {
   if (OPT_vocc_mode_flag3 == 1) add_nonspace_options(words, cfe_morva_define2);
 }
 
-bool instrumenting_profile() {
-  return OPT_optim_pgo_phase_val == 2 || OPT_optim_pgo_phase_val == 3 || OPT_optim_pgo_phase_val == 6;
-}
-
-bool thread_checking() { return OPT_thread_tool_val >= 1 && OPT_thread_tool_val <= 4; }
-
 void add_predefined_macro_words(argvect &words) {
   add_nonspace_options(words, macro_entry(libc_type_cfe_defs, OPT_libc_type_val));
   add_nonspace_options(words, cfe_def_defines);
   add_nonspace_options(words, cfe_proc_defines);
-  add_word(words, concat("-D__MORVA_COMPILER_BUILD_DATE=", driver_build_date));
-  if (instrumenting_profile()) add_word(words, "-D_PGO_INSTRUMENT");
+  v_add_option(words, concat("-D__MORVA_COMPILER_BUILD_DATE=", driver_build_date));
+  if (pgo_phase::instruments(OPT_optim_pgo_phase_val)) v_add_option(words, "-D_PGO_INSTRUMENT");
   if (OPT_pic_flag3 == 1) {
-    add_word(words, "-D__PIC__");
-    add_word(words, "-D__pic__");
+    v_add_option(words, "-D__PIC__");
+    v_add_option(words, "-D__pic__");
   }
-  if (OPT_openmp_val > 1) add_word(words, "-D_OPENMP=200805");
-  if (thread_checking() || OPT_kelvane_pname_flag == 1) {
-    add_word(words, "-D_KELVANE=200104");
-    add_word(words, "-D_TESSIV=200104");
+  if (openmp_mode::enabled(OPT_openmp_val)) v_add_option(words, "-D_OPENMP=200805");
+  if (thread_tool::checks_threads(OPT_thread_tool_val) || OPT_kelvane_pname_flag == 1) {
+    v_add_option(words, "-D_KELVANE=200104");
+    v_add_option(words, "-D_TESSIV=200104");
   }
-  if (OPT_thread_tool_val == 6) add_word(words, "-D_OMBREL=200408");
-  if (OPT_thread_tool_val == 5) add_word(words, "-D_ZEPHREL=200104");
+  if (OPT_thread_tool_val == thread_tool::ombrel) v_add_option(words, "-D_OMBREL=200408");
+  if (OPT_thread_tool_val == thread_tool::zephrel) v_add_option(words, "-D_ZEPHREL=200104");
   add_nonspace_options(words, macro_entry(dialect_cfe_defs, OPT_c_dialect_val));
   add_nonspace_options(words, macro_entry(dialect_cfe_proc_defs, OPT_c_dialect_val));
 }
@@ -198,7 +187,7 @@ void add_predefined_macro_words(argvect &words) {
 void add_trace_collector_include_word(argvect &words) {
   const char *root = std::getenv(zep_root_env_var);
   if (root != nullptr && root[0] != '\0') {
-    add_word(words, concat("-I", concat_dir_and_name(root, "include")));
+    v_add_option(words, concat("-I", concat_dir_and_name(root, "include")));
     return;
   }
   remark(msg::zephrel_env_var_not_set, zep_root_env_var,
@@ -236,11 +225,11 @@ void add_system_include_words(argvect &words) {
 void add_include_dir_words(argvect &words, const char *source) {
   const char *source_dir = dirname(source);
   if (source_dir != nullptr && source_dir[0] != '\0' && OPT_assume_source_include_flag3 != 0)
-    add_word(words, concat("-I", source_dir));
-  add_word(words, "-I.");
+    v_add_option(words, concat("-I", source_dir));
+  v_add_option(words, "-I.");
   v_append(words, OPT_include_dir_vector);
   v_append(words, prefixincuv);
-  if (OPT_thread_tool_val == 5) add_trace_collector_include_word(words);
+  if (OPT_thread_tool_val == thread_tool::zephrel) add_trace_collector_include_word(words);
   add_system_include_words(words);
   v_append(words, OPT_include_dir_after_vector);
 }
@@ -255,19 +244,19 @@ void add_diag_list_word(argvect &words, const char *prefix, const argvect &list)
     if (i > 0) word += ',';
     word += list.items[i];
   }
-  add_word(words, drv_strdup(word.c_str()));
+  v_add_option(words, drv_strdup(word.c_str()));
 }
 
 }  // namespace
 
 void add_qvf_vector(argvect &words, const argvect &list, const char *prefix) {
-  for (int32_t i = 0; i < list.cnt; ++i) add_word(words, concat(prefix, list.items[i]));
+  for (int32_t i = 0; i < list.cnt; ++i) v_add_option(words, concat(prefix, list.items[i]));
 }
 
 void add_all_qvf_fe_options(argvect &words, const char *source) {
   add_compiler_identification_words(words);
   add_predefined_macro_words(words);
-  add_word(words, "-mGLOB_pack_sort_init_list");
+  v_add_option(words, "-mGLOB_pack_sort_init_list");
   add_include_dir_words(words, source);
   add_word_rows(words, language_rows);
 }
@@ -278,11 +267,11 @@ void add_be_diag_options(argvect &words) {
   add_diag_list_word(words, "-mGLOB_diag_warning=", OPT_diag_warning_vector);
   add_diag_list_word(words, "-mGLOB_diag_remark=", OPT_diag_remark_vector);
   if (OPT_diag_dump_flag && !diag_has_been_dumped) {
-    add_word(words, "-mGLOB_diag_dump");
+    v_add_option(words, "-mGLOB_diag_dump");
     diag_has_been_dumped = true;
   }
-  if (OPT_diag_verbose_flag) add_word(words, "-mGLOB_diag_verbose");
-  if (OPT_diag_id_numbers_flag == 0) add_word(words, "-mGLOB_diag_use_numbers=FALSE");
-  if (OPT_diag_file_name != nullptr) add_word(words, concat("-mGLOB_diag_file=", OPT_diag_file_name));
-  if (OPT_diag_message_catalog_flag == 0) add_word(words, "-mGLOB_diag_use_message_catalog=FALSE");
+  if (OPT_diag_verbose_flag) v_add_option(words, "-mGLOB_diag_verbose");
+  if (OPT_diag_id_numbers_flag == 0) v_add_option(words, "-mGLOB_diag_use_numbers=FALSE");
+  if (OPT_diag_file_name != nullptr) v_add_option(words, concat("-mGLOB_diag_file=", OPT_diag_file_name));
+  if (OPT_diag_message_catalog_flag == 0) v_add_option(words, "-mGLOB_diag_use_message_catalog=FALSE");
 }

@@ -3,7 +3,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
@@ -140,8 +142,6 @@ void name_ipo_outputs() {
   set_run_names(stems.object.stem + stems.object.ext, a.set ? pooled(a.stem + a.ext) : nullptr);
 }
 
-void add_word(argvect &v, const char *word) { v_add_member(v, word, MT_OPTION); }
-
 // A control file is named once per run, in the private directory, and
 // removed at exit.
 const char *control_file(const char *&name, const char *suffix) {
@@ -248,42 +248,118 @@ int32_t read_short_data() {
 struct group_loop {
   int32_t short_data = 0;
   argvect group_objects{};
-  bool table_started = false;
 };
+
+// A walk over a source list the compiler proper wrote: each group of its
+// lines, ended by a ";;" line or by the end of the file, is one run. The
+// IPO groups stop at the first failed run; the verifier's partitions go on,
+// and their walk ends with the last failure.
+struct list_walk {
+  const char *list;
+  int32_t *number;        // the run's number, from 1 in each pass
+  bool slots_wanted;      // the runs take job-table slots while the level runs them
+  bool stop_at_failure;
+  bool table_started = false;
+  int32_t failed = 0;     // the last failure, when the walk goes on
+};
+
+// One run of the walk: its lines, and its slot (-1: waited for).
+using list_run = std::function<int32_t(const std::vector<std::string> &lines, int32_t slot)>;
 
 // Ends every other run of the table before a failure is returned, so that
 // no child outlives the step.
-int32_t end_groups(int32_t status) {
+int32_t end_runs(int32_t status) {
   end_running_children(false);
   return status;
 }
 
-// A free slot for the next run, waiting for a run to end when none is. A
-// run that ended with a nonzero status is stored in `failed`; with
-// `stop_at_failure` the wait then gives -1 instead of a slot.
-int32_t take_slot(int32_t &failed, bool stop_at_failure) {
+// A free slot for the next run, waiting for runs to end until one is. A
+// failed run is walk.failed; a walk that stops at failures gets -1 then.
+int32_t take_run_slot(list_walk &walk) {
   for (;;) {
-    const int32_t slot = wait_stack_get_slot();
-    if (slot >= 0) {
-      wait_stack_reserve_slot(slot);
-      return slot;
+    int32_t failed = 0;
+    const int32_t slot = wait_stack_take_slot(failed);
+    if (failed != 0) {
+      walk.failed = failed;
+      if (walk.stop_at_failure) return -1;
     }
-    const int32_t reaped = wait_stack_do_wait();
-    if (reaped < 0) fatal(site::no_job_to_reap);
-    const int32_t status = wait_stack_status(reaped);
-    if (status == 0) continue;
-    failed = status;
-    if (stop_at_failure) return -1;
+    if (slot >= 0) return slot;
   }
 }
 
-// A group's slot: a failed group ends the loop (-1).
-int32_t take_group_slot(int32_t &failed) { return take_slot(failed, true); }
+// Waits for the runs still in the table; the walk's status.
+int32_t drain_runs(list_walk &walk) {
+  for (int32_t slot; (slot = wait_stack_do_wait()) >= 0;) {
+    const int32_t status = wait_stack_status(slot);
+    if (status == 0) continue;
+    if (walk.stop_at_failure) return end_runs(status);
+    walk.failed = status;
+  }
+  return walk.failed;
+}
 
-int32_t drain_groups() {
-  for (int32_t slot; (slot = wait_stack_do_wait()) >= 0;)
-    if (wait_stack_status(slot) != 0) return end_groups(wait_stack_status(slot));
-  return 0;
+// One pass over the list: walk.failed, or the status that stopped it; 1
+// after error 5116 for a list without a first line. A first line "##" (the
+// compiler proper left nothing to do) silences the rest of the run, unless
+// commands are only shown.
+int32_t list_pass(list_walk &walk, const list_run &run_one) {
+  *walk.number = 0;
+  FILE *list = walk.list != nullptr ? std::fopen(walk.list, "r") : nullptr;
+  if (list == nullptr) return walk.failed;
+  if (drv_trace_level != echo_level::silent_dry_run && !walk.table_started) {
+    wait_stack_init(OPT_optim_ipo_jobs_val);
+    walk.table_started = true;
+  }
+  std::string line;
+  if (readline(list, line) == EOF) {
+    std::fclose(list);
+    error(msg::error_reading_source_file_list, walk.list);
+    walk.failed = 1;
+    return 1;
+  }
+  bool held = true;  // `line` is the first line of the first group
+  if (line == "##" && echo_level::runs(drv_trace_level)) {
+    drv_trace_level = echo_level::silent_dry_run;
+    held = false;
+  }
+  const bool parallel = walk.slots_wanted && drv_trace_level != echo_level::silent_dry_run;
+  for (bool at_end = false; !at_end;) {
+    const int32_t slot = parallel ? take_run_slot(walk) : -1;
+    if (parallel && slot < 0) return std::fclose(list), end_runs(walk.failed);
+    std::vector<std::string> lines;
+    for (;;) {
+      if (!held && readline(list, line) == EOF) {
+        at_end = true;
+        break;
+      }
+      held = false;
+      if (line == ";;") break;
+      lines.push_back(line);
+    }
+    ++*walk.number;
+    const int32_t status = run_one(lines, slot);
+    if (status == 0) continue;
+    if (walk.stop_at_failure) return std::fclose(list), parallel ? end_runs(status) : status;
+    walk.failed = status;
+  }
+  std::fclose(list);
+  return parallel ? drain_runs(walk) : walk.failed;
+}
+
+// With kept argument files, a first pass that runs nothing writes every
+// run's argument file; the second runs them, keeping none again. A walk
+// that stops at failures skips the second pass after a failed first.
+int32_t walk_list(list_walk &walk, const list_run &run_one) {
+  if (drv_keep_argfiles_flag != 0) {
+    int32_t status;
+    {
+      run_settings_hold write_only(echo_level::silent_dry_run);
+      status = list_pass(walk, run_one);
+    }
+    if (status != 0 && walk.stop_at_failure) return status;
+  }
+  run_settings_hold not_kept(drv_trace_level, 0);
+  return list_pass(walk, run_one);
 }
 
 const char *numbered(const split_name &s, const char *stem, int32_t n) {
@@ -304,10 +380,10 @@ int32_t group_words(argvect &words, const group_loop &loop, const std::string &f
     if (std::strcmp(objlibuv.items[i], be_ipo_obj_name) == 0) return name_conflict(objlibuv.items[i]), -1;
     v_add_member(words, objlibuv.items[i], MT_OBJECT);
   }
-  add_word(words, concat("-mIPOPT_this_file_name=", pooled(files)));
+  v_add_option(words, concat("-mIPOPT_this_file_name=", pooled(files)));
   add_number_word(words, "-mIPOPT_max_short_data_section=", loop.short_data);
   if (OPT_trovek_to_obj_val >= 0) add_number_word(words, "-mGLOB_file_number=", n);
-  if (*mo_unique_name != '\0') add_word(words, concat("-mIPOPT_mo_unique_name=", mo_unique_name));
+  if (*mo_unique_name != '\0') v_add_option(words, concat("-mIPOPT_mo_unique_name=", mo_unique_name));
   return 0;
 }
 
@@ -321,7 +397,14 @@ int32_t finish_unstarted(int32_t slot) {
   return status;
 }
 
-int32_t run_group(group_loop &loop, const std::string &files, int32_t slot) {
+// A group's files in one text, ", " between them.
+std::string joined(const std::vector<std::string> &lines) {
+  std::string files;
+  for (size_t i = 0; i < lines.size(); i++) files += (i == 0 ? "" : ", ") + lines[i];
+  return files;
+}
+
+int32_t run_group(group_loop &loop, const std::vector<std::string> &lines, int32_t slot) {
   const int32_t n = ipo_mo_file_number;
   const bool outside = bisection_limits_set() && (n < OPT_trovek_from_obj_val || n > OPT_trovek_to_obj_val);
   const split_name &obj = stems.object;
@@ -330,7 +413,7 @@ int32_t run_group(group_loop &loop, const std::string &files, int32_t slot) {
   if (stems.report.set) OPT_opt_report_file_name = numbered(stems.report, stems.report.stem.c_str(), n);
   set_run_names(object, assembly);
   argvect words{};
-  if (group_words(words, loop, files, n) != 0) return 1;
+  if (group_words(words, loop, joined(lines), n) != 0) return 1;
   int32_t status = 0;
   if (group_compiled(n)) {
     status = compile_ipo(words, slot);
@@ -343,67 +426,13 @@ int32_t run_group(group_loop &loop, const std::string &files, int32_t slot) {
   return status;
 }
 
-// One pass over the source list: a group ends at a ";;" line or at the end
-// of the file.
-int32_t group_pass(group_loop &loop) {
-  FILE *list = std::fopen(ipo_source_file_list, "r");
-  if (list == nullptr) return 0;
-  if (drv_trace_level != echo_level::silent_dry_run && !loop.table_started) {
-    wait_stack_init(OPT_optim_ipo_jobs_val);
-    loop.table_started = true;
-  }
-  std::string line;
-  if (readline(list, line) == EOF) {
-    std::fclose(list);
-    error(msg::error_reading_source_file_list, ipo_source_file_list);
-    return 1;
-  }
-  bool held = true;  // `line` is the first line of the first group
-  if (line == "##" && drv_trace_level != echo_level::dry_run && drv_trace_level != echo_level::silent_dry_run) {
-    drv_trace_level = echo_level::silent_dry_run;
-    held = false;
-  }
-  const bool parallel = OPT_optim_ipo_jobs_val != 0 && drv_trace_level != echo_level::silent_dry_run;
-  ipo_mo_file_number = 0;
-  for (bool at_end = false; !at_end;) {
-    int32_t slot = -1;
-    if (parallel) {
-      int32_t failed = 0;
-      slot = take_group_slot(failed);
-      if (failed != 0) return std::fclose(list), end_groups(failed);
-    }
-    std::string files;
-    for (bool first = true;; first = false) {
-      if (!held && readline(list, line) == EOF) {
-        at_end = true;
-        break;
-      }
-      held = false;
-      if (line == ";;") break;
-      files += (first ? "" : ", ") + line;
-    }
-    ipo_mo_file_number++;
-    const int32_t status = run_group(loop, files, slot);
-    if (status != 0) return std::fclose(list), parallel ? end_groups(status) : status;
-  }
-  std::fclose(list);
-  return parallel ? drain_groups() : 0;
-}
-
-// With kept argument files, a first pass that runs nothing writes every
-// group's argument file; the second runs the groups.
+// Every group of the source list, in job-table slots with "-ipo-jobs".
 int32_t run_groups(group_loop &loop) {
-  const bool keep = drv_keep_argfiles_flag != 0;
-  const int32_t level = drv_trace_level;
-  int32_t status = 0;
-  if (keep) {
-    drv_trace_level = echo_level::silent_dry_run;
-    status = group_pass(loop);
-    drv_keep_argfiles_flag = 0;
-    drv_trace_level = level;
-  }
-  if (status == 0) status = group_pass(loop);
-  if (keep) drv_keep_argfiles_flag = 1;
+  list_walk walk{ipo_source_file_list, &ipo_mo_file_number, OPT_optim_ipo_jobs_val != 0, true};
+  const int32_t status = walk_list(walk, [&loop](const std::vector<std::string> &lines, int32_t slot) {
+    return run_group(loop, lines, slot);
+  });
+  if (status == 0 && walk.table_started) wait_stack_fini();
   return status;
 }
 
@@ -415,82 +444,25 @@ const char *partition_object(int32_t k) {
   return pooled(tmp.substr(0, slash) + "/ipo_" + tmp.substr(slash + 1) + std::to_string(k) + obj_ext);
 }
 
-// Records a failed partition run and goes on; the launch ends with the
-// last failure.
-void note_failure(int32_t status, int32_t &failed) {
-  if (status != 0) failed = status;
-}
-
-// A partition's slot: a failed partition is recorded and the launch goes on.
-int32_t take_partition_slot(int32_t &failed) { return take_slot(failed, false); }
-
-void run_partition(argvect &files, int32_t slot, int32_t &failed) {
-  sv_part_number++;
+// A partition's files are the whole vector of its run.
+int32_t run_partition(const std::vector<std::string> &lines, int32_t slot) {
+  argvect files{};
+  for (const std::string &line : lines) v_add_member(files, pooled(line), MT_OBJECT);
   set_run_names(partition_object(sv_part_number), nullptr);
-  const int32_t status = compile_ipo(files, slot);
-  note_failure(status == 0 && slot != -1 ? finish_unstarted(slot) : status, failed);
-  if (OPT_sv_res_file_type_val != 0) OPT_sv_res_file_type_val = 2;
-}
-
-// One pass over the verifier's source list: each partition's files are
-// the whole vector of its run.
-void partition_pass(bool &table_started, int32_t &failed) {
-  sv_partitioning = 1;
-  sv_part_number = 0;
-  FILE *list = sv_source_file_list != nullptr ? std::fopen(sv_source_file_list, "r") : nullptr;
-  if (list == nullptr) return;
-  const bool slots = drv_trace_level != echo_level::silent_dry_run;
-  if (slots && !table_started) {
-    wait_stack_init(OPT_optim_ipo_jobs_val);
-    table_started = true;
-  }
-  std::string line;
-  if (readline(list, line) == EOF) {
-    std::fclose(list);
-    error(msg::error_reading_source_file_list, sv_source_file_list);
-    failed = 1;
-    return;
-  }
-  bool held = true;
-  if (line == "##" && drv_trace_level != echo_level::dry_run && drv_trace_level != echo_level::silent_dry_run) {
-    drv_trace_level = echo_level::silent_dry_run;
-    held = false;
-  }
-  for (bool at_end = false; !at_end;) {
-    const int32_t slot = slots && drv_trace_level != echo_level::silent_dry_run ? take_partition_slot(failed) : -1;
-    argvect files{};
-    for (;;) {
-      if (!held && readline(list, line) == EOF) {
-        at_end = true;
-        break;
-      }
-      held = false;
-      if (line == ";;") break;
-      v_add_member(files, pooled(line), MT_OBJECT);
-    }
-    run_partition(files, slot, failed);
-  }
-  std::fclose(list);
+  int32_t status = compile_ipo(files, slot);
+  if (status == 0 && slot != -1) status = finish_unstarted(slot);
+  if (OPT_sv_res_file_type_val != 0) OPT_sv_res_file_type_val = diag_file_type::append;
+  return status;
 }
 
 // The static-verification launch: every partition of the program through
-// the job table; the run ends here.
+// the job table; the run ends here, with the last failure.
 [[noreturn]] void partition_loop() {
-  const bool keep = drv_keep_argfiles_flag != 0;
-  const int32_t level = drv_trace_level;
-  bool table_started = false;
-  int32_t failed = 0;
-  if (keep) {
-    drv_trace_level = echo_level::silent_dry_run;
-    partition_pass(table_started, failed);
-    drv_keep_argfiles_flag = 0;
-    drv_trace_level = level;
-  }
-  partition_pass(table_started, failed);
-  for (int32_t slot; (slot = wait_stack_do_wait()) >= 0;) note_failure(wait_stack_status(slot), failed);
-  if (table_started) wait_stack_fini();
-  if (keep) drv_keep_argfiles_flag = 1;
-  driver_exit(failed);
+  sv_partitioning = 1;
+  list_walk walk{sv_source_file_list, &sv_part_number, true, false};
+  walk_list(walk, run_partition);
+  if (walk.table_started) wait_stack_fini();
+  driver_exit(walk.failed);
 }
 
 // The link list after IPO: the compiler proper's full list around the
@@ -503,7 +475,7 @@ void rebuild_link_list(const argvect &first, const argvect &objects, const argve
                             OPT_rm_objs_on_link_flag;
   argvect carried{};
   for (int32_t i = 0; i < objlibuv.cnt; i++) {
-    if (link_follows && (objlibuv.links[i] & 0xff) == 1) {
+    if (link_follows && v_is_generated_obj(objlibuv, i)) {
       rmv_add(objlibuv.items[i], objlibuv.types[i]);
       rmv_add(make_name(objlibuv.items[i], ".il", 1, 1), MT_FILE);
     }
@@ -530,9 +502,9 @@ int32_t whole_program_run() {
   }
   name_control_files();
   ipo_mo_phase_val = 1;
-  if (*mo_unique_name != '\0') add_word(words, concat("-mIPOPT_mo_unique_name=", mo_unique_name));
-  add_word(words, concat("-mIPOPT_object_files=", OPT_optim_ipo_list_name));
-  add_word(words, concat("-mIPOPT_cmdline_link_new=", ipo_newlink_name));
+  if (*mo_unique_name != '\0') v_add_option(words, concat("-mIPOPT_mo_unique_name=", mo_unique_name));
+  v_add_option(words, concat("-mIPOPT_object_files=", OPT_optim_ipo_list_name));
+  v_add_option(words, concat("-mIPOPT_cmdline_link_new=", ipo_newlink_name));
   const int32_t status = compile_ipo(words, -1);
   if (status == 0 && OPT_sv_launch_flag) partition_loop();
   return status;
@@ -543,9 +515,7 @@ int32_t run_group_lists(argvect &first, argvect &second, argvect &objects, group
   if (read_ipo_list_name(OPT_optim_ipo_list_name, objects, objects, false) != 0) return 1;
   ipo_provided_full_link = first.cnt > 0 ? 1 : 0;
   loop.short_data = read_short_data();
-  const int32_t status = run_groups(loop);
-  if (status != 0) return status;
-  if (loop.table_started) wait_stack_fini();
+  if (const int32_t status = run_groups(loop); status != 0) return status;
   if (in_ipo_phase(ipo_phase::assembly) || in_ipo_phase(ipo_phase::objects)) return 0;
   rebuild_link_list(first, objects, second, loop.group_objects);
   return 0;
@@ -603,11 +573,8 @@ int32_t compile_ipo(argvect &words, int32_t slot) {
     if (status == 0) forget_partial_outputs(be_ipo_src_name, be_ipo_asm_name, be_ipo_obj_name);
   }
   v_free(words);
-  if (slot == -1 && status != 0) {
-    error(msg::error_during_IPO_compilation, status);
-    return status;
-  }
   compiling_ipo_flag = 0;
+  if (slot == -1 && status != 0) error(msg::error_during_IPO_compilation, status);
   return status;
 }
 

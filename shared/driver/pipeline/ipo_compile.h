@@ -51,7 +51,8 @@ int32_t read_ipo_list_name(const char *path, argvect &first, argvect &second, bo
 
 // One IPO run of the compiler proper over `words` (freed here) for
 // be_ipo_obj_name, waited for (slot -1) or started in `slot`. Its status;
-// a failed waited-for run is error 5087.
+// a failed waited-for run is error 5087. compiling_ipo_flag is 1 during
+// the call and 0 again when it returns.
 int32_t compile_ipo(argvect &words, int32_t slot);
 
 // Completion callback of an IPO run started in a slot: error 5087 for a

@@ -7,21 +7,19 @@
 #include "driver/options/target_values.h"
 #include "driver/pipeline/reconcile.h"
 
-flag3 optim_global_flag3 = 255;
-flag3 optim_intrins_flag3 = 255;
-flag3 optim_interproc_flag3 = 255;
-flag3 optim_fp_port_flag3 = 255;
-flag3 optim_fpimprove_flag3 = 255;
-flag3 optim_omit_fptr_flag3 = 255;
-flag3 optim_pkg_funcs_flag3 = 255;
+flag3 optim_global_flag3 = tri_state::not_given;
+flag3 optim_intrins_flag3 = tri_state::not_given;
+flag3 optim_interproc_flag3 = tri_state::not_given;
+flag3 optim_fp_port_flag3 = tri_state::not_given;
+flag3 optim_fpimprove_flag3 = tri_state::not_given;
+flag3 optim_omit_fptr_flag3 = tri_state::not_given;
+flag3 optim_pkg_funcs_flag3 = tri_state::not_given;
 int32_t optim_str_pool_val = 0;
 int32_t optim_spacetimejr_val = 0;
 int32_t optim_inline_val = -1;
 int32_t optim_hlo_val = -1;
 
 namespace {
-
-constexpr flag3 unset3 = 255;
 
 // The defaults that depend on the level alone. Global optimisation,
 // rounding of assignments, string pooling, the size/speed sub-level, the
@@ -38,10 +36,10 @@ struct level_row {
 };
 
 constexpr level_row level_rows[] = {
-    {opt_level::O0, 0, 1, 1, 0, 0, 0},
-    {opt_level::O1, 1, unset3, 3, 1, 2, 0},
-    {opt_level::O2, 1, unset3, 3, 2, 2, 2},
-    {opt_level::O3, 1, unset3, 3, 2, 2, 2},  // loop level 3 with an instruction set
+    {opt_level::O0, 0, 1, str_pool::plain, 0, 0, 0},
+    {opt_level::O1, 1, tri_state::not_given, str_pool::read_only, 1, 2, 0},
+    {opt_level::O2, 1, tri_state::not_given, str_pool::read_only, 2, 2, 2},
+    {opt_level::O3, 1, tri_state::not_given, str_pool::read_only, 2, 2, 2},  // loop level 3 with an instruction set
 };
 
 constexpr bool rows_cover_each_level_once() {
@@ -57,8 +55,8 @@ static_assert(rows_cover_each_level_once(), "each optimisation level has exactly
 bool is_64bit_windows() { return OPT_drv_target_arch_val == word_size::bits_64 && os_target == OS_TARGET_WIN32; }
 
 void reset_level_defaults() {
-  optim_global_flag3 = optim_intrins_flag3 = optim_interproc_flag3 = unset3;
-  optim_fp_port_flag3 = optim_fpimprove_flag3 = optim_omit_fptr_flag3 = optim_pkg_funcs_flag3 = unset3;
+  optim_global_flag3 = optim_intrins_flag3 = optim_interproc_flag3 = tri_state::not_given;
+  optim_fp_port_flag3 = optim_fpimprove_flag3 = optim_omit_fptr_flag3 = optim_pkg_funcs_flag3 = tri_state::not_given;
   optim_str_pool_val = 0;
   optim_spacetimejr_val = 0;
   optim_inline_val = -1;
@@ -140,13 +138,12 @@ void derive_level_defaults() {
 }
 
 void settle_floating_point() {
-  if (OPT_optim_fpimprove_flag3 == unset3) OPT_optim_fpimprove_flag3 = optim_fpimprove_flag3;
-  if (OPT_optim_fpimprove_flag3 == 1) OPT_optim_fpimprove_val = -1;  // every consistency bit
-  constexpr int32_t div_bit = 8, sqrt_bit = 16;
-  if (OPT_optim_fdiv_prec_flag3 == 1) OPT_optim_fpimprove_val |= div_bit;
-  if (OPT_optim_fdiv_prec_flag3 == 0) OPT_optim_fpimprove_val &= ~div_bit;
-  if (OPT_optim_prec_sqrt_flag3 == 1) OPT_optim_fpimprove_val |= sqrt_bit;
-  if (OPT_optim_prec_sqrt_flag3 == 0) OPT_optim_fpimprove_val &= ~sqrt_bit;
+  if (OPT_optim_fpimprove_flag3 == tri_state::not_given) OPT_optim_fpimprove_flag3 = optim_fpimprove_flag3;
+  if (OPT_optim_fpimprove_flag3 == 1) OPT_optim_fpimprove_val = fp_improve::every_bit;
+  if (OPT_optim_fdiv_prec_flag3 == 1) OPT_optim_fpimprove_val |= fp_improve::prec_div;
+  if (OPT_optim_fdiv_prec_flag3 == 0) OPT_optim_fpimprove_val &= ~fp_improve::prec_div;
+  if (OPT_optim_prec_sqrt_flag3 == 1) OPT_optim_fpimprove_val |= fp_improve::prec_sqrt;
+  if (OPT_optim_prec_sqrt_flag3 == 0) OPT_optim_fpimprove_val &= ~fp_improve::prec_sqrt;
   if (OPT_fp_speculation_val == fp_speculation::not_given) {
     if (OPT_optim_fpimprove_flag3 == 1)
       OPT_fp_speculation_val = fp_speculation::safe;
@@ -160,13 +157,13 @@ void settle_floating_point() {
 void fill_unset_settings() {
   const bool at_O0 = OPT_optim_spacetime_val == opt_level::O0;
   if (OPT_optim_prof_flag) OPT_optim_inline_val = 0;  // -p, -pg
-  if (OPT_optim_fp_port_flag3 == unset3) OPT_optim_fp_port_flag3 = optim_fp_port_flag3;
-  if (OPT_optim_global_flag3 == unset3) OPT_optim_global_flag3 = optim_global_flag3;
-  if (OPT_optim_intrins_flag3 == unset3) OPT_optim_intrins_flag3 = 1;
-  if (OPT_optim_omit_fptr_flag3 == unset3) OPT_optim_omit_fptr_flag3 = optim_omit_fptr_flag3;
-  if (OPT_optim_pkg_funcs_flag3 == unset3) OPT_optim_pkg_funcs_flag3 = optim_pkg_funcs_flag3;
-  if (at_O0 && OPT_merge_consts_flag3 == unset3) OPT_merge_consts_flag3 = 0;
-  if (optim_ftz_flag3 != unset3 && OPT_optim_ftz_flag3 == unset3) OPT_optim_ftz_flag3 = optim_ftz_flag3;
+  if (OPT_optim_fp_port_flag3 == tri_state::not_given) OPT_optim_fp_port_flag3 = optim_fp_port_flag3;
+  if (OPT_optim_global_flag3 == tri_state::not_given) OPT_optim_global_flag3 = optim_global_flag3;
+  if (OPT_optim_intrins_flag3 == tri_state::not_given) OPT_optim_intrins_flag3 = 1;
+  if (OPT_optim_omit_fptr_flag3 == tri_state::not_given) OPT_optim_omit_fptr_flag3 = optim_omit_fptr_flag3;
+  if (OPT_optim_pkg_funcs_flag3 == tri_state::not_given) OPT_optim_pkg_funcs_flag3 = optim_pkg_funcs_flag3;
+  if (at_O0 && OPT_merge_consts_flag3 == tri_state::not_given) OPT_merge_consts_flag3 = 0;
+  if (optim_ftz_flag3 != tri_state::not_given && OPT_optim_ftz_flag3 == tri_state::not_given) OPT_optim_ftz_flag3 = optim_ftz_flag3;
   if (OPT_optim_str_pool_val == 0) OPT_optim_str_pool_val = optim_str_pool_val;
   if (OPT_optim_spacetimejr_val == 0) OPT_optim_spacetimejr_val = optim_spacetimejr_val;
   if (OPT_optim_inline_val == -1) {
@@ -186,7 +183,7 @@ void settle_prefetch() {
   const bool wide = OPT_optim_spacetime_val == opt_level::O3 && (OPT_optim_ext_insts_val & prefetch_extensions) != 0;
   if (OPT_optim_hlo_pf_flag3 == 1 && wide) OPT_optim_hlo_pf_val = 2;
   if (OPT_optim_hlo_pf_flag3 == 0) OPT_optim_hlo_pf_val = 0;
-  if (OPT_optim_hlo_pf_flag3 == unset3 && !wide) OPT_optim_hlo_pf_val = -1;
+  if (OPT_optim_hlo_pf_flag3 == tri_state::not_given && !wide) OPT_optim_hlo_pf_val = -1;
 }
 
 void warn_vectoriser_default() {
@@ -196,8 +193,8 @@ void warn_vectoriser_default() {
 
 void settle_back_end_settings() {
   if (OPT_phaselim_val < phase::back_end) return;
-  if (OPT_optim_str_pool_val != 1 && (OPT_use_asm_flag || OPT_phaselim_val == phase::assembly))
-    OPT_optim_str_pool_val = 1;
+  if (OPT_optim_str_pool_val != str_pool::plain && (OPT_use_asm_flag || OPT_phaselim_val == phase::assembly))
+    OPT_optim_str_pool_val = str_pool::plain;
   if (OPT_optim_global_flag3 == 0 && OPT_optim_omit_fptr_flag3 == 1 && !is_64bit_windows()) {
     OPT_optim_omit_fptr_flag3 = 0;
     warn(msg::disabling_opts_ignoring_frame_ptr_opt);

@@ -90,7 +90,7 @@ std::vector<file_identity> user_inputs() {
   for (int32_t i = 0; i < sourcev.cnt; i++) in.push_back(identify(sourcev.items[i]));
   for (int32_t i = 0; i < objlibuv.cnt; i++) {
     const int32_t type = objlibuv.types[i];
-    const bool made_here = (objlibuv.links[i] & 0xff) == 1;
+    const bool made_here = v_is_generated_obj(objlibuv, i);
     if (!made_here && (type == MT_OBJECT || type == MT_LIBRARY || type == MT_FILE))
       in.push_back(identify(objlibuv.items[i]));
   }

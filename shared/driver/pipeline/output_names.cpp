@@ -51,7 +51,7 @@ char *object_in_current_dir(const char *source) { return make_name(source, obj_e
 // this run makes under a temporary name stands for the source's own object
 // name, so "tulvo -shared a.f90" writes a.so.
 const char *name_for_outputs(int32_t index) {
-  if ((objlibuv.links[index] & 0xff) != 1 || !objects_only_for_link()) return objlibuv.items[index];
+  if (!v_is_generated_obj(objlibuv, index) || !objects_only_for_link()) return objlibuv.items[index];
   for (int32_t s = 0; s < sourcev.cnt; s++)
     if (sourcev.links[s] == index) return object_in_current_dir(sourcev.items[s]);
   return objlibuv.items[index];

@@ -22,15 +22,9 @@ namespace {
 // The environment variable that names the trace collector's install.
 constexpr const char *zep_root_env_var = "ZEP_ROOT";
 
-constexpr int32_t thread_tool_zephrel = 5;
-constexpr int32_t thread_tool_ombrel = 6;
-constexpr int32_t ilp_size_llp64 = 5;  // OPT_ilp_size_val of -size-llp64
-
-void add_word(argvect &v, const char *word) { v_add_member(v, word, MT_OPTION); }
-
 // A "-D" word with a value, only when the value is set.
 void add_define(argvect &v, const char *prefix, const char *value) {
-  if (value != nullptr) add_word(v, concat(prefix, value));
+  if (value != nullptr) v_add_option(v, concat(prefix, value));
 }
 
 bool is_fixed_preproc_kind(int32_t kind) {
@@ -41,14 +35,14 @@ void add_compiler_identification(argvect &v) {
   if (OPT_vocc_mode_flag3 == 1)
     add_nonspace_options(v, cfe_morva_define2);
   else if (OPT_vocc_mode_flag3 == 0)
-    add_word(v, "-D__PURE_SYS_C99_HEADERS__");
+    v_add_option(v, "-D__PURE_SYS_C99_HEADERS__");
 }
 
 void add_trace_collector_include(argvect &v) {
-  if (OPT_thread_tool_val != thread_tool_zephrel) return;
+  if (OPT_thread_tool_val != thread_tool::zephrel) return;
   const char *root = std::getenv(zep_root_env_var);
   if (root != nullptr && root[0] != '\0') {
-    add_word(v, concat("-I", concat_dir_and_name(root, "include")));
+    v_add_option(v, concat("-I", concat_dir_and_name(root, "include")));
     return;
   }
   remark(msg::zephrel_env_var_not_set, zep_root_env_var, "-I$(ZEP_ROOT)/include");
@@ -79,13 +73,13 @@ void add_system_include_dirs(argvect &v, int32_t system_dir) {
 
 void add_source_form(argvect &v, int32_t kind) {
   if (OPT_fixed_form_flag3 == 1) {
-    add_word(v, "-fixed");
+    v_add_option(v, "-fixed");
   } else if (OPT_fixed_form_flag3 == 0) {
-    add_word(v, "-free");
+    v_add_option(v, "-free");
   } else if (kind == MT_FORTRAN_PREPROC_IN || kind == MT_FORTRAN_SOURCE) {
-    add_word(v, "-fixed");
+    v_add_option(v, "-fixed");
   } else if (kind == MT_FORTRAN_90_SOURCE) {
-    add_word(v, "-free");
+    v_add_option(v, "-free");
   }
 }
 
@@ -94,8 +88,8 @@ void add_source_form(argvect &v, int32_t kind) {
 void add_preprocessing_mode(argvect &v, int32_t kind) {
   int32_t mode = OPT_cpp_fortran_src_val;
   bool expand = mode == 1 || mode == 2 || (mode <= 0 && is_fixed_preproc_kind(kind));
-  add_word(v, expand ? "-4Ycpp" : "-4Ncpp");
-  add_word(v, "-4Ncvf");
+  v_add_option(v, expand ? "-4Ycpp" : "-4Ncpp");
+  v_add_option(v, "-4Ncvf");
 }
 
 bool warnings_off() {
@@ -104,19 +98,18 @@ bool warnings_off() {
 }
 
 void add_line_and_column_words(argvect &v) {
-  if (OPT_strip_line_dir_flag) add_word(v, "-P");
-  if (OPT_extend_source_val == extend_source::columns_132) add_word(v, "-e");
-  else if (OPT_extend_source_val == extend_source::columns_80) add_word(v, "-e80");
+  if (OPT_strip_line_dir_flag) v_add_option(v, "-P");
+  if (OPT_extend_source_val == extend_source::columns_132) v_add_option(v, "-e");
+  else if (OPT_extend_source_val == extend_source::columns_80) v_add_option(v, "-e80");
 }
 
 void add_thread_tool_defines(argvect &v) {
-  int32_t tool = OPT_thread_tool_val;
-  if ((tool >= 1 && tool <= 4) || OPT_kelvane_pname_flag == 1) {
-    add_word(v, "-D_KELVANE=200104");
-    add_word(v, "-D_TESSIV=200104");
+  if (thread_tool::checks_threads(OPT_thread_tool_val) || OPT_kelvane_pname_flag == 1) {
+    v_add_option(v, "-D_KELVANE=200104");
+    v_add_option(v, "-D_TESSIV=200104");
   }
-  if (tool == thread_tool_ombrel) add_word(v, "-D_OMBREL=200408");
-  if (tool == thread_tool_zephrel) add_word(v, "-D_ZEPHREL=200104");
+  if (OPT_thread_tool_val == thread_tool::ombrel) v_add_option(v, "-D_OMBREL=200408");
+  if (OPT_thread_tool_val == thread_tool::zephrel) v_add_option(v, "-D_ZEPHREL=200104");
 }
 
 void add_dialect_defines(argvect &v) {
@@ -165,20 +158,19 @@ void add_ppfe_predefines(argvect &v) {
   if (driver_build_date != nullptr)
     add_nonspace_options(v, concat("-D__MORVA_COMPILER_BUILD_DATE=", driver_build_date));
   add_type_defines(v);
-  int32_t pgo = OPT_optim_pgo_phase_val;
-  if (pgo == 2 || pgo == 3 || pgo == 6) add_word(v, "-D_PGO_INSTRUMENT");
-  if (cxx_compilation_flag && OPT_cxxeh_model_val != 1) add_nonspace_options(v, cfe_cxxeh_defines);
+  if (pgo_phase::instruments(OPT_optim_pgo_phase_val)) v_add_option(v, "-D_PGO_INSTRUMENT");
+  if (cxx_compilation_flag && OPT_cxxeh_model_val != cxxeh_model::c_only) add_nonspace_options(v, cfe_cxxeh_defines);
   if (OPT_pic_flag3 == 1 && OPT_minshared_flag != 1) {
-    add_word(v, "-D__PIC__");
-    add_word(v, "-D__pic__");
+    v_add_option(v, "-D__PIC__");
+    v_add_option(v, "-D__pic__");
   }
-  if (OPT_ilp_size_val == ilp_size_llp64)
-    add_word(v, "-D__LONG_MAX__=2147483647L");
+  if (OPT_ilp_size_val == ilp_size::llp64)
+    v_add_option(v, "-D__LONG_MAX__=2147483647L");
   else if (OPT_drv_target_arch_val == word_size::bits_64 && os_target != OS_TARGET_WIN32)
-    add_word(v, "-D__LONG_MAX__=9223372036854775807L");
-  if (OPT_openmp_val > 1) add_word(v, "-D_OPENMP=200805");
+    v_add_option(v, "-D__LONG_MAX__=9223372036854775807L");
+  if (openmp_mode::enabled(OPT_openmp_val)) v_add_option(v, "-D_OPENMP=200805");
   if (OPT_openmp_val == openmp_mode::kolvet || OPT_openmp_val == openmp_mode::kolvet_profile)
-    add_word(v, "-D_KOLVET_OPENMP");
+    v_add_option(v, "-D_KOLVET_OPENMP");
   add_thread_tool_defines(v);
   add_dialect_defines(v);
 }
@@ -196,13 +188,13 @@ void build_cardo_command(argvect &cmd, const char *source, int32_t kind, const c
   add_compiler_identification(cmd);
   add_ppfe_predefines(cmd);
   v_append(cmd, OPT_define_macro_vector);
-  add_word(cmd, "-I.");
+  v_add_option(cmd, "-I.");
   add_ppfe_include_dir_opts(cmd, 0);
   add_line_and_column_words(cmd);
   add_source_form(cmd, kind);
   add_preprocessing_mode(cmd, kind);
-  add_word(cmd, OPT_allow_cardo_comments_flag3 == 0 ? "-f_com=no" : "-f_com=yes");
-  if (warnings_off()) add_word(cmd, "-w0");
+  v_add_option(cmd, OPT_allow_cardo_comments_flag3 == 0 ? "-f_com=no" : "-f_com=yes");
+  if (warnings_off()) v_add_option(cmd, "-w0");
   v_append(cmd, ppfeuv);
   v_add_member(cmd, source, kind);
   if (output != nullptr) v_add_member(cmd, output, kind);
@@ -241,31 +233,31 @@ int32_t host_invoke_gnu_cpp(const char *source, int32_t kind) {
   v_add_member(cmd, tool, MT_UNKNOWN);
   for (int32_t i = 1; i < scratch.cnt; i++)
     if (is_macro_or_include_word(scratch.items[i])) v_add_member(cmd, scratch.items[i], scratch.types[i]);
-  if (driver) add_word(cmd, "-E");
-  add_word(cmd, "-xassembler-with-cpp");
-  add_word(cmd, "-P");
+  if (driver) v_add_option(cmd, "-E");
+  v_add_option(cmd, "-xassembler-with-cpp");
+  v_add_option(cmd, "-P");
   if (cfe_preproc_file_name != nullptr && OPT_phaselim_val != phase::assembly &&
       OPT_phaselim_val != phase::object) {
-    add_word(cmd, "-o");
-    add_word(cmd, cfe_preproc_file_name);
+    v_add_option(cmd, "-o");
+    v_add_option(cmd, cfe_preproc_file_name);
   }
   const char *out = nullptr;
   if (OPT_makefile_deps_compile_flag) {
-    add_word(cmd, "-MD");
+    v_add_option(cmd, "-MD");
     out = gnu_cpp_outfile;
   }
   if (OPT_makefile_deps_file_name != nullptr) {
-    add_word(cmd, "-MF");
-    add_word(cmd, OPT_makefile_deps_file_name);
+    v_add_option(cmd, "-MF");
+    v_add_option(cmd, OPT_makefile_deps_file_name);
   }
   v_append(cmd, ppfeuv);
   if (kind == MT_ASSEMBLY_PREPROC_IN_STDIN) {
-    add_word(cmd, "-");
+    v_add_option(cmd, "-");
     out = gnu_cpp_outfile;
   } else {
     v_add_member(cmd, source, MT_ASSEMBLY_PREPROC_IN);
     if (gnu_cpp_outfile != nullptr) {
-      if (driver) add_word(cmd, "-o");
+      if (driver) v_add_option(cmd, "-o");
       v_add_member(cmd, gnu_cpp_outfile, MT_ASSEMBLY_PREPROC_IN);
     }
   }

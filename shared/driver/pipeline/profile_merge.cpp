@@ -17,19 +17,17 @@ namespace {
 
 bool merge_done = false;
 
-void add_word(argvect &v, const char *word) { v_add_member(v, word, MT_OPTION); }
-
 void add_pair(argvect &v, const char *word, const char *value) {
-  add_word(v, word);
-  add_word(v, value);
+  v_add_option(v, word);
+  v_add_option(v, value);
 }
 
 // The merge's words, in the order the tool reads them.
 void build_merge_command(argvect &cmd, const char *tool) {
   v_add_member(cmd, tool, MT_UNKNOWN);
-  if (os_target == OS_TARGET_WIN32) add_word(cmd, "-nologo");
-  add_word(cmd, "-ia");
-  add_word(cmd, OPT_drv_target_arch_val == word_size::bits_64 ? "-lp64" : "-ilp32");
+  if (os_target == OS_TARGET_WIN32) v_add_option(cmd, "-nologo");
+  v_add_option(cmd, "-ia");
+  v_add_option(cmd, OPT_drv_target_arch_val == word_size::bits_64 ? "-lp64" : "-ilp32");
   if (OPT_optim_pgo_dir_name != nullptr) {
     check_dir_exists(OPT_optim_pgo_dir_name);
     add_pair(cmd, "-prof_dir", OPT_optim_pgo_dir_name);
@@ -38,13 +36,13 @@ void build_merge_command(argvect &cmd, const char *tool) {
     check_dir_exists(OPT_optim_pgo_src_root_name);
     add_pair(cmd, "-src_root", OPT_optim_pgo_src_root_name);
   }
-  if (OPT_optim_pgo_src_dir_flag3 == 0) add_word(cmd, "-no_src_dir");
+  if (OPT_optim_pgo_src_dir_flag3 == 0) v_add_option(cmd, "-no_src_dir");
   // The merge-only run ends before the reconciliation names the profile
   // file, so it names it here the same way.
   if (dpi_file_name == nullptr && OPT_optim_pgo_file_name != nullptr)
     dpi_file_name = make_name(OPT_optim_pgo_file_name, ".dpi", 1, 1);
   if (dpi_file_name != nullptr) add_pair(cmd, "-prof_file", dpi_file_name);
-  if (OPT_optim_pgo_weighted_flag) add_word(cmd, "-weighted");
+  if (OPT_optim_pgo_weighted_flag) v_add_option(cmd, "-weighted");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "driver/pipeline/reconcile_late.h"
 
 uint8_t align_array_to_cache_line = 1;
-flag3 optim_ftz_flag3 = 255;
+flag3 optim_ftz_flag3 = tri_state::not_given;
 uint8_t enable_rtc_flag = 0;
 uint8_t user_set_opt_level = 0;
 uint8_t user_set_optim_inline_val = 0;

@@ -24,7 +24,8 @@ void fix_options_and_globals();
 // Cleared by run-time or bounds checking; read by the back-end
 // optimisation words.
 extern uint8_t align_array_to_cache_line;
-// The run's default for flush-to-zero, 255 when none (opt_level sets it).
+// The run's default for flush-to-zero, tri_state::not_given when none
+// (opt_level sets it).
 extern flag3 optim_ftz_flag3;
 // Run-time checking of a C-family language; a Fortran run never sets it.
 extern uint8_t enable_rtc_flag;

@@ -41,7 +41,7 @@ bool ipo_on() { return OPT_optim_ipo_level_val != 0; }
 void settle_early_defaults() {
   if (user_chose_gnu_cxx_libs()) user_set_gnu_cpp_libs_flag = 1;
   if (OPT_save_all_temp_files_flag) save_temp_files_flag = 1;
-  if (OPT_save_temp_files_flag3 != 255) OPT_rm_objs_on_link_flag = OPT_save_temp_files_flag3 == 0 ? 1 : 0;
+  if (OPT_save_temp_files_flag3 != tri_state::not_given) OPT_rm_objs_on_link_flag = OPT_save_temp_files_flag3 == 0 ? 1 : 0;
   if (OPT_visualc_version_val == -1) OPT_visualc_version_val = 6;
   if (OPT_use_gcc_name == nullptr)
     OPT_use_gcc_name = gcc_default_name;
@@ -90,7 +90,7 @@ void settle_standard_and_warnings() {
   }
   if (OPT_recursive_flag3 == 1) OPT_local_alloc_val = local_alloc::automatic;
   // The deprecated spelling changes nothing: the current one already holds.
-  if (OPT_optim_ansi_d_flag3 != 255) warn(msg::current_over_deprecated, "-", "ansi_alias", "-", "Qansi");
+  if (OPT_optim_ansi_d_flag3 != tri_state::not_given) warn(msg::current_over_deprecated, "-", "ansi_alias", "-", "Qansi");
 }
 
 void take_dependency_file_from_preprocessor_words() {
@@ -122,14 +122,14 @@ void settle_static_verification() {
 }
 
 void drop_unsupported_data_model() {
-  if (OPT_ilp_size_val != 5) return;  // -size-llp64, -size_llp64
+  if (OPT_ilp_size_val != ilp_size::llp64) return;
   warn(msg::option_not_supported, "size-llp64");
   OPT_ilp_size_val = 0;
 }
 
 void settle_c_library_kind() {
   OPT_libc_type_val = libc_type::static_multithread;
-  if (OPT_optim_parallel_flag3 != 1 && !openmp_mode::enabled(OPT_openmp_val) && be_lang_target == 2 &&
+  if (OPT_optim_parallel_flag3 != 1 && !openmp_mode::enabled(OPT_openmp_val) && is_fortran_driver() &&
       OPT_reentrancy_val == reentrancy::not_given)
     OPT_reentrancy_val = reentrancy::fortran_default;
 }
@@ -145,7 +145,7 @@ void settle_link_and_debug() {
 void settle_openmp_locals() {
   if (!openmp_mode::enabled(OPT_openmp_val)) return;
   switch (OPT_local_alloc_val) {
-    case 0:
+    case local_alloc::not_given:
     case local_alloc::noautomatic:
       OPT_local_alloc_val = local_alloc::automatic;
       break;
@@ -161,8 +161,8 @@ void settle_openmp_locals() {
 }
 
 void settle_exception_model() {
-  if (OPT_cxxeh_model_val == 0) OPT_cxxeh_model_val = 1;
-  if (OPT_c_def_nothrow_flag3 == 255) OPT_c_def_nothrow_flag3 = c_def_nothrow_default_flag3;
+  if (OPT_cxxeh_model_val == 0) OPT_cxxeh_model_val = cxxeh_model::c_only;
+  if (OPT_c_def_nothrow_flag3 == tri_state::not_given) OPT_c_def_nothrow_flag3 = c_def_nothrow_default_flag3;
 }
 
 void settle_warning_level() {

@@ -56,8 +56,8 @@ void settle_build_date() { driver_build_date = build_date_from(version_minor_sta
 
 void settle_gcc_compatibility() {
   OPT_gcc_macro_flag = 1;
-  if (OPT_gcc_mode_flag3 == 255) OPT_gcc_mode_flag3 = 1;
-  if (OPT_vocc_mode_flag3 == 255) OPT_vocc_mode_flag3 = 1;
+  if (OPT_gcc_mode_flag3 == tri_state::not_given) OPT_gcc_mode_flag3 = 1;
+  if (OPT_vocc_mode_flag3 == tri_state::not_given) OPT_vocc_mode_flag3 = 1;
   if (OPT_short_wchar_flag) {
     cfe_wchartype_define = "short unsigned int";
     cfe_wchartype_option = "-_W4";
@@ -113,7 +113,7 @@ void settle_inline_level_range() {
 }
 
 void settle_gcc_style_inlining() {
-  if (OPT_optim_gcc_inline_flag3 == 255) {
+  if (OPT_optim_gcc_inline_flag3 == tri_state::not_given) {
     if (OPT_optim_gcc_inline_func_flag3 == 1) OPT_optim_inline_val = 2;
     if (OPT_optim_gcc_inline_func_flag3 == 0) OPT_optim_inline_val = 1;
   } else if (OPT_optim_gcc_inline_flag3 == 1) {
@@ -130,7 +130,7 @@ void settle_profile_ipo_and_phase_outputs() {
 }
 
 void settle_late_defaults() {
-  if (OPT_optim_interproc_flag3 == 255) OPT_optim_interproc_flag3 = optim_interproc_flag3;
+  if (OPT_optim_interproc_flag3 == tri_state::not_given) OPT_optim_interproc_flag3 = optim_interproc_flag3;
   link_with_morva_support_library_flag = 1;
   const bool preprocess_only =
       OPT_phaselim_val == phase::preprocess_to_stdout || OPT_phaselim_val == phase::preprocess_to_file;

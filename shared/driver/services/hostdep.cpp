@@ -104,7 +104,7 @@ char *host_prog_dir(const char *argv0) {
 }
 
 int32_t init_host() {
-  be_lang_target = 2;
+  be_lang_target = lang_target_fortran;
   be_name = "brenn";
   sv_name = "svbrenn";
   ppfe_name = "cardo";

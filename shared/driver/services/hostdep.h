@@ -17,6 +17,8 @@ int32_t init_host();
 // static-verification build only while QC_USE_PATH is unset), `asm_name`
 // being the assembler's name.
 void set_tool_dirs(const char *asm_name);
+// Stores `value` in `*place`; this target's tool-location options store
+// their directories themselves, so nothing calls it.
 void set_tool_location(const char *value, const char **place);
 void check_dir_exists(const char *dir);
 
@@ -33,6 +35,10 @@ int32_t get_host_cpu_type(uint8_t &advanced, uint8_t &ext_insts_clear);
 // `ext_insts_clear`.
 int32_t host_cpu_type(uint8_t &ext_insts_clear);
 
+// Appends one item of a comma-separated list as MT_OPTION; this target's
+// lists go through v_add_option, so nothing calls it.
 void host_add_comma_list_argument(argvect &v, const char *text);
 void host_add_be_asm_config_opt(argvect &v, int32_t setting);
+// The hook of phase::host_hook, which no option of this target sets, so
+// nothing calls it; returns 0.
 int32_t host_invoke_msvc(argvect &v);

@@ -24,3 +24,20 @@ extern uint8_t drv_ipo_mo;              // multi-object IPO compilation is activ
 extern int32_t ipo_mo_file_number;      // the current IPO object, from 1
 extern uint8_t sv_partitioning;         // static-verification partitioning is active
 extern int32_t sv_part_number;          // the current partition
+
+// Sets the echo level, and the kept-argument-file flag when given, for its
+// lifetime; then each gets back the value it had before, unless it was
+// changed meanwhile: a source list that stops the run ("##", ipo_compile)
+// silences the rest of it.
+class run_settings_hold {
+ public:
+  explicit run_settings_hold(int32_t level);
+  run_settings_hold(int32_t level, uint8_t keep_argfiles);
+  ~run_settings_hold();
+  run_settings_hold(const run_settings_hold &) = delete;
+  run_settings_hold &operator=(const run_settings_hold &) = delete;
+
+ private:
+  int32_t level_, previous_level_;
+  uint8_t keep_argfiles_, previous_keep_argfiles_;
+};

@@ -158,6 +158,18 @@ void wait_stack_free_slot(int32_t slot) {
   s.pid = 0;
 }
 
+int32_t wait_stack_take_slot(int32_t &failed) {
+  const int32_t slot = wait_stack_get_slot();
+  if (slot >= 0) {
+    wait_stack_reserve_slot(slot);
+    return slot;
+  }
+  const int32_t reaped = wait_stack_do_wait();
+  if (reaped < 0) fatal(site::no_job_to_reap);  // every slot is busy, so one is active
+  if (wait_stack_status(reaped) != 0) failed = wait_stack_status(reaped);
+  return -1;
+}
+
 void wait_stack_srcnam_set(int32_t slot, const char *name) {
   slot_at(slot, site::job_source_set_out_of_range).srcnam = copy_of(name);
 }

@@ -18,6 +18,10 @@ int32_t wait_stack_get_slot();  // lowest free slot, or -1
 // status 0 when reaped.
 void wait_stack_reserve_slot(int32_t slot);
 void wait_stack_free_slot(int32_t slot);  // a reserved slot that got no child
+// The lowest free slot, reserved. When every slot is busy, one job is reaped
+// and finished instead and -1 returned; a nonzero status of that job is
+// stored in `failed`.
+int32_t wait_stack_take_slot(int32_t &failed);
 
 void wait_stack_srcnam_set(int32_t slot, const char *name);
 void wait_stack_asmnam_set(int32_t slot, const char *name);

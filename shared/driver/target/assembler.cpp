@@ -83,10 +83,8 @@ int32_t run_probe(char *&out) {
     argvect cmd = probe_command();
     out = temp_name("gas");
     rmv_add(out, MT_FILE);
-    int32_t saved_level = drv_trace_level;
-    drv_trace_level = echo_level::silent;
+    run_settings_hold unechoed(echo_level::silent);
     int32_t status = callsys(OPT_asm_name, v_getv(cmd), out, nullptr, ARGS_ON_COMMAND_LINE);
-    drv_trace_level = saved_level;
     v_free(cmd);
     return status;
   }

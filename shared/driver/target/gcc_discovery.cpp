@@ -350,7 +350,7 @@ int32_t target_fix_options_and_globals_first() {
   fix_sizes();
   apply_gcc_exec_prefix(exec_prefix);
   take_dependency_output();
-  if (be_lang_target == 2 && OPT_fortran_use_cxx_flag) cxx_link_flag = 1;
+  if (is_fortran_driver() && OPT_fortran_use_cxx_flag) cxx_link_flag = 1;
   return 0;
 }
 

@@ -115,21 +115,27 @@ int32_t add_sort_section_if_needed(argvect &cmd, uint8_t final_link) {
   return 1;
 }
 
+namespace {
+// Where the copy of ld's script stands: ld's text around the script is
+// left out, and the fragment goes in after the ".text" line.
+enum class layout_state { before_script, before_text, at_text, after_text, done };
+}  // namespace
+
 int32_t write_layout_script(FILE *in, FILE *frag, FILE *out) {
-  int state = 0;
+  layout_state state = layout_state::before_script;
   std::string line;
   for (;;) {
     int last = readline(in, line);
     if (last == EOF && line.empty()) break;
     switch (state) {
-      case 0:
-        if (is_separator(line)) state = 1;
+      case layout_state::before_script:
+        if (is_separator(line)) state = layout_state::before_text;
         break;
-      case 1:
+      case layout_state::before_text:
         writeline(out, line.c_str());
-        if (line == kTextSectionLine) state = 2;
+        if (line == kTextSectionLine) state = layout_state::at_text;
         break;
-      case 2: {
+      case layout_state::at_text: {
         writeline(out, line.c_str());
         std::string piece;
         for (;;) {
@@ -138,21 +144,21 @@ int32_t write_layout_script(FILE *in, FILE *frag, FILE *out) {
           writeline(out, piece.c_str());
           if (end == EOF) break;
         }
-        state = 3;
+        state = layout_state::after_text;
         break;
       }
-      case 3:
+      case layout_state::after_text:
         if (is_separator(line))
-          state = 4;
+          state = layout_state::done;
         else
           writeline(out, line.c_str());
         break;
-      default:
+      case layout_state::done:
         break;
     }
     if (last == EOF) break;
   }
-  return state == 4 ? 1 : 0;
+  return state == layout_state::done ? 1 : 0;
 }
 
 int32_t generate_unix_link_script(argvect &cmd, uint8_t final_link) {

@@ -34,20 +34,10 @@ namespace {
 // The oldest ld that sorts sections by name itself.
 constexpr const char *kSortSectionLdVersion = "2.15.94.0.1";
 
-void add_option(argvect &cmd, const char *text) { v_add_member(cmd, text, MT_OPTION); }
-
 // A switch word of the first options, after "-Xlinker" when gcc links.
 void add_link_kind_word(argvect &cmd, const char *word) {
-  if (!OPT_use_ld_flag) add_option(cmd, "-Xlinker");
-  add_option(cmd, word);
-}
-
-const char *gcc_name() { return OPT_use_gcc_name != nullptr ? OPT_use_gcc_name : gcc_default_name; }
-const char *gxx_name() { return OPT_use_gxx_name != nullptr ? OPT_use_gxx_name : gxx_default_name; }
-
-bool use_gxx() {
-  if (cxx_compilation_flag) return !user_set_gcc_name_flag || user_set_gxx_name_flag;
-  return user_set_gxx_name_flag && !user_set_gcc_name_flag;
+  if (!OPT_use_ld_flag) v_add_option(cmd, "-Xlinker");
+  v_add_option(cmd, word);
 }
 
 // crtbegin and crtend: the position-independent pair for shared objects
@@ -63,14 +53,14 @@ void choose_crtbegin_and_crtend() {
 void add_crtbegin_family(argvect &cmd) {
   if (OPT_use_cxx_lib_val == cxx_lib::morva) {
     if (cxx_link_flag)
-      add_option(cmd, concat_dir_and_name(link_unix_morva_lib_path, link_unix_crtxi_obj));
+      v_add_option(cmd, concat_dir_and_name(link_unix_morva_lib_path, link_unix_crtxi_obj));
     else if (link_unix_gcc_lib_path != nullptr)
-      add_option(cmd, concat_dir_and_name(link_unix_gcc_lib_path, link_unix_crtbegin_obj));
+      v_add_option(cmd, concat_dir_and_name(link_unix_gcc_lib_path, link_unix_crtbegin_obj));
   } else if (OPT_openmp_val == openmp_mode::kolvet ||
              OPT_openmp_val == openmp_mode::kolvet_profile) {
-    add_option(cmd, concat_dir_and_name(link_unix_morva_lib_path, "crtkolvetbegin.o"));
+    v_add_option(cmd, concat_dir_and_name(link_unix_morva_lib_path, "crtkolvetbegin.o"));
   } else if (OPT_use_cxx_lib_val == cxx_lib::gnu) {
-    add_option(cmd, get_gnu_library_location(link_unix_gcc_lib_path, link_unix_crtbegin_obj));
+    v_add_option(cmd, get_gnu_library_location(link_unix_gcc_lib_path, link_unix_crtbegin_obj));
   }
 }
 
@@ -81,12 +71,12 @@ void add_start_files(argvect &cmd) {
   }
   if (!OPT_shared_object_flag) {
     const char *crt1 = OPT_linker_pie_flag ? "Scrt1.o" : link_unix_crt1_obj;
-    add_option(cmd, get_gnu_library_location(link_unix_objs_dir_name, crt1));
+    v_add_option(cmd, get_gnu_library_location(link_unix_objs_dir_name, crt1));
   }
   if (!unix_link_with_crti_flag) return;
-  add_option(cmd, get_gnu_library_location(link_unix_objs_dir_name, link_unix_crti_obj));
+  v_add_option(cmd, get_gnu_library_location(link_unix_objs_dir_name, link_unix_crti_obj));
   if (OPT_data_init_val == data_init::dynamic_runtime)
-    add_option(cmd, concat_dir_and_name(link_unix_morva_lib_path, "datainit-dynrunb.o"));
+    v_add_option(cmd, concat_dir_and_name(link_unix_morva_lib_path, "datainit-dynrunb.o"));
   add_crtbegin_family(cmd);
 }
 
@@ -107,28 +97,28 @@ const char *dynamic_linker_path() {
 
 void add_link_kind(argvect &cmd) {
   if (OPT_shared_object_flag) {
-    add_option(cmd, "-shared");
+    v_add_option(cmd, "-shared");
   } else if (OPT_static_flag && !link_openmp_kelvane_libs_dynamic_flag) {
-    add_option(cmd, "-static");
+    v_add_option(cmd, "-static");
   } else {
     // ld makes a position-independent executable only when told so.
-    if (OPT_linker_pie_flag && OPT_use_ld_flag) add_option(cmd, "-pie");
-    add_option(cmd, "-dynamic-linker");
+    if (OPT_linker_pie_flag && OPT_use_ld_flag) v_add_option(cmd, "-pie");
+    v_add_option(cmd, "-dynamic-linker");
     v_add_member(cmd, dynamic_linker_path(), MT_LIBRARY);
   }
 }
 
 void add_first_options(argvect &cmd) {
-  if (OPT_link_export_dyn_flag) add_option(cmd, "-export-dynamic");
-  if (OPT_use_cxx_lib_val == cxx_lib::gnu && !OPT_static_flag) add_option(cmd, "--eh-frame-hdr");
+  if (OPT_link_export_dyn_flag) v_add_option(cmd, "-export-dynamic");
+  if (OPT_use_cxx_lib_val == cxx_lib::gnu && !OPT_static_flag) v_add_option(cmd, "--eh-frame-hdr");
   add_link_kind(cmd);
   if (OPT_use_cxx_lib_val == cxx_lib::morva && OPT_shared_object_flag) {
-    add_option(cmd, "--version-script");
-    add_option(cmd, concat_dir_and_name(link_unix_morva_lib_path, "qcrt.internal.map"));
+    v_add_option(cmd, "--version-script");
+    v_add_option(cmd, concat_dir_and_name(link_unix_morva_lib_path, "qcrt.internal.map"));
   }
   if (OPT_drv_target_arch_val == word_size::bits_32) {
-    add_option(cmd, "-m");
-    add_option(cmd, "elf_i386");
+    v_add_option(cmd, "-m");
+    v_add_option(cmd, "elf_i386");
   }
   if (OPT_link_type_val == link_type::call_shared) add_link_kind_word(cmd, "-Bdynamic");
   // A "-static" link kept dynamic for the run-time libraries takes the
@@ -140,10 +130,10 @@ void add_first_options(argvect &cmd) {
 // The GNU driver links: only the switches it understands itself. "-shared"
 // is one of them, for without it gcc would make a program, not a library.
 void add_gnu_driver_switches(argvect &cmd) {
-  if (OPT_no_stdlib_flag) add_option(cmd, "-nostdlib");
-  if (OPT_no_defaultlibs_flag) add_option(cmd, "-nodefaultlibs");
-  if (OPT_static_flag) add_option(cmd, "-static");
-  if (OPT_shared_object_flag) add_option(cmd, "-shared");
+  if (OPT_no_stdlib_flag) v_add_option(cmd, "-nostdlib");
+  if (OPT_no_defaultlibs_flag) v_add_option(cmd, "-nodefaultlibs");
+  if (OPT_static_flag) v_add_option(cmd, "-static");
+  if (OPT_shared_object_flag) v_add_option(cmd, "-shared");
 }
 
 void add_library_path_dirs(argvect &cmd) {
@@ -173,8 +163,8 @@ void add_ipo_tail(argvect &cmd) {
   bool order_asked = OPT_optim_pgo_func_order_flag3 == 1 ||
                      (OPT_optim_pgo_phase_val == pgo_phase::use && OPT_optim_pgo_data_order_flag);
   if (sorted == 0 && order_asked && recent_ld && final_link) {
-    add_option(tail, "--sort-section");
-    add_option(tail, "name");
+    v_add_option(tail, "--sort-section");
+    v_add_option(tail, "name");
   }
   for (int32_t i = 0; i < tail.cnt; i++) add_link_kind_word(cmd, tail.items[i]);
   v_free(tail);
@@ -192,10 +182,8 @@ int32_t run_link(const char *program, argvect &cmd) {
   drv_ipo_mo = 0;
   if (drv_keep_argfiles_flag) {
     // The kept argument file is written without running anything.
-    int32_t saved_level = drv_trace_level;
-    drv_trace_level = echo_level::silent_dry_run;
+    run_settings_hold write_only(echo_level::silent_dry_run);
     callsys(program, v_getv(cmd), nullptr, nullptr, ARGS_IN_FILE);
-    drv_trace_level = saved_level;
   }
   note_output(OPT_exe_output_name);
   int32_t status = callsys(program, v_getv(cmd), nullptr, nullptr, ARGS_ON_COMMAND_LINE);
@@ -218,7 +206,7 @@ const char *driver_under(const char *dir, const char *name, Report report) {
 }  // namespace
 
 const char *gnu_driver_path() {
-  const char *name = use_gxx() ? gxx_name() : gcc_name();
+  const char *name = choose_gnu_driver_name();
   const char *root = std::getenv("GCCROOT");
   if (OPT_gcc_root_name != nullptr) {
     return driver_under(concat_dir_and_name(OPT_gcc_root_name, "bin"), name, [](const char *path) {
@@ -312,15 +300,15 @@ void add_link_items(argvect &cmd, bool ld_first_options) {
   // become the output and be overwritten. The reconciliation always names it.
   if (OPT_exe_output_name == nullptr || *OPT_exe_output_name == '\0')
     fatal(site::link_output_unnamed);
-  add_option(cmd, "-o");
-  add_option(cmd, OPT_exe_output_name);
+  v_add_option(cmd, "-o");
+  v_add_option(cmd, OPT_exe_output_name);
   if (OPT_thread_tool_val == thread_tool::zephrel) place_zephrel_library();
-  if (be_lang_target == 2 && !OPT_nofor_main_flag && !OPT_shared_object_flag)
+  if (is_fortran_driver() && !OPT_nofor_main_flag && !OPT_shared_object_flag)
     v_add_member(cmd, concat(link_unix_morva_lib_path, "/for_main.o"), MT_OBJECT);
   v_append_nodups_of_type(cmd, objlibuv, MT_OBJECT);
   fixup_added_library_tags(cmd);
   add_library_path_dirs(cmd);
-  if (OPT_version_sign_flag) add_option(cmd, "-v");
+  if (OPT_version_sign_flag) v_add_option(cmd, "-v");
   add_unix_link_def_libs(cmd);
 }
 

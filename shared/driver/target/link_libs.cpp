@@ -20,12 +20,10 @@
 
 namespace {
 
-void add_option(argvect &cmd, const char *text) { v_add_member(cmd, text, MT_OPTION); }
-
 // "-L" and a directory; a directory that is not known adds nothing, so the
 // bare "-L" never takes the next word as its directory.
 void add_lib_dir(argvect &cmd, const char *dir) {
-  if (dir != nullptr) add_option(cmd, concat("-L", dir));
+  if (dir != nullptr) v_add_option(cmd, concat("-L", dir));
 }
 
 bool is_64bit_arch() { return OPT_drv_target_arch_val != word_size::bits_32; }
@@ -39,7 +37,8 @@ bool static_libgcc() { return OPT_link_cpplib_static_flag3 == 1; }
 // R: the OpenMP run time is linked.
 bool openmp_runtime_needed() {
   return OPT_optim_parallel_flag3 == 1 ||
-         (OPT_openmp_val > openmp_mode::off && OPT_thread_tool_val != 1 && OPT_thread_tool_val != 3);
+         (OPT_openmp_val > openmp_mode::off && OPT_thread_tool_val != thread_tool::checking_default &&
+          OPT_thread_tool_val != thread_tool::checking_tci);
 }
 
 void add_search_dirs(argvect &cmd) {
@@ -53,12 +52,12 @@ void add_search_dirs(argvect &cmd) {
     if (get_gnu_library_search_paths(cmd, 1) == 0) {
       add_lib_dir(cmd, link_unix_gcc_lib_path);
       if (!is_x86_64() && link_unix_gcc_lib_path != nullptr)
-        add_option(cmd, concat(concat("-L", link_unix_gcc_lib_path), "/../../.."));
+        v_add_option(cmd, concat(concat("-L", link_unix_gcc_lib_path), "/../../.."));
     } else {
       return;
     }
   }
-  add_option(cmd, link_unix_lib_option);
+  v_add_option(cmd, link_unix_lib_option);
 }
 
 void add_gcc_group(argvect &cmd) {
@@ -186,18 +185,18 @@ void add_end_files(argvect &cmd) {
   }
   if (cxx_set(cxx_lib::morva)) {
     if (cxx_link_flag)
-      add_option(cmd, concat_dir_and_name(link_unix_morva_lib_path, link_unix_crtxn_obj));
+      v_add_option(cmd, concat_dir_and_name(link_unix_morva_lib_path, link_unix_crtxn_obj));
     else if (link_unix_gcc_lib_path != nullptr)
-      add_option(cmd, concat_dir_and_name(link_unix_gcc_lib_path, link_unix_crtend_obj));
+      v_add_option(cmd, concat_dir_and_name(link_unix_gcc_lib_path, link_unix_crtend_obj));
   } else if (kolvet_openmp()) {
-    add_option(cmd, concat_dir_and_name(link_unix_morva_lib_path, "crtkolvetend.o"));
+    v_add_option(cmd, concat_dir_and_name(link_unix_morva_lib_path, "crtkolvetend.o"));
   } else if (cxx_set(cxx_lib::gnu)) {
-    add_option(cmd, get_gnu_library_location(link_unix_gcc_lib_path, link_unix_crtend_obj));
+    v_add_option(cmd, get_gnu_library_location(link_unix_gcc_lib_path, link_unix_crtend_obj));
   }
   if (OPT_data_init_val == data_init::dynamic_runtime)
-    add_option(cmd, concat_dir_and_name(link_unix_morva_lib_path, "datainit-dynrune.o"));
+    v_add_option(cmd, concat_dir_and_name(link_unix_morva_lib_path, "datainit-dynrune.o"));
   if (unix_link_with_crti_flag)
-    add_option(cmd, get_gnu_library_location(link_unix_objs_dir_name, link_unix_crtn_obj));
+    v_add_option(cmd, get_gnu_library_location(link_unix_objs_dir_name, link_unix_crtn_obj));
 }
 
 void add_support_library_shared(argvect &cmd) {
@@ -242,7 +241,7 @@ void add_unix_link_def_libs(argvect &cmd) {
   add_search_dirs(cmd);
   if (const char *spec = cfg_get_spec_value("link_default_libs")) {
     if (link_with_std_libs_flag) add_nonspace_options(cmd, spec);
-    if (!OPT_relocatable_obj_flag) add_option(cmd, libtolm_s_library_name.link_option);
+    if (!OPT_relocatable_obj_flag) v_add_option(cmd, libtolm_s_library_name.link_option);
   } else if (!link_with_std_libs_flag) {
     add_support_library_shared(cmd);
   } else {
@@ -255,7 +254,7 @@ void add_zephrel_lib_dir(argvect &cmd) {
   if (OPT_thread_tool_val != thread_tool::zephrel) fatal(site::zephrel_not_chosen);
   const char *dir = std::getenv("ZEP_LIB_DIR");
   if (dir != nullptr && dir[0] != '\0') {
-    add_option(cmd, concat("-L", dir));
+    v_add_option(cmd, concat("-L", dir));
     return;
   }
   remark(msg::zephrel_env_var_not_set, "ZEP_LIB_DIR", concat("-L", "$(ZEP_LIB_DIR)"));
@@ -311,7 +310,7 @@ void add_library_dir_list(argvect &cmd, const char *value) {
   while (start <= rest.size()) {
     size_t colon = rest.find(':', start);
     if (colon == std::string::npos) colon = rest.size();
-    if (colon > start) add_option(cmd, concat("-L", rest.substr(start, colon - start).c_str()));
+    if (colon > start) v_add_option(cmd, concat("-L", rest.substr(start, colon - start).c_str()));
     start = colon + 1;
   }
 }

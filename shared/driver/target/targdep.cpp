@@ -30,9 +30,7 @@ void target_add_be_fnsplit_options(argvect &be_options) {
 }
 
 void target_add_be_str_pool_options(argvect &be_options) {
-  // String-pooling setting 3, whose meaning is the back end's, keeps the
-  // strings read-only on the Windows target.
-  if (on_windows() && OPT_optim_str_pool_val == 3)
+  if (on_windows() && OPT_optim_str_pool_val == str_pool::read_only)
     v_add_member(be_options, "-mP2OPT_gen_read_only_strings=TRUE", MT_OPTION);
   else if (OPT_writable_strings_flag)
     v_add_member(be_options, "-mP2OPT_gen_read_only_strings=FALSE", MT_OPTION);
@@ -44,7 +42,6 @@ void target_fix_output_options_for_phase() {
   if (on_windows()) return;
   const char *name = OPT_exe_output_name;
   switch (OPT_phaselim_val) {
-    case 2:  // no option stops here; it lies in the preprocessing range
     case phase::preprocess_to_stdout:
     case phase::preprocess_to_file:
       cfe_preproc_file_name = name;
@@ -79,7 +76,7 @@ char *make_link_exe_name(const char *source) {
   const char *ext = OPT_shared_object_flag ? so_ext : nullptr;
   if (OPT_exe_output_name != nullptr)
     return make_output_name(OPT_exe_output_name, source, ext != nullptr ? ext : "", OPT_exe_output_val);
-  if (on_windows() || (OPT_shared_object_flag && be_lang_target == 2))
+  if (on_windows() || (OPT_shared_object_flag && is_fortran_driver()))
     return make_name(source, ext != nullptr ? ext : "", 0, 1);
   return drv_strdup("a.out");
 }

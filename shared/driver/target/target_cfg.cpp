@@ -14,15 +14,6 @@
 asm_hook asm_pfn;
 link_hook link_pfn;
 
-// win32_link.cpp defines the Windows target's hooks, and the link takes
-// those over these weak ones; only a program linked without that file
-// reaches these, which stop the run as an internal error.
-#define HOOK_PLACEHOLDER __attribute__((weak))
-HOOK_PLACEHOLDER int32_t do_win32_asm(const char *, const char *, int32_t) {
-  fatal(site::win32_asm_missing);
-}
-HOOK_PLACEHOLDER int32_t do_win32_link() { fatal(site::win32_link_missing); }
-
 namespace {
 
 const char *morva_version_define() { return concat("-D__MORVA_COMPILER=", version_string()); }

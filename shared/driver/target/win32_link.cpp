@@ -20,32 +20,28 @@
 
 namespace {
 
-void add_option(argvect &cmd, const char *text) { v_add_member(cmd, text, MT_OPTION); }
-
 bool legacy_openmp() { return OPT_openmp_lib_ver_val == 1; }
-
-bool thread_checking() { return OPT_thread_tool_val >= 1 && OPT_thread_tool_val <= thread_tool::last_checking_mode; }
 
 // The OpenMP run time of the mode, and none of the other build's.
 void add_openmp_libraries(argvect &cmd) {
   const bool legacy = legacy_openmp();
   const bool static_link = OPT_openmp_link_val == openmp_link::static_link;
   if (OPT_openmp_val == openmp_mode::openmp) {
-    add_option(cmd, legacy ? "-nodefaultlib:libdorvan_stats.lib" : "-nodefaultlib:libserkprof5mt.lib");
-    add_option(cmd, legacy ? "-nodefaultlib:libdorvan40_stats.lib" : "-nodefaultlib:libserkprof5md.lib");
-    if (!thread_checking())
-      add_option(cmd, static_link ? (legacy ? "-defaultlib:libdorvan.lib" : "-defaultlib:libserk5mt.lib")
+    v_add_option(cmd, legacy ? "-nodefaultlib:libdorvan_stats.lib" : "-nodefaultlib:libserkprof5mt.lib");
+    v_add_option(cmd, legacy ? "-nodefaultlib:libdorvan40_stats.lib" : "-nodefaultlib:libserkprof5md.lib");
+    if (!thread_tool::checks_threads(OPT_thread_tool_val))
+      v_add_option(cmd, static_link ? (legacy ? "-defaultlib:libdorvan.lib" : "-defaultlib:libserk5mt.lib")
                                   : (legacy ? "-defaultlib:libdorvan40.lib" : "-defaultlib:libserk5md.lib"));
   } else if (OPT_openmp_val == openmp_mode::profile) {
-    add_option(cmd, legacy ? "-nodefaultlib:libdorvan.lib" : "-nodefaultlib:libserk5mt.lib");
-    add_option(cmd, legacy ? "-nodefaultlib:libdorvan40.lib" : "-nodefaultlib:libserk5md.lib");
-    if (!thread_checking())
-      add_option(cmd, static_link ? (legacy ? "-defaultlib:libdorvan_stats.lib" : "-defaultlib:libserkprof5mt.lib")
+    v_add_option(cmd, legacy ? "-nodefaultlib:libdorvan.lib" : "-nodefaultlib:libserk5mt.lib");
+    v_add_option(cmd, legacy ? "-nodefaultlib:libdorvan40.lib" : "-nodefaultlib:libserk5md.lib");
+    if (!thread_tool::checks_threads(OPT_thread_tool_val))
+      v_add_option(cmd, static_link ? (legacy ? "-defaultlib:libdorvan_stats.lib" : "-defaultlib:libserkprof5mt.lib")
                                   : (legacy ? "-defaultlib:libdorvan40_stats.lib" : "-defaultlib:libserkprof5md.lib"));
   }
   if (OPT_openmp_val != 0) {
-    add_option(cmd, "-nodefaultlib:vcomp.lib");
-    add_option(cmd, "-nodefaultlib:vcompd.lib");
+    v_add_option(cmd, "-nodefaultlib:vcomp.lib");
+    v_add_option(cmd, "-nodefaultlib:vcompd.lib");
   }
 }
 
@@ -96,14 +92,14 @@ int32_t do_win32_link() {
   }
   argvect cmd{};
   v_add_member(cmd, OPT_link_name, MT_UNKNOWN);
-  add_option(cmd, concat("-out:", OPT_exe_output_name));
+  v_add_option(cmd, concat("-out:", OPT_exe_output_name));
   if (OPT_debug_info_flag || OPT_linenum_info_flag) {
-    add_option(cmd, "-debug");
-    add_option(cmd, concat("-pdb:", make_name(OPT_exe_output_name, ".pdb", 1, 1)));
+    v_add_option(cmd, "-debug");
+    v_add_option(cmd, concat("-pdb:", make_name(OPT_exe_output_name, ".pdb", 1, 1)));
   }
-  add_option(cmd, "-subsystem:console");
-  if (!OPT_version_sign_flag) add_option(cmd, "-nologo");
-  if (OPT_traceback_flag) add_option(cmd, "-incremental:no");
+  v_add_option(cmd, "-subsystem:console");
+  if (!OPT_version_sign_flag) v_add_option(cmd, "-nologo");
+  if (OPT_traceback_flag) v_add_option(cmd, "-incremental:no");
   add_openmp_libraries(cmd);
   add_zephrel_words(cmd);
   v_append(cmd, linkuv);
@@ -117,7 +113,7 @@ int32_t do_win32_asm(const char *asm_file, const char *obj_file, int32_t) {
   argvect cmd{};
   v_add_member(cmd, OPT_asm_name, MT_UNKNOWN);
   add_nonspace_args(cmd, asm_def_opts, MT_OPTION);
-  add_option(cmd, concat("/Fo", obj_file));
+  v_add_option(cmd, concat("/Fo", obj_file));
   v_append(cmd, asmuv);
   v_add_member(cmd, asm_file, MT_ASSEMBLY_SOURCE);
   return run_target_tool(OPT_asm_name, cmd, ARGS_ON_COMMAND_LINE);

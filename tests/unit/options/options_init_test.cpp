@@ -117,16 +117,18 @@ TEST(ArgumentClasses, ClassesAndWhatEachTypeAccepts) {
   EXPECT_EQ(arg_to_type("7up"), 2);
   EXPECT_EQ(arg_to_type("word"), 3);
 
+  const accepted_arg types[4] = {accepted_arg::none, accepted_arg::option_or_none, accepted_arg::number,
+                                 accepted_arg::text};
   const int32_t accepts[4][4] = {
       // class 0, 1, 2, 3
-      {1, 0, 0, 0},  // type 0
-      {1, 1, 0, 0},  // type 1
-      {0, 0, 1, 0},  // type 2
-      {0, 1, 1, 1},  // type 3
+      {1, 0, 0, 0},  // type none
+      {1, 1, 0, 0},  // type option_or_none
+      {0, 0, 1, 0},  // type number
+      {0, 1, 1, 1},  // type text
   };
-  for (uint32_t type = 0; type < 4; type++)
+  for (int32_t type = 0; type < 4; type++)
     for (int32_t cls = 0; cls < 4; cls++)
-      EXPECT_EQ(option_type_matches_arg_type(type, cls), accepts[type][cls]) << type << "/" << cls;
+      EXPECT_EQ(option_type_matches_arg_type(types[type], cls), accepts[type][cls]) << type << "/" << cls;
 }
 
 TEST_F(StartUp, EarliestPhaseWins) {

@@ -25,8 +25,9 @@ constexpr std::string_view kGroups = "#-01678BCDEFGIKLNOPQSTUVWXYZabcdefghiklmno
 bool is_empty_entry(const option_rec &e) {
   return e.name[0] == '\0' && e.name_len == 0 && e.arg_keyword[0] == '\0' && e.arg_keyword_len == 0 &&
          e.handler == &Read_Unknown_Option && e.target_kind == 0 && e.target == nullptr && e.target2_kind == 0 &&
-         e.target2 == nullptr && e.arg_type == 0 && e.value == 0 && e.match_mode == 0 && e.arg_kind == 0 &&
-         e.avail == 0 && e.tag == 0 && e.feature_required == 0 && e.feature_excluded == 0;
+         e.target2 == nullptr && e.arg_type == accepted_arg::none && e.value == 0 &&
+         e.match_mode == name_match::whole && e.arg_kind == arg_form::no_arg && e.avail == availability::ignored &&
+         e.tag == 0 && e.feature_required == 0 && e.feature_excluded == 0;
 }
 
 std::string describe(int32_t i) {
@@ -147,7 +148,7 @@ TEST(OptionTable, SharedNamesKeepTheirOrder) {
   EXPECT_EQ(k.back() - k.front() + 1, static_cast<int32_t>(k.size()));
   size_t plain = 0;
   while (plain < k.size() && options[k[plain]].arg_keyword[0] != '\0') {
-    EXPECT_NE(options[k[plain]].avail, 1) << describe(k[plain]);
+    EXPECT_NE(options[k[plain]].avail, availability::unsupported) << describe(k[plain]);
     ++plain;
   }
   ASSERT_LT(plain, k.size());
@@ -156,22 +157,24 @@ TEST(OptionTable, SharedNamesKeepTheirOrder) {
   ASSERT_LT(plain + 1, k.size());
   for (size_t n = plain + 1; n < k.size(); ++n) {
     EXPECT_NE(options[k[n]].arg_keyword[0], '\0') << describe(k[n]);
-    EXPECT_EQ(options[k[n]].avail, 1) << describe(k[n]);
+    EXPECT_EQ(options[k[n]].avail, availability::unsupported) << describe(k[n]);
   }
 }
 
-// Keyword forms carry their one keyword; form 0 takes no argument class.
+// Keyword forms carry their one keyword; a form without argument takes no
+// argument class.
 TEST(OptionTable, FieldsAgreeWithTheArgumentForm) {
   for (int32_t i = 1; i < options_max - 1; ++i) {
     const option_rec &e = options[i];
-    ASSERT_LE(e.arg_kind, 10) << describe(i);
-    const bool keyword_form = e.arg_kind >= 6 && e.arg_kind <= 10 && e.arg_kind != 9;
+    ASSERT_LE(e.arg_kind, arg_form::keyword_prefix_separate) << describe(i);
+    const bool keyword_form = e.arg_kind == arg_form::keyword_joined_or_separate ||
+                              e.arg_kind == arg_form::keyword_joined || e.arg_kind == arg_form::keyword_separate ||
+                              e.arg_kind == arg_form::keyword_prefix_separate;
     EXPECT_EQ(keyword_form, e.arg_keyword[0] != '\0') << describe(i);
-    EXPECT_EQ(e.arg_kind == 0, e.arg_type == 0) << describe(i);
-    EXPECT_LE(e.arg_type, 3u) << describe(i);
-    EXPECT_TRUE(e.match_mode == 0 || e.match_mode == 2 || e.match_mode == 3) << describe(i);
-    EXPECT_LE(e.avail, 7) << describe(i);
-    EXPECT_NE(e.avail, 3) << describe(i);
+    EXPECT_EQ(e.arg_kind == arg_form::no_arg, e.arg_type == accepted_arg::none) << describe(i);
+    EXPECT_LE(e.arg_type, accepted_arg::text) << describe(i);
+    EXPECT_LE(e.match_mode, name_match::caseblind_abbrev) << describe(i);
+    EXPECT_LE(e.avail, availability::only_32bit) << describe(i);
     EXPECT_EQ(e.feature_required, 0u) << describe(i);
   }
 }
@@ -213,10 +216,13 @@ TEST(OptionTable, HandlersFindTheTargetsAndValuesTheyExpect) {
 
 // The counts of the table as its catalogue knows it: 1190 entries between
 // the empty ones. Two entries of the full table are not known (an optional
-// and a required attached argument, one more name), so forms 1 and 3 each
-// lack one; availability 3 is written as 5, which acts the same.
+// and a required attached argument, one more name), so the joined and the
+// joined-or-missing forms each lack one; the entries that are kept without
+// a remark are all "supported".
 TEST(OptionTable, CountsByFormModeAvailabilityAndFeature) {
-  std::map<int, int> forms, modes, avail;
+  std::map<arg_form, int> forms;
+  std::map<name_match, int> modes;
+  std::map<availability, int> avail;
   int openmp = 0, profgen = 0;
   std::set<std::string_view> names;
   for (int32_t i = 0; i < options_max; ++i) {
@@ -236,15 +242,30 @@ TEST(OptionTable, CountsByFormModeAvailabilityAndFeature) {
   }
   EXPECT_EQ(options_max, 1192);
   EXPECT_EQ(names.size(), 1041u);
-  EXPECT_EQ(forms, (std::map<int, int>{{0, 807}, {1, 51}, {2, 30}, {3, 45}, {4, 34}, {5, 72}, {6, 116},
-                                       {7, 8}, {8, 28}, {10, 1}}));
-  EXPECT_EQ(modes, (std::map<int, int>{{0, 1082}, {2, 2}, {3, 108}}));
-  EXPECT_EQ(avail, (std::map<int, int>{{0, 7}, {1, 80}, {2, 25}, {4, 6}, {5, 1013}, {6, 52}, {7, 7}}));
+  EXPECT_EQ(forms, (std::map<arg_form, int>{{arg_form::no_arg, 807},
+                                            {arg_form::joined_or_missing, 51},
+                                            {arg_form::separate_or_missing, 30},
+                                            {arg_form::joined, 45},
+                                            {arg_form::separate, 34},
+                                            {arg_form::joined_or_separate, 72},
+                                            {arg_form::keyword_joined_or_separate, 116},
+                                            {arg_form::keyword_joined, 8},
+                                            {arg_form::keyword_separate, 28},
+                                            {arg_form::keyword_prefix_separate, 1}}));
+  EXPECT_EQ(modes, (std::map<name_match, int>{
+                       {name_match::whole, 1082}, {name_match::abbrev, 2}, {name_match::caseblind_abbrev, 108}}));
+  EXPECT_EQ(avail, (std::map<availability, int>{{availability::ignored, 7},
+                                                {availability::unsupported, 80},
+                                                {availability::deprecated, 25},
+                                                {availability::refused, 6},
+                                                {availability::supported, 1013},
+                                                {availability::only_64bit, 52},
+                                                {availability::only_32bit, 7}}));
   EXPECT_EQ(openmp, 75);
   EXPECT_EQ(profgen, 6);
   // The two entries a user types with two dashes and may abbreviate.
-  EXPECT_EQ(options[entries_named("-shared").at(0)].match_mode, 2);
-  EXPECT_EQ(options[entries_named("-static").at(0)].match_mode, 2);
+  EXPECT_EQ(options[entries_named("-shared").at(0)].match_mode, name_match::abbrev);
+  EXPECT_EQ(options[entries_named("-static").at(0)].match_mode, name_match::abbrev);
 }
 
 // Where one name has several entries, the order of the rows decides what a

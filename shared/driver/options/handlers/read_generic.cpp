@@ -42,8 +42,8 @@ void processor_follow_up(int32_t value) {
 // not part of the name.
 const char *name_argument(const char *arg, int32_t index) {
   const char *a = or_empty(arg);
-  const uint32_t type = options[index].arg_type;
-  if ((type == 1 || type == 3) && (a[0] == '=' || a[0] == ':')) a++;
+  const accepted_arg type = options[index].arg_type;
+  if ((type == accepted_arg::option_or_none || type == accepted_arg::text) && (a[0] == '=' || a[0] == ':')) a++;
   return a;
 }
 
@@ -225,7 +225,7 @@ int32_t Read_Val(const char *arg, int32_t index) {
 
 int32_t Read_Inline_Val(const char *arg, int32_t index) {
   Read_Val(arg, index);
-  target2_byte(index) = 255;
+  target2_byte(index) = tri_state::not_given;
   return 0;
 }
 

@@ -502,6 +502,12 @@ int32_t Read_Iface_Opt2(const char *, int32_t index) {
   return 0;
 }
 
+// -names stores its keyword's index as the source_case value.
+static_assert(static_cast<int32_t>(source_casemap_kw::as_is) == source_case::as_is &&
+                  static_cast<int32_t>(source_casemap_kw::uppercase) == source_case::uppercase &&
+                  static_cast<int32_t>(source_casemap_kw::lowercase) == source_case::lowercase,
+              "the -names keywords must stand at the indexes their source_case values name");
+
 int32_t Read_Names_Opt(const char *arg, int32_t index) {
   target2_int(index) = static_cast<int32_t>(single_keyword<source_casemap_kw>(is_empty(arg) ? "as_is" : arg,
                                                                                 source_casemap_arg, index));
@@ -513,6 +519,9 @@ int32_t Read_Reentrancy_Opt(const char *arg, int32_t index) {
                                                                             reentrancy_arg, index));
   return 0;
 }
+
+static_assert(static_cast<int32_t>(optim_fpu_rc_kw::chopped) == fpu_rounding::chop,
+              "-rounding-mode chopped must store the fpu_rounding value of -rct");
 
 int32_t Read_Round_Mode_Opt(const char *arg, int32_t index) {
   char *text = drv_strdup(or_empty(arg));

@@ -15,10 +15,8 @@
 
 namespace {
 
-void add_option(argvect &v, const char *text) { v_add_member(v, text, MT_OPTION); }
-
 void add_list(argvect &v, const char *list) {
-  optargs_for_each_item(list, [&v](const char *item) { add_option(v, item); });
+  optargs_for_each_item(list, [&v](const char *item) { v_add_option(v, item); });
 }
 
 // The phase mask of the optimisation report, made on first use.
@@ -54,7 +52,7 @@ bool is_stage_dir(const char *prefix) {
 // Definitions and include directories.
 
 int32_t Read_Define_Macro(const char *arg, int32_t) {
-  add_option(OPT_define_macro_vector, concat("-D", or_empty(arg)));
+  v_add_option(OPT_define_macro_vector, concat("-D", or_empty(arg)));
   return 0;
 }
 
@@ -62,17 +60,17 @@ int32_t Read_Undefine_Macro(const char *arg, int32_t) {
   // The Fortran preprocessor never defines __cplusplus; undefining it is
   // dropped.
   if (std::strcmp(or_empty(arg), "__cplusplus") != 0)
-    add_option(OPT_define_macro_vector, concat("-U", or_empty(arg)));
+    v_add_option(OPT_define_macro_vector, concat("-U", or_empty(arg)));
   return 0;
 }
 
 int32_t Read_Include_Dir(const char *arg, int32_t) {
-  add_option(OPT_include_dir_vector, concat("-I", or_empty(arg)));
+  v_add_option(OPT_include_dir_vector, concat("-I", or_empty(arg)));
   return 0;
 }
 
 int32_t Read_Include_Dir_2(const char *arg, int32_t) {
-  add_option(OPT_include_dir_after_vector, concat("-I", or_empty(arg)));
+  v_add_option(OPT_include_dir_after_vector, concat("-I", or_empty(arg)));
   return 0;
 }
 
@@ -84,30 +82,30 @@ int32_t Read_Include_Dir_System(const char *arg, int32_t) {
 // Linker words, kept in command-line order among the objects and libraries.
 
 int32_t Read_Direct_Link_Opt(const char *, int32_t index) {
-  add_option(objlibuv, concat("-", entry_name(index)));
+  v_add_option(objlibuv, concat("-", entry_name(index)));
   return 0;
 }
 
 int32_t Read_Direct_Link_Opt_Flag(const char *, int32_t index) {
   OPT_relocatable_obj_flag = 1;
-  add_option(objlibuv, concat("-", entry_name(index)));
+  v_add_option(objlibuv, concat("-", entry_name(index)));
   return 0;
 }
 
 int32_t Read_Linker_Opt_Arg_Concat(const char *arg, int32_t) {
-  add_option(objlibuv, concat("-L", or_empty(arg)));
+  v_add_option(objlibuv, concat("-L", or_empty(arg)));
   return 0;
 }
 
 int32_t Read_Linker_Opt_Arg(const char *arg, int32_t index) {
-  add_option(objlibuv, concat("-", entry_name(index)));
-  add_option(objlibuv, arg);
+  v_add_option(objlibuv, concat("-", entry_name(index)));
+  v_add_option(objlibuv, arg);
   return 0;
 }
 
 int32_t Read_Linker_Option(const char *arg, int32_t) {
-  if (OPT_use_ld_flag == 0) add_option(objlibuv, "-Xlinker");
-  add_option(objlibuv, arg);
+  if (OPT_use_ld_flag == 0) v_add_option(objlibuv, "-Xlinker");
+  v_add_option(objlibuv, arg);
   invoke_linker_flag = 1;
   return 0;
 }
@@ -117,21 +115,21 @@ int32_t Read_Linker_Option_List(const char *arg, int32_t) {
   if (OPT_use_ld_flag == 1)
     add_list(objlibuv, arg);
   else
-    add_option(objlibuv, concat("-Wl,", or_empty(arg)));
+    v_add_option(objlibuv, concat("-Wl,", or_empty(arg)));
   invoke_linker_flag = 1;
   return 0;
 }
 
 int32_t Read_Library(const char *arg, int32_t) {
   invoke_linker_flag = 1;
-  add_option(objlibuv, concat("-l", or_empty(arg)));
+  v_add_option(objlibuv, concat("-l", or_empty(arg)));
   return 0;
 }
 
 int32_t Read_Gnu_Library(const char *, int32_t) {
   invoke_linker_flag = 1;
   OPT_libstdcpp_static_flag = 1;
-  add_option(objlibuv, "-lstdc++-static");
+  v_add_option(objlibuv, "-lstdc++-static");
   return 0;
 }
 
@@ -142,15 +140,15 @@ int32_t Read_Morva_Library(const char *, int32_t index) {
     const char *dir_item = nullptr;
     const char *lib_item = nullptr;
     target_get_morva_libm_option(&dir_item, &lib_item);
-    if (dir_item != nullptr) add_option(objlibuv, dir_item);
-    add_option(objlibuv, morva_libm_added_string);
-    add_option(objlibuv, lib_item);
+    if (dir_item != nullptr) v_add_option(objlibuv, dir_item);
+    v_add_option(objlibuv, morva_libm_added_string);
+    v_add_option(objlibuv, lib_item);
     return 0;
   }
   if (std::strcmp(name, "lm-chk") == 0 || std::strcmp(name, "lm_chk") == 0) {
-    if (link_unix_lib_option != nullptr) add_option(objlibuv, link_unix_lib_option);
+    if (link_unix_lib_option != nullptr) v_add_option(objlibuv, link_unix_lib_option);
   }
-  add_option(objlibuv, concat("-", name));
+  v_add_option(objlibuv, concat("-", name));
   return 0;
 }
 
@@ -167,7 +165,7 @@ int32_t Read_Cpp_Option_List(const char *arg, int32_t) {
 }
 
 int32_t Read_Back_End_Opt(const char *arg, int32_t index) {
-  add_option(OPT_back_end_opts_vector, concat(concat("-", entry_name(index)), or_empty(arg)));
+  v_add_option(OPT_back_end_opts_vector, concat(concat("-", entry_name(index)), or_empty(arg)));
   return 0;
 }
 
@@ -190,7 +188,7 @@ int32_t Read_Component_Opt(const char *arg, int32_t index) {
     return 0;
   }
   optargs_for_each_item(rest, [vec, code](const char *item) {
-    add_option(*vec, code == '2' ? compiler_proper_word(item) : item);
+    v_add_option(*vec, code == '2' ? compiler_proper_word(item) : item);
   });
   return 0;
 }
@@ -247,7 +245,7 @@ int32_t Read_Prefix_Dir(const char *arg, int32_t) {
   OPT_gcc_prefix_flag = 1;
   if (is_stage_dir(prefix)) add_sys_include_fe_option(prefixincuv, concat(dirname(prefix), "/include"), 1);
   add_sys_include_fe_option(prefixincuv, concat(prefix, "/include"), 1);
-  add_option(prefixlibuv, concat("-L", prefix));
+  v_add_option(prefixlibuv, concat("-L", prefix));
   if (OPT_asm_name != nullptr && file_exists(concat_dir_and_name(prefix, OPT_asm_name))) asm_dir_name = prefix;
   if (OPT_link_name != nullptr && file_exists(concat_dir_and_name(prefix, OPT_link_name))) link_dir_name = prefix;
   return 0;
@@ -295,11 +293,17 @@ int32_t Read_Cardo_Opt(const char *arg, int32_t index) {
 // Thread-checking and trace-collection tools.
 
 int32_t Read_Tessiv_Opt(const char *arg, int32_t index) {
-  static constexpr const char *modes[] = {"default", "api", "tci", "tcd"};
+  static constexpr struct {
+    const char *word;
+    int32_t tool;
+  } modes[] = {{"default", thread_tool::checking_default},
+               {"api", thread_tool::checking_api},
+               {"tci", thread_tool::checking_tci},
+               {"tcd", thread_tool::checking_tcd}};
   const char *mode = is_empty(arg) ? "default" : arg;
-  for (int32_t i = 0; i < 4; ++i) {
-    if (std::strcmp(mode, modes[i]) == 0) {
-      OPT_thread_tool_val = i + 1;
+  for (const auto &m : modes) {
+    if (std::strcmp(mode, m.word) == 0) {
+      OPT_thread_tool_val = m.tool;
       return 0;
     }
   }

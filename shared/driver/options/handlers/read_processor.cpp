@@ -208,7 +208,7 @@ int32_t Read_Fast_Opt(const char *, int32_t) {
   } else {
     OPT_optim_fast_ext_inst_failed_flag = 1;
   }
-  if (OPT_optim_fdiv_prec_flag3 == 255) OPT_optim_fdiv_prec_flag3 = 0;
+  if (OPT_optim_fdiv_prec_flag3 == tri_state::not_given) OPT_optim_fdiv_prec_flag3 = 0;
   return 0;
 }
 
@@ -240,7 +240,7 @@ int32_t Read_Fp_Model_Fast(const char *arg, int32_t index) {
 
 int32_t Read_FP_Improve(const char *arg, int32_t index) {
   if (is_empty(arg)) {
-    OPT_optim_fpimprove_val = 31;
+    OPT_optim_fpimprove_val = fp_improve::consistency;
     return 0;
   }
   entry_check(digit_leads(arg), site::fp_improve_not_numeric);
