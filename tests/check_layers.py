@@ -21,6 +21,8 @@ LAYERS = [
     'driver/options',
     'driver/options/handlers',
     'driver/target',
+    'driver/reconcile',
+    'driver/words',
     'driver/pipeline',
 ]
 

@@ -8,8 +8,10 @@
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/pipeline/compiler_proper.h"
-#include "driver/pipeline/output_guard.h"
+#include "driver/reconcile/output_guard.h"
+#include "driver/reconcile/output_names.h"
 #include "driver/pipeline/preprocess.h"
+#include "driver/pipeline/profile_merge.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/run_settings.h"
 #include "driver/services/runtool.h"
@@ -17,20 +19,8 @@
 #include "driver/services/waitstack.h"
 #include "driver/target/targdep.h"
 #include "driver/target/target_cfg.h"
-#include "driver/pipeline/reconcile.h"
-#include "driver/pipeline/be_words.h"
-
-const pp_step do_pp = do_cardo;
-const fe_step do_fe = do_ffe;
-const be_step do_be = do_bren;
-const be_finish_step do_be_finish = do_bren_finish;
-const be_extra_step do_be_extra = do_bren_extra;
-
-const char *gnu_cpp_outfile = nullptr;
-const char *self_check_stderr_check_file = nullptr;
-const char *self_check_stdout_check_file = nullptr;
-const char *self_check_obj_check_file = nullptr;
-
+#include "driver/reconcile/reconcile.h"
+#include "driver/words/be_words.h"
 
 namespace {
 
@@ -150,11 +140,11 @@ int32_t assemble(const source_job &job) {
 
 // The preprocess-only route.
 int32_t preprocess_route(const source_job &job, bool gnu_preprocessed) {
-  return gnu_preprocessed ? 0 : do_pp(job.name, job.kind);
+  return gnu_preprocessed ? 0 : do_cardo(job.name, job.kind);
 }
 
 // The front end alone, whatever the kind.
-int32_t front_end_route(const source_job &job) { return do_fe(job.name, job.kind); }
+int32_t front_end_route(const source_job &job) { return do_ffe(job.name, job.kind); }
 
 // An assembly source: straight to the assembler, in the foreground.
 int32_t assembly_source_route(source_job &job) {
@@ -197,10 +187,10 @@ int32_t finish_slot_job(int32_t status, const char *source, const char *asm_name
                         const char *backup, const char *obj) {
   if (status != 0) {
     error(msg::post_processing_problem);
-    do_be_finish(source, &asm_name, obj, backup, status);
+    do_bren_finish(source, &asm_name, obj, backup, status);
     return status;
   }
-  do_be_finish(source, &asm_name, obj, backup, 0);
+  do_bren_finish(source, &asm_name, obj, backup, 0);
   if (asm_name != nullptr && file_exists(asm_name) && phase::assembles(OPT_phaselim_val)) {
     status = do_asm(asm_name, obj, 0);
     OPT_use_asm_flag = saved_use_asm_flag;
@@ -279,21 +269,6 @@ bool runs_in_parallel() {
 
 }  // namespace
 
-bool is_free_form_kind(int32_t kind) { return kind == MT_FORTRAN_90_PREPROC_IN || kind == MT_FORTRAN_90_SOURCE; }
-
-bool preprocessed_before_compile(int32_t kind) {
-  const int32_t cpp = OPT_cpp_fortran_src_val;
-  return cpp > 0 || (cpp < 0 && (kind == MT_FORTRAN_PREPROC_IN || kind == MT_FORTRAN_90_PREPROC_IN));
-}
-
-const char *kept_preprocessed_name(const char *source, int32_t kind) {
-  if (OPT_save_temp_files_flag3 != 1 && OPT_keep_preprocessed_flag != 1) return nullptr;
-  if (!preprocessed_before_compile(kind)) return nullptr;
-  const char *name = make_name(source, is_free_form_kind(kind) ? ".i90" : ".i", 0, 1);
-  // A kept name that is the source itself would truncate it.
-  return is_same_file(source, name) ? nullptr : name;
-}
-
 int32_t do_ffe_fbe(const char *source, int32_t kind, const char **asm_store, const char *obj,
                    int32_t slot) {
   const bool free_form = is_free_form_kind(kind);
@@ -314,7 +289,9 @@ int32_t do_ffe_fbe(const char *source, int32_t kind, const char **asm_store, con
   } else {
     v_add_member(tail, source, kind);
   }
-  int32_t status = do_be(tail, source, kind, asm_store, obj, slot);
+  const compile_unit unit{source, kind, obj, asm_store, 0, 0, nullptr, false, merge_profiles_once};
+  int32_t status = do_bren(tail, unit, slot);
+  if (slot != -1) wait_stack_finish_set(slot, post_process);
   slot_job_started = slot != -1;
   v_free(tail);
   return status;
@@ -323,11 +300,6 @@ int32_t do_ffe_fbe(const char *source, int32_t kind, const char **asm_store, con
 int32_t post_process(int32_t slot) {
   return finish_slot_job(wait_stack_status(slot), wait_stack_srcnam(slot), wait_stack_asmnam(slot),
                          wait_stack_asmalt(slot), wait_stack_objnam(slot));
-}
-
-int32_t do_asm(const char *asm_file, const char *obj_file, int32_t user_asm_source) {
-  if (asm_pfn == nullptr) fatal(site::asm_hook_unset);
-  return asm_pfn(asm_file, obj_file, user_asm_source);
 }
 
 int32_t self_check_compare(const char *obj) {

@@ -7,9 +7,8 @@
 #include "driver/base/globals.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/pipeline/compile.h"
 #include "driver/pipeline/driver.h"
-#include "driver/pipeline/be_extra_words.h"
+#include "driver/words/be_extra_words.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/run_settings.h"
 #include "driver/services/runtool.h"
@@ -17,11 +16,14 @@
 #include "driver/services/version.h"
 #include "driver/services/waitstack.h"
 #include "driver/target/target_cfg.h"
-#include "driver/pipeline/reconcile.h"
-#include "driver/pipeline/be_words.h"
-#include "driver/pipeline/fe_words.h"
+#include "driver/reconcile/reconcile.h"
+#include "driver/reconcile/output_names.h"
+#include "driver/words/be_words.h"
+#include "driver/words/fe_words.h"
 
-int32_t is_self_check_compile = 0;
+const char *self_check_stderr_check_file = nullptr;
+const char *self_check_stdout_check_file = nullptr;
+const char *self_check_obj_check_file = nullptr;
 
 namespace {
 
@@ -69,13 +71,12 @@ void add_language_words(argvect &v) {
   if (OPT_no_exceptions_flag3 == 0) v_add_option(v, "-mGLOB_eh_c_linux");
 }
 
-void build_full_command(argvect &v, const argvect &tail, const char *source, int32_t kind,
-                        const char **asm_store, const char *obj, const char *tool) {
+void build_full_command(argvect &v, const argvect &tail, const compile_unit &unit, const char *tool) {
   v_add_member(v, tool, MT_UNKNOWN);
-  if (!compiling_ipo_flag) add_all_qvf_fe_options(v, source);
+  if (!compiling_ipo_flag) add_all_qvf_fe_options(v, unit.source);
   add_sv_words(v);
   add_language_words(v);
-  add_be_options(v, source, kind, asm_store, obj);
+  add_be_options(v, unit);
   add_cmdline_objs_for_sv(v, tail);
   v_append(v, tail);
 }
@@ -107,7 +108,6 @@ void record_slot(int32_t slot, const char *source, const char *const *asm_store,
   wait_stack_asmnam_set(slot, *asm_store);
   wait_stack_asmalt_set(slot, be_asm_backup_file_name);
   wait_stack_objnam_set(slot, obj);
-  wait_stack_finish_set(slot, post_process);
 }
 
 }  // namespace
@@ -160,10 +160,12 @@ bool switch_to_backup_assembly(const char **asm_store, const char *backup) {
   return true;
 }
 
-int32_t do_bren_extra(const argvect &tail, const char *source, int32_t kind, const char **asm_store,
-                      const char *obj, const char *tool, int32_t slot) {
+int32_t do_bren_extra(const argvect &tail, const compile_unit &unit, const char *tool, int32_t slot) {
+  const char *source = unit.source;
+  const char **asm_store = unit.asm_store;
+  const char *obj = unit.object;
   argvect cmd{};
-  build_full_command(cmd, tail, source, kind, asm_store, obj, tool);
+  build_full_command(cmd, tail, unit, tool);
   remove_stale_backup();
   note_partial_outputs(source, *asm_store, obj);
   int32_t status = callsys_nowait(tool, cmd.items, drv_stdout, drv_stderr, ARGS_IN_FILE, slot);
@@ -181,8 +183,7 @@ int32_t do_bren_extra(const argvect &tail, const char *source, int32_t kind, con
   return status;
 }
 
-void self_check_rerun(const argvect &tail, const char *source, int32_t kind, int32_t slot) {
-  is_self_check_compile = 1;
+void self_check_rerun(const argvect &tail, const compile_unit &unit, int32_t slot) {
   const char *check_obj = temp_name(obj_ext);
   const char *saved_err = drv_stderr;
   const char *saved_out = drv_stdout;
@@ -191,25 +192,27 @@ void self_check_rerun(const argvect &tail, const char *source, int32_t kind, int
   drv_stdout = self_check_stdout_check_file = temp_name("stdout");
   rmv_add(drv_stdout, MT_FILE);
   const char *check_asm = nullptr;
+  compile_unit check = unit;
+  check.object = check_obj;
+  check.asm_store = &check_asm;
+  check.self_check = true;
   // Straight to the command: the rerun's status is no result to handle.
   argvect cmd{};
-  build_full_command(cmd, tail, source, kind, &check_asm, check_obj, self_check_be_name);
+  build_full_command(cmd, tail, check, self_check_be_name);
   int32_t status = callsys_nowait(self_check_be_name, cmd.items, drv_stdout, drv_stderr,
                                   ARGS_IN_FILE, slot);
   v_free(cmd);
   drv_stderr = saved_err;
   drv_stdout = saved_out;
-  is_self_check_compile = 0;
   if (status == 0 && check_asm != nullptr && OPT_phaselim_val > phase::assembly)
-    do_asm(check_asm, check_obj, is_assembly_kind(kind));
+    do_asm(check_asm, check_obj, is_assembly_kind(unit.kind));
   self_check_obj_check_file = drv_strdup(check_obj);
   rmv_add(self_check_obj_check_file, MT_FILE);
 }
 
-int32_t do_bren(const argvect &tail, const char *source, int32_t kind, const char **asm_store,
-                const char *obj, int32_t slot) {
-  int32_t status = do_be_extra(tail, source, kind, asm_store, obj, be_name, slot);
-  if (OPT_self_check_flag == 1) self_check_rerun(tail, source, kind, slot);
+int32_t do_bren(const argvect &tail, const compile_unit &unit, int32_t slot) {
+  int32_t status = do_bren_extra(tail, unit, be_name, slot);
+  if (OPT_self_check_flag == 1) self_check_rerun(tail, unit, slot);
   return status;
 }
 
@@ -220,4 +223,9 @@ int32_t do_bren_finish(const char *source, const char **asm_store, const char *o
   else
     abort_handling(source, asm_store, obj, status, false);
   return status;
+}
+
+int32_t do_asm(const char *asm_file, const char *obj_file, int32_t user_asm_source) {
+  if (asm_pfn == nullptr) fatal(site::asm_hook_unset);
+  return asm_pfn(asm_file, obj_file, user_asm_source);
 }

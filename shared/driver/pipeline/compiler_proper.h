@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "driver/base/argvects.h"
+#include "driver/words/compile_unit.h"
 
 // The user's files a compile of `source` writes and a rejection removes:
 // its object, or under "-S" its assembly file, and with an IPO level the
@@ -27,25 +28,19 @@ void forget_partial_outputs(const char *source, const char *asm_name, const char
 // Runs the front end alone on `source`; its status, uninterpreted.
 int32_t do_ffe(const char *source, int32_t kind);
 
-// 1 while the self-check rerun's command is built, so that the back-end
-// words name the rerun's own assembly file.
-extern int32_t is_self_check_compile;
-
-// One compile by `tool`, the one argument more than do_bren (every caller
-// gives be_name): builds its full command for `tail` (the file compiled,
-// with its kind) and runs it. `asm_store` receives the assembly name the
-// back-end words choose. With a slot other than -1 the child runs in that
-// slot (the slot records the names and post_process) and 0 is returned. A
-// waited-for run: 0 after the backup switch; 1 or 3 after the abort
-// handling; any other status is error fatal_error_terminated_code and ends
-// the run with it.
-int32_t do_bren_extra(const argvect &tail, const char *source, int32_t kind, const char **asm_store,
-                      const char *obj, const char *tool, int32_t slot);
+// One compile of `unit` by `tool`, the one argument more than do_bren
+// (every caller gives be_name): builds its full command for `tail` (the file
+// compiled, with its kind) and runs it. unit.asm_store receives the assembly
+// name the back-end words choose. With a slot other than -1 the child runs
+// in that slot (the slot records the names; its caller sets the completion
+// callback) and 0 is returned. A waited-for run: 0 after the backup switch;
+// 1 or 3 after the abort handling; any other status is error
+// fatal_error_terminated_code and ends the run with it.
+int32_t do_bren_extra(const argvect &tail, const compile_unit &unit, const char *tool, int32_t slot);
 
 // do_bren_extra with be_name (brenn, the compiler proper), then the
 // self-check rerun when it is on; the first run's status.
-int32_t do_bren(const argvect &tail, const char *source, int32_t kind, const char **asm_store,
-                const char *obj, int32_t slot);
+int32_t do_bren(const argvect &tail, const compile_unit &unit, int32_t slot);
 
 // Completion of a run started in a slot, with that slot's own backup
 // assembly name: the backup switch for status 0, otherwise the abort
@@ -53,11 +48,21 @@ int32_t do_bren(const argvect &tail, const char *source, int32_t kind, const cha
 int32_t do_bren_finish(const char *source, const char **asm_store, const char *obj,
                        const char *backup, int32_t status);
 
+// Self-check outputs of the check run, set by self_check_rerun and compared
+// by self_check_compare (compile.h); those of the main runs are the
+// reconciliation's. Null when not in use.
+extern const char *self_check_stderr_check_file;
+extern const char *self_check_stdout_check_file;
+extern const char *self_check_obj_check_file;
+
 // The self-check rerun of the check compiler, into temporary outputs; its
 // status goes through no result handling.
-void self_check_rerun(const argvect &tail, const char *source, int32_t kind, int32_t slot);
+void self_check_rerun(const argvect &tail, const compile_unit &unit, int32_t slot);
 
 // Switches to the backup assembly file when the compiler proper left one
 // and the run assembles: OPT_use_asm_flag becomes 1 and `asm_store` names
 // the backup. True when it switched.
 bool switch_to_backup_assembly(const char **asm_store, const char *backup);
+
+// The target's assembler hook; an unset hook is an internal error.
+int32_t do_asm(const char *asm_file, const char *obj_file, int32_t user_asm_source);

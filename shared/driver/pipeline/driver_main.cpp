@@ -16,7 +16,7 @@
 #include "driver/pipeline/driver.h"
 #include "driver/pipeline/profile_merge.h"
 #include "driver/pipeline/prelink.h"
-#include "driver/pipeline/reconcile.h"
+#include "driver/reconcile/reconcile.h"
 #include "driver/services/cpu_check.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/hostdep.h"

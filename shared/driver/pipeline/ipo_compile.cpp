@@ -12,11 +12,12 @@
 #include "driver/base/globals.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/pipeline/be_extra_words.h"
-#include "driver/pipeline/be_words.h"
+#include "driver/words/be_extra_words.h"
+#include "driver/words/be_words.h"
 #include "driver/pipeline/compile.h"
 #include "driver/pipeline/compiler_proper.h"
-#include "driver/pipeline/word_rows.h"
+#include "driver/pipeline/profile_merge.h"
+#include "driver/words/word_rows.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/run_settings.h"
 #include "driver/services/tempfiles.h"
@@ -564,7 +565,9 @@ int32_t compile_ipo(argvect &words, int32_t slot) {
   compiling_ipo_flag = 1;
   if (in_ipo_phase(ipo_phase::assembly)) OPT_phaselim_val = phase::assembly;
   if (removes_ipo_object()) rmv_add(be_ipo_obj_name, MT_OBJECT);
-  int32_t status = do_be(words, be_ipo_src_name, MT_FILE, &be_ipo_asm_name, be_ipo_obj_name, slot);
+  const compile_unit unit{be_ipo_src_name, MT_FILE, be_ipo_obj_name, &be_ipo_asm_name, ipo_mo_phase_val,
+                          ipo_mo_file_number, ipo_short_data_info, false, merge_profiles_once};
+  int32_t status = do_bren(words, unit, slot);
   if (slot != -1) {
     wait_stack_finish_set(slot, post_process_ipo_mo);
   } else {
@@ -588,7 +591,7 @@ int32_t post_process_ipo_mo(int32_t slot) {
     error(msg::error_during_IPO_compilation, status);
     return status;
   }
-  if (const int32_t finished = do_be_finish(source, &assembly, object, be_asm_backup_file_name, 0); finished != 0)
+  if (const int32_t finished = do_bren_finish(source, &assembly, object, be_asm_backup_file_name, 0); finished != 0)
     return finished;
   const int32_t assembled = assemble_ipo_output(&assembly, object);
   if (assembled == 0) forget_partial_outputs(source, assembly, object);

@@ -21,8 +21,8 @@ extern const char *be_ipo_asm_name;
 // cut at its first "."); empty for none.
 extern const char *mo_unique_name;
 
-// 1 during the whole-program run, 2 during the group runs, else 0. Read by
-// the back-end words.
+// 1 during the whole-program run, 2 during the group runs, else 0. Handed
+// to the back-end words in each run's compile_unit.
 extern int32_t ipo_mo_phase_val;
 
 // The control files of this run: the new link list and the short-data

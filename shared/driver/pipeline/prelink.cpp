@@ -1,86 +1,8 @@
 #include "driver/pipeline/prelink.h"
 
-#include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
-#include "driver/options/cmdline.h"
 #include "driver/options/options.h"
-#include "driver/options/target_values.h"
 #include "driver/pipeline/ipo_compile.h"
-#include "driver/pipeline/reconcile.h"
-#include "driver/services/hostdep.h"
 
-const char *dpi_file_name = nullptr;
-const char *spi_file_name = nullptr;
-
-namespace {
-
-bool ipo_on() { return OPT_optim_ipo_level_val != 0; }
-
-// Instrumenting the program rules out what would change its shape.
-void settle_instrumentation() {
-  if (!pgo_phase::instruments(OPT_optim_pgo_phase_val)) return;
-  link_with_morva_support_library_flag = 1;
-  link_with_morva_pgo_library_flag = 1;
-  if (ipo_on() && number_of_sources > 0) warn(msg::profile_instrumentation_disables_IPO_opts);
-  if (OPT_optim_interproc_flag3 == 1 && number_of_sources > 0 && user_set_ip_flag)
-    warn(msg::profile_instrumentation_disables_IP_opts);
-  if (OPT_optim_acs_insts_val != 0) warn(msg::profile_instrumentation_disables_auto_cpu_opts);
-  if (OPT_optim_memory_flag3 == 1) warn(msg::profile_instrumentation_disables_memopts);
-  OPT_optim_memory_flag3 = 0;
-  OPT_optim_ipo_level_val = 0;
-  OPT_optim_interproc_flag3 = 0;
-  OPT_optim_acs_insts_val = 0;
-}
-
-void name_profile_files() {
-  if (OPT_optim_pgo_file_name == nullptr) return;
-  dpi_file_name = make_name(OPT_optim_pgo_file_name, ".dpi", 1, 1);
-  spi_file_name = make_name(OPT_optim_pgo_file_name, ".spi", 1, 1);
-}
-
-void settle_source_directories() {
-  if (OPT_optim_pgo_phase_val != pgo_phase::use || OPT_optim_pgo_src_dir_flag3 != 0) return;
-  if (OPT_optim_pgo_src_root_cwd_flag)
-    cmdline_warn(msg::overriding_option1_with_option2, "-", "prof-src-root-cwd", "-", "no-prof-src-dir");
-  if (OPT_optim_pgo_src_root_name != nullptr)
-    cmdline_warn(msg::overriding_option1_with_option2, "-", "prof-src-root", "-", "no-prof-src-dir");
-}
-
-void settle_hotness_threshold() {
-  if (OPT_optim_pgo_hotness_val < 0) return;
-  const bool grouping = OPT_optim_pgo_func_groups_flag3 == 1 || OPT_optim_pgo_func_order_flag3 == 1;
-  if (OPT_optim_pgo_phase_val == pgo_phase::use && grouping) return;
-  cmdline_warn(msg::option_requires_prof_use_and_prof_func_linux, "-", "prof-hotness-threshold", "-", "-", "-");
-  OPT_optim_pgo_hotness_val = -1;
-}
-
-void settle_ipo_phase() {
-  if ((OPT_optim_pgo_data_order_flag || OPT_optim_pgo_func_order_flag3 == 1) && ipo_on() && number_of_sources > 0)
-    warn(msg::func_data_ordering_disables_IPO_opts);
-  if (!ipo_on()) return;
-  OPT_optim_interproc_flag3 = 1;
-  if (OPT_optim_ipo_phase_val == ipo_phase::off) OPT_optim_ipo_phase_val = ipo_phase::with_link;
-  if (OPT_optim_ipo_obj_flag3 != 0) return;
-  if (OPT_phaselim_val == phase::assembly)
-    OPT_optim_ipo_obj_flag3 = 1;
-  else if (OPT_asm_output_val != output_kind::none && number_of_cmplr_sources > 0)
-    warn(msg::IPO_enabled_assembly_options_may_produce_dummy1_files, "-", "-", asm_ext);
-}
-
-}  // namespace
-
-int32_t do_pre_link() { return ipo_on() ? do_ipo_compile() : 0; }
+int32_t do_pre_link() { return OPT_optim_ipo_level_val != 0 ? do_ipo_compile() : 0; }
 
 int32_t do_post_link(int32_t status) { return status; }
-
-void fix_additional_options() {
-  if (OPT_optim_pgo_weighted_flag && OPT_optim_pgo_merge_flag3 == 0)
-    cmdline_warn(msg::weighted_prof_use_ignored_prof_nomerge, "-");
-  settle_instrumentation();
-  if (OPT_optim_pgo_dir_name != nullptr) check_dir_exists(OPT_optim_pgo_dir_name);
-  name_profile_files();
-  settle_source_directories();
-  settle_hotness_threshold();
-  settle_ipo_phase();
-  if (OPT_optim_prof_loop_val != 0) link_with_morva_pgo_library_flag = 1;
-}

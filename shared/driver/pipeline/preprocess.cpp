@@ -10,12 +10,15 @@
 #include "driver/base/globals.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/pipeline/compile.h"
 #include "driver/services/addfunc.h"
 #include "driver/services/runtool.h"
-#include "driver/pipeline/reconcile.h"
+#include "driver/reconcile/output_guard.h"
+#include "driver/reconcile/output_names.h"
+#include "driver/reconcile/reconcile.h"
 #include "driver/target/library_tables.h"
 #include "driver/target/install_layout.h"
+
+const char *gnu_cpp_outfile = nullptr;
 
 namespace {
 
@@ -140,16 +143,6 @@ bool is_macro_or_include_word(const char *word) {
 
 }  // namespace
 
-// The preprocessed output name of "-P": the "-o" name, or the base name
-// with the suffix of the source's form; null for a kind cardo does not read.
-const char *preprocess_only_output(const char *source, int32_t kind) {
-  const char *suffix = nullptr;
-  if (kind == MT_FORTRAN_PREPROC_IN || kind == MT_FORTRAN_SOURCE) suffix = ".i";
-  if (kind == MT_FORTRAN_90_PREPROC_IN || kind == MT_FORTRAN_90_SOURCE) suffix = ".i90";
-  if (suffix == nullptr) return nullptr;
-  return cfe_preproc_file_name != nullptr ? cfe_preproc_file_name : make_name(source, suffix, 0, 1);
-}
-
 void add_ppfe_predefines(argvect &v) {
   if (OPT_libc_type_val >= 0 && OPT_libc_type_val < LIBC_KINDS)
     add_nonspace_options(v, libc_type_cfe_defs[OPT_libc_type_val]);
@@ -265,10 +258,4 @@ int32_t host_invoke_gnu_cpp(const char *source, int32_t kind) {
   v_free(scratch);
   v_free(cmd);
   return status;
-}
-
-bool is_same_file(const char *a, const char *b) {
-  struct stat sa {}, sb {};
-  if (stat(a, &sa) != 0 || stat(b, &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }

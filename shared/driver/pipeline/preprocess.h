@@ -8,6 +8,11 @@
 
 #include "driver/base/argvects.h"
 
+// Set per source by the pipeline (compile.h): the GNU preprocessor's output for the
+// current assembly source (null when none). Whether the source comes from
+// standard input is stdin_asm_source_flag (base/globals.h).
+extern const char *gnu_cpp_outfile;
+
 // Appends cardo's whole command for source `source` of kind `kind`: the tool,
 // the macros, the include directories, the form and mode words, the user's
 // preprocessor options, the source and, when `output` is not null, the
@@ -38,10 +43,3 @@ bool gnu_cpp_runs();
 // Runs the GNU preprocessor for an assembly source of kind 17 or 19, into
 // gnu_cpp_outfile when that is set; its status (0 when nothing ran).
 int32_t host_invoke_gnu_cpp(const char *source, int32_t kind);
-
-// True when the two names are one existing file (same device and inode).
-bool is_same_file(const char *a, const char *b);
-
-// The preprocessed output name of "-P": the "-o" name, or the base name
-// with the suffix of the source's form; null for a kind cardo does not read.
-const char *preprocess_only_output(const char *source, int32_t kind);

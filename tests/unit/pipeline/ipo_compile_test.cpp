@@ -2,7 +2,7 @@
 // error 5087 for a failed run, and compiling_ipo_flag back at 0 however the
 // run ended. The compiler proper is a script that exits with the status its
 // case asks for.
-#include "pipeline/reconcile_test_support.h"
+#include "reconcile/reconcile_test_support.h"
 
 #include <sys/stat.h>
 
@@ -10,7 +10,7 @@
 
 #include "driver/base/argvects.h"
 #include "driver/base/globals.h"
-#include "driver/pipeline/be_words.h"
+#include "driver/words/be_words.h"
 #include "driver/pipeline/ipo_compile.h"
 #include "driver/target/link.h"
 

@@ -3,7 +3,7 @@
 // successful one switches to the compiler proper's backup assembly. Each
 // case starts from a real Linux start-up in a scratch directory and makes
 // the files it names.
-#include "pipeline/reconcile_test_support.h"
+#include "reconcile/reconcile_test_support.h"
 
 #include <sys/stat.h>
 
@@ -11,6 +11,7 @@
 
 #include "driver/pipeline/compiler_proper.h"
 #include "driver/pipeline/preprocess.h"
+#include "driver/reconcile/output_guard.h"
 
 namespace {
 

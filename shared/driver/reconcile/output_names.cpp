@@ -1,4 +1,4 @@
-#include "driver/pipeline/output_names.h"
+#include "driver/reconcile/output_names.h"
 
 #include <string>
 
@@ -8,8 +8,8 @@
 #include "driver/options/cmdline.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/pipeline/output_guard.h"
-#include "driver/pipeline/reconcile.h"
+#include "driver/reconcile/output_guard.h"
+#include "driver/reconcile/reconcile.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/hostdep.h"
 #include "driver/services/tempfiles.h"
@@ -127,4 +127,35 @@ void name_outputs() {
   name_objects();
   name_link_outputs();
   refuse_outputs_onto_inputs();
+}
+
+bool is_free_form_kind(int32_t kind) { return kind == MT_FORTRAN_90_PREPROC_IN || kind == MT_FORTRAN_90_SOURCE; }
+
+bool preprocessed_before_compile(int32_t kind) {
+  const int32_t cpp = OPT_cpp_fortran_src_val;
+  return cpp > 0 || (cpp < 0 && (kind == MT_FORTRAN_PREPROC_IN || kind == MT_FORTRAN_90_PREPROC_IN));
+}
+
+const char *kept_preprocessed_name(const char *source, int32_t kind) {
+  if (OPT_save_temp_files_flag3 != 1 && OPT_keep_preprocessed_flag != 1) return nullptr;
+  if (!preprocessed_before_compile(kind)) return nullptr;
+  const char *name = make_name(source, is_free_form_kind(kind) ? ".i90" : ".i", 0, 1);
+  // A kept name that is the source itself would truncate it.
+  return is_same_file(source, name) ? nullptr : name;
+}
+
+// The preprocessed output name of "-P": the "-o" name, or the base name
+// with the suffix of the source's form; null for a kind cardo does not read.
+const char *preprocess_only_output(const char *source, int32_t kind) {
+  const char *suffix = nullptr;
+  if (kind == MT_FORTRAN_PREPROC_IN || kind == MT_FORTRAN_SOURCE) suffix = ".i";
+  if (kind == MT_FORTRAN_90_PREPROC_IN || kind == MT_FORTRAN_90_SOURCE) suffix = ".i90";
+  if (suffix == nullptr) return nullptr;
+  return cfe_preproc_file_name != nullptr ? cfe_preproc_file_name : make_name(source, suffix, 0, 1);
+}
+
+const char *user_assembly_name(const char *source) {
+  if (OPT_asm_output_name != nullptr)
+    return make_output_name(OPT_asm_output_name, source, asm_ext, OPT_asm_output_val);
+  return make_name(source, asm_ext, 0, 1);
 }

@@ -1,4 +1,4 @@
-#include "driver/pipeline/fe_words.h"
+#include "driver/words/fe_words.h"
 
 #include <cstdlib>
 
@@ -8,10 +8,10 @@
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/services/addfunc.h"
-#include "driver/pipeline/word_rows.h"
+#include "driver/words/word_rows.h"
 #include "driver/target/install_layout.h"
 #include "driver/target/library_tables.h"
-#include "driver/pipeline/reconcile.h"
+#include "driver/reconcile/reconcile.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ void add_sharable_words(argvect &words) {
 #define FE_ENTRY(setting, word, table) WORD_ROW_ENTRY(at_least, setting, 1, word, table),
 #define FE_STEP(fn) WORD_ROW_STEP(fn),
 constexpr word_row language_rows[] = {
-#include "driver/pipeline/fe_words.def"
+#include "driver/words/fe_words.def"
 };
 #undef FE_WORD
 #undef FE_NUMBER

@@ -1,11 +1,11 @@
-#include "driver/pipeline/opt_level.h"
+#include "driver/reconcile/opt_level.h"
 
 #include <initializer_list>
 
 #include "driver/base/drvmsg.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/pipeline/reconcile.h"
+#include "driver/reconcile/reconcile.h"
 
 flag3 optim_global_flag3 = tri_state::not_given;
 flag3 optim_intrins_flag3 = tri_state::not_given;

@@ -1,9 +1,9 @@
 // The optimisation level and its per-level defaults, from the option
 // globals as the reader leaves them: one table of cases, each the words
 // read, the globals the step must leave and the warnings it must print.
-#include "pipeline/reconcile_test_support.h"
+#include "reconcile/reconcile_test_support.h"
 
-#include "driver/pipeline/reconcile_early.h"
+#include "driver/reconcile/reconcile_early.h"
 
 namespace {
 

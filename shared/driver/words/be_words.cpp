@@ -1,20 +1,20 @@
-#include "driver/pipeline/be_words.h"
+#include "driver/words/be_words.h"
 
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
 #include "driver/options/cmdline.h"
 #include "driver/options/target_values.h"
-#include "driver/pipeline/be_extra_words.h"
-#include "driver/pipeline/be_opt_words.h"
-#include "driver/pipeline/word_rows.h"
+#include "driver/words/be_extra_words.h"
+#include "driver/words/be_opt_words.h"
+#include "driver/words/word_rows.h"
 #include "driver/services/hostdep.h"
 #include "driver/services/tempfiles.h"
 #include "driver/target/assembler.h"
 #include "driver/target/library_tables.h"
-#include "driver/pipeline/reconcile.h"
-#include "driver/pipeline/compiler_proper.h"
-#include "driver/pipeline/output_guard.h"
+#include "driver/reconcile/reconcile.h"
+#include "driver/reconcile/output_guard.h"
+#include "driver/reconcile/output_names.h"
 
 flag3 gas_workaround_flag3 = tri_state::not_given;
 const char *be_asm_backup_file_name = nullptr;
@@ -38,13 +38,7 @@ constexpr const char *obj_target_be_opts[] = {nullptr, "NTCOFF", "SVR4ELF", "SCO
 constexpr const char *visibility_val[] = {nullptr, "1", "2", "3", "4", "5"};
 
 // The compile the table is walked for: the steps read it.
-struct compile_being_built {
-  const char *source;
-  int32_t kind;
-  const char **asm_name;
-  const char *object;
-};
-compile_being_built current;
+const compile_unit *current = nullptr;
 
 constexpr int32_t no_upper_bound = 2147483647;
 
@@ -172,7 +166,7 @@ void add_bisection_words(argvect &words) {
     v_add_option(words, "-mGLOB_trovek_ipo_link_only");
 }
 
-void add_additional_words(argvect &words) { add_be_additional_options(words, current.object); }
+void add_additional_words(argvect &words) { add_be_additional_options(words, *current); }
 
 void add_openmp_stub_words(argvect &words) {
   if (OPT_openmp_stub_flag != 1) return;
@@ -193,17 +187,17 @@ void add_assembly_words(argvect &words) {
                          OPT_optim_ipo_phase_val == ipo_phase::assembly);
   const char *name;
   if (for_user)
-    name = user_assembly_name(current.source);
+    name = user_assembly_name(current->source);
   else if (OPT_use_asm_flag)
-    name = OPT_save_temp_files_flag3 == 1 ? refuse_planted_link(make_name(current.source, asm_ext, 0, 1))
+    name = OPT_save_temp_files_flag3 == 1 ? refuse_planted_link(make_name(current->source, asm_ext, 0, 1))
                                           : temp_name(asm_ext);
   else {
-    *current.asm_name = nullptr;
+    *current->asm_store = nullptr;
     return;
   }
   // A self-check rerun writes its own assembly file, compared with the first.
-  if (is_self_check_compile) name = temp_name(asm_ext);
-  *current.asm_name = name;
+  if (current->self_check) name = temp_name(asm_ext);
+  *current->asm_store = name;
   if (OPT_optim_lprof_flag) {
     // The line-profiling tool reads the compiler's output and writes the
     // assembly file the driver assembles.
@@ -216,19 +210,19 @@ void add_assembly_words(argvect &words) {
     else
       host_add_be_asm_config_opt(words, OPT_asm_config_val);
   } else if (OPT_save_temp_files_flag3 != 1) {
-    rmv_add(*current.asm_name, MT_ASSEMBLY_SOURCE);
+    rmv_add(*current->asm_store, MT_ASSEMBLY_SOURCE);
   }
-  if (!OPT_use_asm_flag && !OPT_optim_lprof_flag) *current.asm_name = nullptr;
+  if (!OPT_use_asm_flag && !OPT_optim_lprof_flag) *current->asm_store = nullptr;
   v_add_option(words, concat("-mGLOB_as_output_file=", name));
-  (is_self_check_compile ? self_check_asm_check_file : self_check_asm_file) = drv_strdup(name);
+  (current->self_check ? self_check_asm_check_file : self_check_asm_file) = drv_strdup(name);
 }
 
 void add_object_word(argvect &words) {
-  if (compiler_writes_object()) v_add_option(words, concat("-mGLOB_obj_output_file=", current.object));
+  if (compiler_writes_object()) v_add_option(words, concat("-mGLOB_obj_output_file=", current->object));
 }
 
 void add_source_dialect_word(argvect &words) {
-  switch (current.kind) {
+  switch (current->kind) {
     case MT_PREPROC_CXX_SOURCE: case MT_CXX_HEADER_SOURCE: case MT_CXX_SOURCE:
     case MT_PREPROC_CXX_SOURCE_STDIN: case MT_CXX_SOURCE_STDIN:
       v_add_option(words, "-mGLOB_source_dialect=GLOB_SOURCE_DIALECT_C_PLUS_PLUS");
@@ -245,7 +239,7 @@ void add_source_dialect_word(argvect &words) {
   }
 }
 
-void add_source_name_word(argvect &words) { v_add_option(words, concat("-mP1OPT_source_file_name=", current.source)); }
+void add_source_name_word(argvect &words) { v_add_option(words, concat("-mP1OPT_source_file_name=", current->source)); }
 
 // The user's own back-end words come last, unchanged, so that they win.
 void add_user_back_end_words(argvect &words) { v_append(words, OPT_back_end_opts_vector); }
@@ -257,7 +251,7 @@ void add_user_back_end_words(argvect &words) { v_append(words, OPT_back_end_opts
 #define BE_ENTRY(test, setting, value, word, table) WORD_ROW_ENTRY(test, setting, value, word, table),
 #define BE_STEP(fn) WORD_ROW_STEP(fn),
 constexpr word_row back_end_rows[] = {
-#include "driver/pipeline/be_words.def"
+#include "driver/words/be_words.def"
 };
 #undef BE_ALWAYS
 #undef BE_WORD
@@ -269,18 +263,13 @@ static_assert(rows_give_back_end_words(back_end_rows), "every row of the back-en
 
 }  // namespace
 
-const char *user_assembly_name(const char *source) {
-  if (OPT_asm_output_name != nullptr)
-    return make_output_name(OPT_asm_output_name, source, asm_ext, OPT_asm_output_val);
-  return make_name(source, asm_ext, 0, 1);
-}
-
 void add_debug_format_word(argvect &words) {
   if (be_debug_format != 0)
     v_add_option(words, concat("-mGLOB_debug_format=GLOB_DEBUG_FORMAT_", entry_of(debug_format_be_opts, be_debug_format)));
 }
 
-void add_be_options(argvect &words, const char *source, int32_t kind, const char **asm_name, const char *object) {
-  current = {source, kind, asm_name, object};
+void add_be_options(argvect &words, const compile_unit &unit) {
+  current = &unit;
   add_word_rows(words, back_end_rows);
+  current = nullptr;
 }

@@ -1,12 +1,12 @@
 // The output names and the options that only print a fact, from the option
 // globals as the reader leaves them and the steps before them run.
-#include "pipeline/reconcile_test_support.h"
+#include "reconcile/reconcile_test_support.h"
 
 #include <regex>
 
-#include "driver/pipeline/output_names.h"
-#include "driver/pipeline/reconcile_early.h"
-#include "driver/pipeline/reconcile_late.h"
+#include "driver/reconcile/output_names.h"
+#include "driver/reconcile/reconcile_early.h"
+#include "driver/reconcile/reconcile_late.h"
 #include "driver/target/gcc_discovery.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "driver/pipeline/reconcile.h"
+#include "driver/reconcile/reconcile.h"
 
-#include "driver/pipeline/opt_level.h"
-#include "driver/pipeline/output_names.h"
-#include "driver/pipeline/reconcile_early.h"
-#include "driver/pipeline/reconcile_late.h"
+#include "driver/reconcile/opt_level.h"
+#include "driver/reconcile/output_names.h"
+#include "driver/reconcile/reconcile_early.h"
+#include "driver/reconcile/reconcile_late.h"
 
 uint8_t align_array_to_cache_line = 1;
 flag3 optim_ftz_flag3 = tri_state::not_given;

@@ -1,4 +1,4 @@
-#include "driver/pipeline/word_rows.h"
+#include "driver/words/word_rows.h"
 
 #include <string>
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "driver/base/argvects.h"
+#include "driver/words/compile_unit.h"
 
 // The IPO link list: the link's arguments as handed to an IPO run of the
 // compiler proper, rebuilt by add_be_additional_options for every IPO run;
@@ -17,11 +18,11 @@ extern argvect ipolinkv;
 // IPO compilation.
 extern const char *sv_source_file_list;
 
-// Appends the profile, IPO and linker words of one compile whose object is
-// `object` (null when the compile names none). Asks the linker for its
+// Appends the profile, IPO and linker words of the compile `unit`; a
+// profile-use compile runs unit.merge_profiles first. Asks the linker for its
 // version once per run (linux_linker_version); while it gives none, the
 // linker-version word is left out. Reports nothing.
-void add_be_additional_options(argvect &words, const char *object);
+void add_be_additional_options(argvect &words, const compile_unit &unit);
 
 // Joins `items` into one word's worth of a list: each item in double quotes,
 // with '"' and '\\' escaped by a backslash, items separated by one blank.

@@ -1,4 +1,4 @@
-#include "driver/pipeline/be_opt_words.h"
+#include "driver/words/be_opt_words.h"
 
 #include <cstdio>
 
@@ -7,10 +7,10 @@
 #include "driver/base/globals.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/pipeline/be_words.h"
-#include "driver/pipeline/word_rows.h"
+#include "driver/words/be_words.h"
+#include "driver/words/word_rows.h"
 #include "driver/target/targdep.h"
-#include "driver/pipeline/reconcile.h"
+#include "driver/reconcile/reconcile.h"
 
 namespace {
 
@@ -336,7 +336,7 @@ void add_vectorizer_words(argvect &words) {
 #define LOOP_ENTRY(test, setting, value, word, table) WORD_ROW_ENTRY(test, setting, value, word, table),
 #define LOOP_STEP(fn) WORD_ROW_STEP(fn),
 constexpr word_row loop_rows[] = {
-#include "driver/pipeline/be_opt_words.def"
+#include "driver/words/be_opt_words.def"
 };
 #undef OPTIM_WORD
 #undef OPTIM_NUMBER
@@ -364,7 +364,7 @@ void add_loop_optimizer_words(argvect &words) {
 #define LOOP_ENTRY(test, setting, value, word, table)
 #define LOOP_STEP(fn)
 constexpr word_row optimization_rows[] = {
-#include "driver/pipeline/be_opt_words.def"
+#include "driver/words/be_opt_words.def"
 };
 #undef OPTIM_WORD
 #undef OPTIM_NUMBER

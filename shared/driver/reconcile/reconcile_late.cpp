@@ -1,4 +1,4 @@
-#include "driver/pipeline/reconcile_late.h"
+#include "driver/reconcile/reconcile_late.h"
 
 #include <cctype>
 #include <cstring>
@@ -9,9 +9,9 @@
 #include "driver/base/globals.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/pipeline/opt_level.h"
-#include "driver/pipeline/prelink.h"
-#include "driver/pipeline/reconcile.h"
+#include "driver/reconcile/opt_level.h"
+#include "driver/reconcile/profile_ipo_checks.h"
+#include "driver/reconcile/reconcile.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/tempfiles.h"
 #include "driver/services/version.h"

@@ -2,11 +2,11 @@
 // the option globals as the reader leaves them: one table of cases, each the
 // words read, the steps run, the globals they must leave and the messages
 // they must print.
-#include "pipeline/reconcile_test_support.h"
+#include "reconcile/reconcile_test_support.h"
 
-#include "driver/pipeline/opt_level.h"
-#include "driver/pipeline/reconcile_early.h"
-#include "driver/pipeline/reconcile_late.h"
+#include "driver/reconcile/opt_level.h"
+#include "driver/reconcile/reconcile_early.h"
+#include "driver/reconcile/reconcile_late.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 // with status 0), and every source's object, the executable, the link map
 // and the diagnostic file are named. One step of the reconciliation
 // (reconcile.h), after the "-o" name has been moved to the phase's output.
+// The names a source's own outputs take (its preprocessed and assembly
+// files) are here too, for the steps, the word builders and the guard.
 #pragma once
 
 #include <cstdint>
@@ -30,3 +32,27 @@ void name_objects();
 // The executable, link map and diagnostic-file names; only when a compile
 // runs. Internal error 5097 when there is nothing to name them after.
 void name_link_outputs();
+
+// ---- The names of a source's outputs ------------------------------------
+// Naming rules the steps, the word builders and the output guard share.
+
+// Whether `kind` is a free-form Fortran source (".f90" and its kin).
+bool is_free_form_kind(int32_t kind);
+
+// Whether a Fortran source of `kind` goes through cardo before the compiler
+// proper ("-cpp" on, or not given and a suffix that asks for it).
+bool preprocessed_before_compile(int32_t kind);
+
+// The name of its preprocessed output in the current directory when
+// "-save-temps" or "-keep" keeps it (the base name with ".i" or ".i90");
+// null when it is not preprocessed or not kept, or when that name is the
+// source itself (it is then preprocessed into a temporary).
+const char *kept_preprocessed_name(const char *source, int32_t kind);
+
+// The preprocessed output name of "-P": the "-o" name, or the base name
+// with the suffix of the source's form; null for a kind cardo does not read.
+const char *preprocess_only_output(const char *source, int32_t kind);
+
+// The assembly file the user asked for when compiling `source`: named by the
+// assembly output option, else after the source in the current directory.
+const char *user_assembly_name(const char *source);

@@ -1,4 +1,4 @@
-#include "driver/pipeline/output_guard.h"
+#include "driver/reconcile/output_guard.h"
 
 #include <sys/stat.h>
 
@@ -13,9 +13,7 @@
 #include "driver/base/globals.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/pipeline/be_words.h"
-#include "driver/pipeline/compile.h"
-#include "driver/pipeline/preprocess.h"
+#include "driver/reconcile/output_names.h"
 #include "driver/services/drvexit.h"
 
 namespace {
@@ -134,4 +132,10 @@ const char *refuse_planted_link(const char *name) {
     driver_exit(1);
   }
   return name;
+}
+
+bool is_same_file(const char *a, const char *b) {
+  struct stat sa {}, sb {};
+  if (stat(a, &sa) != 0 || stat(b, &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }

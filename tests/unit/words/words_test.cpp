@@ -16,14 +16,14 @@
 #include "diag/diag_internal.h"
 #include "driver/base/globals.h"
 #include "driver/options/cmdline.h"
-#include "driver/pipeline/be_words.h"
-#include "driver/pipeline/fe_words.h"
+#include "driver/words/be_words.h"
+#include "driver/words/fe_words.h"
 #include "driver/target/gcc_discovery.h"
 #include "driver/target/link.h"
 #include "driver/target/install_layout.h"
 #include "driver/target/cfg_store.h"
-#include "driver/pipeline/reconcile.h"
-#include "driver/pipeline/reconcile_early.h"
+#include "driver/reconcile/reconcile.h"
+#include "driver/reconcile/reconcile_early.h"
 
 namespace {
 
@@ -73,7 +73,8 @@ class Words : public testing::Test {
     const char *asm_name = "unset";
     add_all_qvf_fe_options(v, "src/a.f90");
     add_be_diag_options(v);
-    add_be_options(v, "src/a.f90", MT_FORTRAN_90_SOURCE, &asm_name, "a.o");
+    const compile_unit unit{"src/a.f90", MT_FORTRAN_90_SOURCE, "a.o", &asm_name, 0, 0, nullptr, false, nullptr};
+    add_be_options(v, unit);
     const std::string printed = testing::internal::GetCapturedStderr();
     if (messages != nullptr) *messages = printed;
     else EXPECT_EQ(printed, "");

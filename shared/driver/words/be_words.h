@@ -10,6 +10,7 @@
 
 #include "driver/base/argvects.h"
 #include "driver/options/options.h"
+#include "driver/words/compile_unit.h"
 
 // The assembler probe's answer, asked once per run: not given until asked, then 1
 // when the GOT workaround is needed, else 0. Set and read by add_be_options.
@@ -22,20 +23,14 @@ extern const char *be_asm_backup_file_name;
 extern const char *self_check_asm_file;
 extern const char *self_check_asm_check_file;
 
-// Appends the back-end words of one compile of `source` (of member type
-// `kind`) to `words`, `object` being its object file (or null). Stores in
-// *asm_name the assembly file the driver must then assemble, or null when the
-// compiler proper writes the object itself. The assembly file of an
+// Appends the back-end words of the compile `unit` to `words`. Stores in
+// *unit.asm_store the assembly file the driver must then assemble, or null
+// when the compiler proper writes the object itself. The assembly file of an
 // intermediate compile goes on the removal list. Reports warning
 // msg::opt1kwd1_no_effect_without_opt2kwd2 for a MOVBE choice without the
 // low-power processor set; ends the run (internal error) only on a defect of
 // the driver.
-void add_be_options(argvect &words, const char *source, int32_t kind, const char **asm_name,
-                    const char *object);
-
-// The assembly file the user asked for when compiling `source`: named by the
-// assembly output option, else after the source in the current directory.
-const char *user_assembly_name(const char *source);
+void add_be_options(argvect &words, const compile_unit &unit);
 
 // Appends "-mGLOB_debug_format=GLOB_DEBUG_FORMAT_" and the target's debug
 // format, when the target names one.

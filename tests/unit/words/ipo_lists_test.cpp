@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "driver/base/argvects.h"
-#include "driver/pipeline/be_extra_words.h"
+#include "driver/words/be_extra_words.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 // conflicts up to the IPO level), reconcile_late (build date, compatibility,
 // markers, redirections, the final conflicts), opt_level (the optimisation
 // level and its per-level defaults), output_names (the output names and the
-// options that only print a fact) and prelink (the profile and IPO checks).
+// options that only print a fact) and profile_ipo_checks (the profile and
+// IPO checks).
 #pragma once
 
 #include <cstdint>

@@ -20,3 +20,6 @@ void refuse_outputs_onto_inputs();
 // symbolic link: one under that name is error
 // cant_open_internal_argument_file1 and ends the run with 1. Returns `name`.
 const char *refuse_planted_link(const char *name);
+
+// True when the two names are one existing file (same device and inode).
+bool is_same_file(const char *a, const char *b);

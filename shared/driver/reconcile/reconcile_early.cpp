@@ -1,4 +1,4 @@
-#include "driver/pipeline/reconcile_early.h"
+#include "driver/reconcile/reconcile_early.h"
 
 #include <cstring>
 
@@ -10,7 +10,7 @@
 #include "driver/options/handlers/read_diag.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/pipeline/reconcile.h"
+#include "driver/reconcile/reconcile.h"
 #include "driver/services/tempfiles.h"
 #include "driver/target/gcc_discovery.h"
 

@@ -1,14 +1,12 @@
-#include "driver/pipeline/be_extra_words.h"
+#include "driver/words/be_extra_words.h"
 
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
 #include "driver/options/options.h"
-#include "driver/pipeline/word_rows.h"
+#include "driver/words/word_rows.h"
 #include "driver/services/gnuquery.h"
 #include "driver/target/link.h"
-#include "driver/pipeline/prelink.h"
-#include "driver/pipeline/ipo_compile.h"
-#include "driver/pipeline/profile_merge.h"
+#include "driver/reconcile/profile_ipo_checks.h"
 #include "driver/services/run_settings.h"
 #include "driver/services/tempfiles.h"
 #include "driver/target/ipo_link.h"
@@ -35,7 +33,7 @@ void add_profile_location_words(argvect &words) {
   add_text_word(words, "-mPGOPTI_pgo_dpi=", dpi_file_name);
 }
 
-void add_profile_phase_words(argvect &words) {
+void add_profile_phase_words(argvect &words, const compile_unit &unit) {
   switch (OPT_optim_pgo_phase_val) {
     case pgo_phase::gen: v_add_option(words, "-mPGOPTI_pgo_gen"); return;
     case pgo_phase::genx:
@@ -45,7 +43,7 @@ void add_profile_phase_words(argvect &words) {
       v_add_option(words, "-mPGOPTI_pgo_info");
       return;
     case pgo_phase::use:
-      merge_profiles_once();
+      if (unit.merge_profiles != nullptr) unit.merge_profiles();
       v_add_option(words, "-mPGOPTI_pgo_use");
       return;
     default: return;
@@ -75,8 +73,8 @@ const char *linker_version() {
 
 // How many objects an IPO run makes: the group's number in a group run,
 // else what "-ipo" asked for (1 for no count, -1 for "-ipo-separate").
-int32_t ipo_object_count() {
-  if (ipo_mo_phase_val == 2) return ipo_mo_file_number;
+int32_t ipo_object_count(const compile_unit &unit) {
+  if (unit.ipo_phase == 2) return unit.ipo_group;
   if (OPT_optim_ipo_mo_val == 0) return 1;
   if (OPT_optim_ipo_mo_val == ipo_objects::no_count) return 0;
   return OPT_optim_ipo_mo_val;
@@ -84,18 +82,18 @@ int32_t ipo_object_count() {
 
 // The words of a run of the IPO compilation: what it is to do, the control
 // files of the whole-program run, and the link it prepares.
-void add_ipo_run_words(argvect &words) {
+void add_ipo_run_words(argvect &words, const compile_unit &unit) {
   v_free(ipolinkv);
   ipolinkv = argvect{};
   if (OPT_optim_ipo_phase_val == ipo_phase::sv_launch || OPT_optim_ipo_phase_val == ipo_phase::with_link)
     v_add_option(words, "-mIPOPT_link");
   v_add_option(words, "-mIPOPT_ipo_activate");
   v_add_option(words, "-mIPOPT_ipo_mo_activate");
-  add_number_word(words, "-mIPOPT_ipo_mo_nfiles=", ipo_object_count());
+  add_number_word(words, "-mIPOPT_ipo_mo_nfiles=", ipo_object_count(unit));
   if (OPT_optim_ipo_mo_val != 0) v_add_option(words, "-mIPOPT_ipo_mo_max_size=0");
-  if (ipo_mo_phase_val == 1) {
+  if (unit.ipo_phase == 1) {
     add_text_word(words, "-mIPOPT_source_files_list=", ipo_source_file_list);
-    add_text_word(words, "-mIPOPT_short_data_info=", ipo_short_data_info);
+    add_text_word(words, "-mIPOPT_short_data_info=", unit.ipo_short_data_info);
     add_text_word(words, "-mIPOPT_link_script_file=", ipo_link_script_file);
     v_add_option(words, "-mIPOPT_global_data");
   }
@@ -108,16 +106,16 @@ void add_ipo_run_words(argvect &words) {
 // Outside the IPO compilation, an object of an IPO build is a stand-in that
 // carries the summary the whole-program run reads. The IPO compilation's own
 // runs get their words from it.
-void add_ipo_words(argvect &words, const char *object) {
+void add_ipo_words(argvect &words, const compile_unit &unit) {
   if (compiling_ipo_flag)
-    add_ipo_run_words(words);
+    add_ipo_run_words(words, unit);
   else if (ipo_on() && OPT_optim_spacetime_val != opt_level::O0) {
     v_add_option(words, "-mIPOPT_dummy_obj_gen");
     v_add_option(words, "-mIPOPT_summary");
   }
   if (ipo_on() && OPT_optim_ipo_ilobj_flag3 == 1) v_add_option(words, "-mIPOPT_il_in_obj");
   if (ipo_used_with_link_flag == 0) v_add_option(words, "-mIPOPT_ipo_activate_warn=FALSE");
-  add_text_word(words, "-mIPOPT_obj_output_file_name=", object);
+  add_text_word(words, "-mIPOPT_obj_output_file_name=", unit.object);
   if (OPT_optim_class_analysis_flag == 0) v_add_option(words, "-mIPOPT_class_analysis_activate=FALSE");
 }
 
@@ -127,11 +125,11 @@ void add_linker_version_word(argvect &words) {
 
 }  // namespace
 
-void add_be_additional_options(argvect &words, const char *object) {
+void add_be_additional_options(argvect &words, const compile_unit &unit) {
   add_profile_location_words(words);
-  add_profile_phase_words(words);
+  add_profile_phase_words(words, unit);
   add_function_order_words(words);
-  add_ipo_words(words, object);
+  add_ipo_words(words, unit);
   if (OPT_optim_prof_loop_val != 0) add_number_word(words, "-mP2OPT_loop_prof=", OPT_optim_prof_loop_val);
   add_linker_version_word(words);
 }

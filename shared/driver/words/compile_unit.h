@@ -1,0 +1,21 @@
+// What one run of the compiler proper compiles, as the runner that starts it
+// fills it in for the word builders (be_words.h, be_extra_words.h): the file,
+// where its outputs go, and which run of the IPO compilation or of the
+// self-check it is. The builders read it and nothing the runners set.
+#pragma once
+
+#include <cstdint>
+
+struct compile_unit {
+  const char *source;        // the source the words name
+  int32_t kind;              // its member type
+  const char *object;        // its object file, or null
+  const char **asm_store;    // receives the assembly file the driver assembles, or null
+  int32_t ipo_phase;         // 1: the IPO whole-program run, 2: a group run, else 0
+  int32_t ipo_group;         // the group's number in a group run
+  const char *ipo_short_data_info;  // the whole-program run's short-data control file
+  bool self_check;           // the self-check rerun, which names its own assembly file
+  // Runs the profile merge that a profile-use compile needs before its words
+  // are complete; null for none.
+  void (*merge_profiles)();
+};
