@@ -24,8 +24,6 @@ void require(const void *arg, error_site where) {
   if (arg == nullptr) fatal(where);
 }
 
-bool is_dir_separator(char c) { return c == '/' || c == '\\'; }
-
 // The later of the last slash and the last backslash, or null.
 const char *last_dir_separator(const char *path) {
   const char *slash = std::strrchr(path, '/');
@@ -49,6 +47,8 @@ char *pool_copy(const char *text, size_t len) {
 }
 
 }  // namespace
+
+bool is_dir_separator(char c) { return c == '/' || c == '\\'; }
 
 void out_of_memory() { fatal(site::memory_exhausted, get_drv_text(msg::driver_out_of_memory)); }
 

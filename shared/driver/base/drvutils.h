@@ -88,6 +88,8 @@ char *make_output_name(const char *output, const char *source, const char *ext, 
 // Turns every backslash of `text` into a slash, in place; null is an
 // internal error.
 void convert_dir_separators(char *text);
+// Whether `c` is a slash or a backslash.
+bool is_dir_separator(char c);
 // 1 when `text` ends in a slash or a backslash; 0 for a null or empty text.
 int last_char_is_dir_separator(const char *text);
 // The longest existing path, a new pool string, matching `pattern`: its head

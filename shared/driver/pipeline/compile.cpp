@@ -242,12 +242,10 @@ int32_t compile_source(int32_t index, int32_t slot) {
                  nullptr, 0, slot, false};
   slot_job_started = false;
   // The object is the user's until the run is over: a step cut short by a
-  // signal must not leave half of it (a slot job forgets it when it ends).
+  // signal must not leave half of it. The route that makes it whole, or
+  // the slot job's completion, forgets it.
   if (phase::assembles(OPT_phaselim_val)) note_output(job.obj);
-  if (OPT_save_temp_files_flag3 == 1 && OPT_obj_output_name == nullptr) refuse_planted_link(job.obj);
   int32_t status = release_slot(job, source_steps(job));
-  if (status == 0 && !(job.started_in_slot && echo_level::runs(drv_trace_level)))
-    forget_partial_outputs(job.name, nullptr, job.obj);
   if (status != 0 && OPT_sv_launch_flag) warn(msg::sv_not_called);
   return status;
 }
@@ -277,9 +275,7 @@ int32_t do_ffe_fbe(const char *source, int32_t kind, const char **asm_store, con
   argvect tail{};
   if (preprocessed_before_compile(kind)) {
     const char *out = kept_preprocessed_name(source, kind);
-    if (out != nullptr) {
-      refuse_planted_link(out);
-    } else {
+    if (out == nullptr) {
       out = temp_name(suffix);
       rmv_add(out, pp_kind);
     }

@@ -20,7 +20,7 @@ namespace {
 
 bool only_separators(const char *name) {
   for (const char *p = name; *p != '\0'; p++)
-    if (*p != '/' && *p != '\\') return false;
+    if (!is_dir_separator(*p)) return false;
   return true;
 }
 
@@ -53,6 +53,18 @@ void add(std::vector<const char *> &names, const char *name) {
   if (name != nullptr && name[0] != '\0') names.push_back(name);
 }
 
+bool saves_temps() { return OPT_save_temp_files_flag3 == 1; }
+
+// What "-save-temps" and "-keep" keep of source s in the current directory.
+void add_kept_intermediates(std::vector<const char *> &out, int32_t s) {
+  const char *source = sourcev.items[s];
+  const int32_t kind = sourcev.types[s];
+  if (!phase::full_compile(OPT_phaselim_val) || is_assembly_kind(kind)) return;
+  add(out, kept_preprocessed_name(source, kind));
+  if (!saves_temps() || !phase::assembles(OPT_phaselim_val)) return;
+  if (OPT_use_asm_flag) add(out, assembly_in_current_dir(source));
+}
+
 // The files the steps of source s write under names of the user's.
 void add_source_outputs(std::vector<const char *> &out, int32_t s) {
   const char *source = sourcev.items[s];
@@ -66,10 +78,8 @@ void add_source_outputs(std::vector<const char *> &out, int32_t s) {
   if (!phase::full_compile(limit)) return;
   if (phase::assembles(limit)) add(out, objlibuv.items[sourcev.links[s]]);
   if (is_assembly_kind(kind)) return;
-  add(out, kept_preprocessed_name(source, kind));
   if (limit == phase::assembly && kind <= MT_VMS_FORTRAN_SOURCE) add(out, user_assembly_name(source));
-  if (phase::assembles(limit) && OPT_save_temp_files_flag3 == 1 && OPT_use_asm_flag)
-    add(out, make_name(source, asm_ext, 0, 1));
+  add_kept_intermediates(out, s);
 }
 
 std::vector<const char *> user_outputs() {
@@ -125,17 +135,23 @@ void refuse_outputs_onto_inputs() {
   }
 }
 
-const char *refuse_planted_link(const char *name) {
-  struct stat st;
-  if (name != nullptr && lstat(name, &st) == 0 && S_ISLNK(st.st_mode)) {
+void refuse_planted_links() {
+  std::vector<const char *> kept;
+  for (int32_t s = 0; s < sourcev.cnt; s++) add_kept_intermediates(kept, s);
+  if (saves_temps() && phase::assembles(OPT_phaselim_val)) {
+    if (OPT_obj_output_name == nullptr)
+      for (int32_t s = 0; s < sourcev.cnt; s++) add(kept, objlibuv.items[sourcev.links[s]]);
+    if (be_asm_backup_file_flag && !OPT_use_asm_flag && sourcev.cnt > 0) add(kept, kept_backup_assembly_name());
+  }
+  for (const char *name : kept) {
+    struct stat st;
+    if (lstat(name, &st) != 0 || !S_ISLNK(st.st_mode)) continue;
     error(msg::cant_open_internal_argument_file1, name);
     driver_exit(1);
   }
-  return name;
 }
 
 bool is_same_file(const char *a, const char *b) {
-  struct stat sa {}, sb {};
-  if (stat(a, &sa) != 0 || stat(b, &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  const file_identity ia = identify(a), ib = identify(b);
+  return ia.exists && ib.exists && ia.dev == ib.dev && ia.ino == ib.ino;
 }

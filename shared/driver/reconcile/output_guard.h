@@ -16,10 +16,11 @@ void refuse_empty_output_names();
 // is command-line error input_is_output1 naming the input, status 1.
 void refuse_outputs_onto_inputs();
 
-// A kept intermediate in the current directory is never written through a
-// symbolic link: one under that name is error
-// cant_open_internal_argument_file1 and ends the run with 1. Returns `name`.
-const char *refuse_planted_link(const char *name);
+// The intermediates "-save-temps" and "-keep" keep in the current directory
+// (the preprocessed source, the assembly file, the object, the backup
+// assembly file) are never written through a symbolic link: one under such
+// a name is error cant_open_internal_argument_file1 and ends the run with 1.
+void refuse_planted_links();
 
 // True when the two names are one existing file (same device and inode).
 bool is_same_file(const char *a, const char *b);

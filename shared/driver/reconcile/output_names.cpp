@@ -127,6 +127,7 @@ void name_outputs() {
   name_objects();
   name_link_outputs();
   refuse_outputs_onto_inputs();
+  refuse_planted_links();
 }
 
 bool is_free_form_kind(int32_t kind) { return kind == MT_FORTRAN_90_PREPROC_IN || kind == MT_FORTRAN_90_SOURCE; }
@@ -157,5 +158,12 @@ const char *preprocess_only_output(const char *source, int32_t kind) {
 const char *user_assembly_name(const char *source) {
   if (OPT_asm_output_name != nullptr)
     return make_output_name(OPT_asm_output_name, source, asm_ext, OPT_asm_output_val);
-  return make_name(source, asm_ext, 0, 1);
+  return assembly_in_current_dir(source);
+}
+
+const char *assembly_in_current_dir(const char *source) { return make_name(source, asm_ext, 0, 1); }
+
+const char *kept_backup_assembly_name() {
+  if (objlibuv.cnt == 0) fatal(site::asm_backup_without_object);
+  return make_name(objlibuv.items[0], concat("_as_", asm_ext), 1, 1);
 }

@@ -16,7 +16,7 @@ extern const char *numerical_version_str;
 // The whole step: refuse_output_names_for_several_sources and
 // refuse_empty_output_names, then the print-only answer (driver_exit(0)
 // after it), then name_objects and name_link_outputs, and last
-// refuse_outputs_onto_inputs (output_guard.h).
+// refuse_outputs_onto_inputs and refuse_planted_links (output_guard.h).
 void name_outputs();
 
 // "-o" for the assembly or object of more than one source: command-line
@@ -56,3 +56,13 @@ const char *preprocess_only_output(const char *source, int32_t kind);
 // The assembly file the user asked for when compiling `source`: named by the
 // assembly output option, else after the source in the current directory.
 const char *user_assembly_name(const char *source);
+
+// The assembly file of `source` in the current directory: its base name
+// with the assembly suffix (what "-save-temps" keeps when the driver
+// assembles).
+const char *assembly_in_current_dir(const char *source);
+
+// The compiler proper's backup assembly file that "-save-temps" keeps:
+// beside the first item of the link list, with "_as_" and the assembly
+// suffix. Internal error when the link list is empty.
+const char *kept_backup_assembly_name();

@@ -113,15 +113,21 @@ void check_argfile_args(const char *name, char *const *argv, int32_t mode) {
   }
 }
 
-// One argument a line; false when a line could not be written.
-bool write_args(FILE *f, char *const *argv, int32_t mode) {
+// One argument a line, after the command.
+std::string argfile_text(char *const *argv, int32_t mode) {
+  std::string text;
   for (int i = 1; argv[i] != nullptr; i++) {
-    const char *text = argv[i];
-    if (mode == ARGS_IN_FILE_QUOTED && std::strchr(text, ' ') != nullptr) text = quoted(text);
-    std::fputs(text, f);
-    std::fputc('\n', f);
+    const char *arg = argv[i];
+    if (mode == ARGS_IN_FILE_QUOTED && std::strchr(arg, ' ') != nullptr) arg = quoted(arg);
+    text += arg;
+    text += '\n';
   }
-  bool failed = std::ferror(f) != 0;
+  return text;
+}
+
+// Writes the text and closes the stream; false when that failed.
+bool write_text(FILE *f, const std::string &text) {
+  bool failed = std::fwrite(text.data(), 1, text.size(), f) != text.size();
   if (std::fclose(f) != 0) failed = true;
   return !failed;
 }
@@ -138,21 +144,21 @@ bool write_args(FILE *f, char *const *argv, int32_t mode) {
 
 // The file the tool reads: the run's own, in its private temporary
 // directory, made new.
-void write_argfile(const char *name, char *const *argv, int32_t mode) {
+void write_argfile(const char *name, const std::string &text) {
   int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   FILE *f = fd < 0 ? nullptr : fdopen(fd, "w");
   if (f == nullptr) {
     if (fd >= 0) close(fd);
     argfile_not_opened(name);
   }
-  if (!write_args(f, argv, mode)) argfile_not_written(name);
+  if (!write_text(f, text)) argfile_not_written(name);
 }
 
 // The copy kept for the user under its fixed name: written beside it under
 // a name of its own and renamed into place, so that runs side by side in
 // one directory never read or write each other's half. A symbolic link
 // under the fixed name is refused, never written through or replaced.
-void write_kept_argfile(const char *name, char *const *argv, int32_t mode) {
+void write_kept_argfile(const char *name, const std::string &text) {
   struct stat st;
   if (lstat(name, &st) == 0 && S_ISLNK(st.st_mode)) argfile_not_opened(name);
   std::string part = std::string(name) + ".XXXXXX";
@@ -163,7 +169,7 @@ void write_kept_argfile(const char *name, char *const *argv, int32_t mode) {
   fchmod(fd, 0666 & ~mask);  // as a file the user made
   FILE *f = fdopen(fd, "w");
   if (f == nullptr) close(fd);
-  if (f == nullptr || !write_args(f, argv, mode) || rename(part.c_str(), name) != 0) {
+  if (f == nullptr || !write_text(f, text) || rename(part.c_str(), name) != 0) {
     unlink(part.c_str());
     argfile_not_written(name);
   }
@@ -188,10 +194,11 @@ int32_t callsys_nowait(const char *command, char *const *argv, const char *out,
     char *kept_name = kept ? kept_argfile_name(command, slot) : nullptr;
     char *name = !kept || echo_level::runs(drv_trace_level) ? temp_name("arg") : nullptr;
     check_argfile_args(kept ? kept_name : name, argv, mode);
-    if (kept) write_kept_argfile(kept_name, argv, mode);
+    const std::string text = argfile_text(argv, mode);
+    if (kept) write_kept_argfile(kept_name, text);
     if (name != nullptr) {
       rmv_add(name, MT_FILE);
-      write_argfile(name, argv, mode);
+      write_argfile(name, text);
       file_argv[0] = argv[0];
       file_argv[1] = concat("@", name);
       file_argv[2] = nullptr;

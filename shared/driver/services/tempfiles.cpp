@@ -29,8 +29,6 @@ constexpr int32_t kNameLimit = 8190;
 std::string private_dir;           // empty until the first temporary name
 std::set<std::string> used_stems;  // a removed name is never handed out twice
 
-bool is_dir_separator(char c) { return c == '/' || c == '\\'; }
-
 // Only a directory this process may write and search will do.
 bool acceptable_temp_dir(const char *value) {
   if (value == nullptr || value[0] == '\0') return false;

@@ -113,9 +113,7 @@ bool compiler_writes_object() { return OPT_phaselim_val > phase::assembly && OPT
 void add_asm_backup_word(argvect &words) {
   if (!be_asm_backup_file_flag || !compiler_writes_object()) return;
   if (OPT_save_temp_files_flag3 == 1) {
-    if (objlibuv.cnt == 0) fatal(site::asm_backup_without_object);
-    be_asm_backup_file_name = make_name(objlibuv.items[0], concat("_as_", asm_ext), 1, 1);
-    refuse_planted_link(be_asm_backup_file_name);
+    be_asm_backup_file_name = kept_backup_assembly_name();
   } else {
     be_asm_backup_file_name = temp_name("as_.s");
     rmv_add(be_asm_backup_file_name, MT_FILE);
@@ -189,8 +187,7 @@ void add_assembly_words(argvect &words) {
   if (for_user)
     name = user_assembly_name(current->source);
   else if (OPT_use_asm_flag)
-    name = OPT_save_temp_files_flag3 == 1 ? refuse_planted_link(make_name(current->source, asm_ext, 0, 1))
-                                          : temp_name(asm_ext);
+    name = OPT_save_temp_files_flag3 == 1 ? assembly_in_current_dir(current->source) : temp_name(asm_ext);
   else {
     *current->asm_store = nullptr;
     return;
