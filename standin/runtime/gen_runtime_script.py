@@ -13,13 +13,14 @@ that a shared library of the link refers to, and the dynamic linker binds
 the library's versioned reference to the program's unversioned definition.
 The build runs
 
-    gen_runtime_script.py NM TEMPLATE ENTRIES SHARED ARCHIVE OUTPUT NAME=VALUE...
+    gen_runtime_script.py ENTRIES NM SHARED ARCHIVE TEMPLATE NAME=VALUE... OUTDIR
 
-TEMPLATE's "@NAME@" words are replaced by the values given, and the line
-"@TULVO_SHARED_ENTRIES@" by the EXTERN list. When SHARED or ARCHIVE is not
-a file (GCC named neither), the list is left out. A row that matches no
-name, or a word left unreplaced, stops it with "file:line: what is wrong"
-and a nonzero status, and nothing is written.
+which writes OUTDIR/libqfcore.ld from TEMPLATE libqfcore.ld.in: its "@NAME@"
+words replaced by the values given, and the line "@TULVO_SHARED_ENTRIES@"
+by the EXTERN list. When SHARED or ARCHIVE is not a file (GCC named
+neither), the list is left out. A row that matches no name, or a word left
+without a value, stops it with "file:line: what is wrong" and a nonzero
+status, and nothing is written.
 """
 
 import os
@@ -116,11 +117,12 @@ def fill(template, values, entries):
 
 def main():
     if len(sys.argv) < 7:
-        sys.exit('usage: gen_runtime_script.py NM TEMPLATE ENTRIES SHARED ARCHIVE '
-                 'OUTPUT NAME=VALUE...')
-    nm, template, entries_file, shared, archive, output = sys.argv[1:7]
+        sys.exit('usage: gen_runtime_script.py ENTRIES NM SHARED ARCHIVE TEMPLATE '
+                 'NAME=VALUE... OUTDIR')
+    entries_file, nm, shared, archive, template = sys.argv[1:6]
+    outdir = sys.argv[-1]
     values = {}
-    for setting in sys.argv[7:]:
+    for setting in sys.argv[6:-1]:
         name, eq, value = setting.partition('=')
         if not eq:
             sys.exit('gen_runtime_script.py: not NAME=VALUE: %s' % setting)
@@ -130,9 +132,11 @@ def main():
     if os.path.isfile(shared) and os.path.isfile(archive):
         names = shared_entries(nm, rows, shared, archive)
     text = fill(template, values, extern_list(names))
-    directory, name = os.path.split(os.path.abspath(output))
-    os.makedirs(directory, exist_ok=True)
-    write_replacing(directory, name, text)
+    name = os.path.basename(template)
+    if name.endswith('.in'):
+        name = name[:-len('.in')]
+    os.makedirs(outdir, exist_ok=True)
+    write_replacing(outdir, name, text)
 
 
 if __name__ == '__main__':
