@@ -15,8 +15,10 @@ $(BUILD)/build.ninja: | setup
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD)
 
-demo: setup build
-	cd $(BUILD) && env -u LIBRARY_PATH ./stage/bin/tulvo ../examples/hello.f90 -o hello && ./hello
+# The demo builds only the staged tree it runs, not the tests.
+demo: setup $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target stage
+	cd $(BUILD) && env -u LIBRARY_PATH ./stage/bin/tulvo $(CURDIR)/examples/hello.f90 -o hello && ./hello
 
 # Tests build with warnings as errors.
 check: setup $(BUILD)/build.ninja

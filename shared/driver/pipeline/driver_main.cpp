@@ -22,6 +22,7 @@
 #include "driver/services/hostdep.h"
 #include "driver/services/run_settings.h"
 #include "driver/services/runtool.h"
+#include "driver/services/std_streams.h"
 #include "driver/services/tempfiles.h"
 #include "driver/services/version.h"
 #include "driver/target/install_layout.h"
@@ -136,6 +137,7 @@ int32_t link_or_check(int32_t status) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  open_closed_standard_streams();
   set_exit_hooks();
   reopen_console_output_files();
   prog_name = make_name(argv[0], "", 0, 1);

@@ -48,10 +48,12 @@ void use_english_messages() {
   }
 }
 
-// Opens `path` for appending on descriptor `fd`.
+// Opens `path` for appending on descriptor `fd`. With `fd` closed the
+// file may open on `fd` itself: it then stays, without close-on-exec.
 bool append_to(const char *path, int fd) {
   int f = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (f < 0) return false;
+  if (f == fd) return fcntl(fd, F_SETFD, 0) >= 0;
   bool ok = dup2(f, fd) >= 0;
   close(f);
   return ok;
