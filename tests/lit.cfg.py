@@ -23,7 +23,9 @@ config.environment = {
 }
 # The sanitizer build's settings reach the driver, the stand-ins and the
 # test tools; the test format sends their reports to files of the test's own.
-for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "ASAN_SYMBOLIZER_PATH"):
+# PIN_WRITE=1 renews the pinned files (Inputs/words/pin.sh) instead of
+# comparing with them.
+for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "ASAN_SYMBOLIZER_PATH", "PIN_WRITE"):
     if name in os.environ:
         config.environment[name] = os.environ[name]
 

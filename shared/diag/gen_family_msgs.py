@@ -24,7 +24,7 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'util'))
-from genfile import write_replacing  # noqa: E402
+from genfile import write_if_changed  # noqa: E402
 
 PARTS = {"front": "family_front.def", "back": "family_back.def"}
 SEVERITIES = ("error", "warning", "remark", "text")
@@ -179,7 +179,7 @@ def main():
     parts = rows(read_blocks(blocks_path))
     os.makedirs(outdir, exist_ok=True)
     for part, name in PARTS.items():
-        write_replacing(outdir, name, HEADER + "".join(parts[part]))
+        write_if_changed(outdir, name, HEADER + "".join(parts[part]))
 
 
 if __name__ == "__main__":

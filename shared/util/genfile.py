@@ -1,8 +1,10 @@
-"""What the table generators share: writing an output file whole.
+"""What the table generators share: writing an output file whole, and only
+when its text changed.
 
 A generator writes through a temporary file beside the output and renames
 it into place, so a reader (the build) sees the old file or the new one,
-never a part of one.
+never a part of one. An output whose text is already the new text is left
+as it is, with its time: the build then finds nothing behind it to redo.
 """
 
 import os
@@ -20,3 +22,16 @@ def write_replacing(directory, name, text):
     except BaseException:
         os.unlink(tmp)
         raise
+
+
+def write_if_changed(directory, name, text):
+    """Writes `text` as directory/name unless the file holds it already;
+    returns whether it wrote."""
+    try:
+        with open(os.path.join(directory, name)) as f:
+            if f.read() == text:
+                return False
+    except (FileNotFoundError, UnicodeDecodeError):
+        pass
+    write_replacing(directory, name, text)
+    return True

@@ -2,7 +2,8 @@
 
 Each entry's name, with its leading "-" (and its keyword after "=" where it
 has one), becomes one libFuzzer dictionary line, so that mutations reach
-every entry of the table rather than the few the seeds hold.
+every entry of the table rather than the few the seeds hold. A marked row
+stands for the entries the table generator expands it to.
 
 Usage: option_dict.py options_catalog.txt output.dict
 """
@@ -10,8 +11,11 @@ Usage: option_dict.py options_catalog.txt output.dict
 import os
 import sys
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..', '..', 'shared', 'util'))
-from genfile import write_replacing  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..', '..', 'shared', 'driver', 'options'))
+from genfile import write_if_changed  # noqa: E402
+from gen_options_def import expanded_rows  # noqa: E402
 
 
 def quoted_fields(line):
@@ -23,20 +27,17 @@ def quoted_fields(line):
 def main(catalogue, output):
     words = []
     seen = set()
-    with open(catalogue) as f:
-        for number, line in enumerate(f, 1):
-            if not line.startswith('"'):
-                continue
-            fields = quoted_fields(line)
-            if fields is None or any(not c.isprintable() or c == '\\' for c in ''.join(fields)):
-                sys.exit(f'{catalogue}:{number}: a name and keyword, quoted and printable, begin the row')
-            name, keyword = fields
-            word = '-' + name + ('=' + keyword if keyword else '')
-            if word not in seen:
-                seen.add(word)
-                words.append(word)
+    for (_, number), line in expanded_rows(catalogue):
+        fields = quoted_fields(line)
+        if fields is None or any(not c.isprintable() or c == '\\' for c in ''.join(fields)):
+            sys.exit(f'{catalogue}:{number}: a name and keyword, quoted and printable, begin the row')
+        name, keyword = fields
+        word = '-' + name + ('=' + keyword if keyword else '')
+        if word not in seen:
+            seen.add(word)
+            words.append(word)
     text = ''.join(f'"{w}"\n' for w in words)
-    write_replacing(os.path.dirname(os.path.abspath(output)), os.path.basename(output), text)
+    write_if_changed(os.path.dirname(os.path.abspath(output)), os.path.basename(output), text)
 
 
 if __name__ == '__main__':

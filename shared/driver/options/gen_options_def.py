@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes options.def and handlers.def from options_catalog.txt.
+"""Writes options.def, handlers.def and option_globals.def from
+options_catalog.txt.
 
 The catalogue lists the option table's entries grouped by what they set;
 the matcher needs them in table order instead: grouped by the first
@@ -10,14 +11,20 @@ orders in SAME_NAME_ORDER, KEYWORDS_FIRST, KEYWORDS_AROUND and
 PLAIN_FIRST; a shared name that mixes keyword and plain entries without
 a rule is an error, because their order decides what a word selects.
 
-It also checks that every target is declared in optglobs.def with the kind
-its suffix names. The build runs
+A row may stand for a family of mechanical spellings (its marks, see
+expand_row); a value may be a name of the headers given (`phase::object`),
+which the generator reads from their `inline constexpr` integers.
 
-    gen_options_def.py options_catalog.txt optglobs.def OUTDIR
+Every option global a row names is declared with the kind its suffix
+names; optglobs.def adds the globals no row names, sorted by name. The
+registry (option_globals.def) holds both, sorted by name. The build runs
 
-which writes OUTDIR/options.def and OUTDIR/handlers.def. A bad row stops it
-with "file:line: what is wrong" and a nonzero status, and nothing is
-written.
+    gen_options_def.py options_catalog.txt optglobs.def HEADER... OUTDIR
+
+which writes OUTDIR/options.def, OUTDIR/handlers.def and
+OUTDIR/option_globals.def, each only when its text changed. A bad row
+stops it with "file:line: what is wrong" and a nonzero status, and
+nothing is written.
 """
 
 import os
@@ -26,7 +33,7 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'util'))
-from genfile import write_replacing  # noqa: E402
+from genfile import write_if_changed  # noqa: E402
 
 # First characters of the groups, in table order.
 GROUPS = '#-01678BCDEFGIKLNOPQSTUVWXYZabcdefghiklmnopqrstuvwxyz'
@@ -123,6 +130,10 @@ AVAILABILITY = {'ignored': 'availability::ignored',
 WORDS = {'form': FORMS, 'type': TYPES, 'mode': MODES, 'avail': AVAILABILITY}
 
 
+# The headers whose names a value may give, for the messages.
+HEADER_NAMES = []
+
+
 def fail(where, msg):
     """Stops at a bad row: where is (file, line)."""
     sys.exit('%s:%d: %s' % (where[0], where[1], msg))
@@ -154,7 +165,7 @@ def split_fields(where, line):
     return e
 
 
-def parse_entry(where, line, decl):
+def parse_entry(where, line, names):
     e = split_fields(where, line)
     if not IDENT.fullmatch(e['handler']):
         fail(where, 'handler %r is not a name' % e['handler'])
@@ -169,34 +180,169 @@ def parse_entry(where, line, decl):
         fail(where, 'form %s with type %s' % (e['form'], e['type']))
     if not re.fullmatch(r'0x[0-9a-fA-F]{1,8}|\d+', e['excluded']) or int(e['excluded'], 0) >= 2**32:
         fail(where, 'excluded feature bits %r are not a 32-bit number' % e['excluded'])
-    e['value_text'] = value_text(where, e['value'])
-    e['targets'] = target_fields(e, 'target', decl) + target_fields(e, 'target2', decl)
+    e['targets'] = target_fields(e, 'target') + target_fields(e, 'target2')
+    e['value_text'] = value_text(e, names)
     return e
 
 
-def read_catalog(path, decl):
+def read_catalog(path, names):
     entries = []
-    with open(path) as f:
-        for lineno, line in enumerate(f, 1):
-            if line.strip() and not line.startswith('#'):
-                entries.append(parse_entry((path, lineno), line, decl))
+    for where, line in expanded_rows(path):
+        entries.append(parse_entry(where, line, names))
     return entries
 
 
-def value_text(where, v):
-    m = re.fullmatch(r'pack\((\d+),(-|-?\d+)\)', v)
+# Marks that may open a row, each adding the spellings it names: "+_" the
+# underscore twin (every inner "-" of the name an "_"), "+-" the name with
+# a trailing "-" and "+no-" the name after "no-", both storing the opposite
+# flag value. The rows come out in the catalogue's order of old: for each
+# spelling (the name, then its twin) the "-" form before it, then the
+# "no-" forms.
+MARKS = ('+_', '+-', '+no-')
+
+
+def twin(name):
+    inner = name[1:-1].replace('-', '_')
+    return name[:1] + inner + name[-1:] if len(name) > 1 else name
+
+
+def expand_row(where, line):
+    """The rows one catalogue line stands for, as (where, text) pairs."""
+    toks = TOKEN.findall(line)
+    marks = []
+    while toks and toks[0].startswith('+'):
+        if toks[0] not in MARKS or toks[0] in marks:
+            fail(where, 'mark %s is none of %s, or given twice' % (toks[0], ' '.join(MARKS)))
+        marks.append(toks.pop(0))
+    if not marks:
+        return [(where, line)]
+    if len(toks) != len(FIELDS) or not quoted(toks[0]):
+        fail(where, 'marks %s stand before no row' % ' '.join(marks))
+    name, value = toks[0][1:-1], toks[FIELDS.index('value')]
+    negated = '+-' in marks or '+no-' in marks
+    if negated and (toks[FIELDS.index('handler')] != 'Read_Flag' or value not in ('0', '1')):
+        fail(where, 'a "-" or "no-" form is the opposite of a Read_Flag value 0 or 1')
+    spellings = [name]
+    if '+_' in marks:
+        if twin(name) == name:
+            fail(where, '%r has no inner "-" to twin' % name)
+        spellings.append(twin(name))
+    opposite = '1' if value == '0' else '0'
+    out = []
+    for s in spellings:
+        if '+-' in marks:
+            out.append((s + '-', opposite))
+        out.append((s, value))
+    if '+no-' in marks:
+        out.extend(('no-' + s, opposite) for s in spellings)
+    rows = []
+    for s, v in out:
+        fields = list(toks)
+        fields[0], fields[FIELDS.index('value')] = '"%s"' % s, v
+        rows.append((where, ' '.join(fields) + '\n'))
+    return rows
+
+
+def expanded_rows(path):
+    """Every row of the catalogue in its order, the marked ones expanded."""
+    rows = []
+    with open(path) as f:
+        for lineno, line in enumerate(f, 1):
+            if line.strip() and not line.startswith('#'):
+                rows.extend(expand_row((path, lineno), line))
+    return rows
+
+
+# Where a row names no _val global, the global its handler stores the
+# value in.
+IMPLIED_GLOBAL = {'Read_Phase': 'OPT_phaselim_val', 'Read_Preproc_Phase': 'OPT_phaselim_val'}
+# Handlers whose value is a code they read: it is given by name too.
+CODE_HANDLERS = {'Read_Asm_Config_Enum', 'Read_Source_Lang', 'Read_OS_Target'}
+FAMILY_SECTION = '// ---- Values of the option globals'
+CONSTANT = re.compile(r'inline constexpr \w+ (\w+) = (-?(?:0[xX][0-9a-fA-F]+|\d+));')
+
+
+def read_value_names(headers):
+    """The integer constants of the headers, "ns::name" or "NAME", with the
+    patterns of the option globals a family of options.h holds."""
+    names, families = {}, {}
+    for path in headers:
+        with open(path) as f:
+            lines = f.read().split('\n')
+        space, in_families, comment = None, False, []
+        for line in lines:
+            in_families = in_families or line.startswith(FAMILY_SECTION)
+            m = re.match(r'namespace (\w+) \{', line)
+            if m:
+                space = m.group(1)
+                if in_families:
+                    g = re.match(r'(OPT_[\w*]+)((?:(?:\s*,\s*|\s+and\s+)OPT_[\w*]+)*)', ' '.join(comment))
+                    if g:
+                        families[space] = [re.compile(n.replace('*', r'\w*') + '$')
+                                           for n in re.findall(r'OPT_[\w*]+', g.group(0))]
+            elif line.startswith('}'):
+                space = None
+            c = CONSTANT.match(line)
+            if c:
+                names[(space + '::' if space else '') + c.group(1)] = int(c.group(2), 0)
+            comment = comment + [line[2:].strip()] if line.startswith('//') else []
+    return names, families
+
+
+def row_globals(e):
+    """The _val globals whose value a row gives."""
+    gs = [e[f] for f in ('target', 'target2') if e[f].endswith('_val')]
+    if not gs and e['handler'] in IMPLIED_GLOBAL:
+        return [IMPLIED_GLOBAL[e['handler']]]
+    return gs
+
+
+def named_family(e, families):
+    """The family of options.h that holds a global of the row, if any."""
+    for space, patterns in families.items():
+        for g in row_globals(e):
+            if any(p.match(g) for p in patterns):
+                return space, g
+    return None
+
+
+def resolve(e, text, names):
+    """The number a value word stands for: a number or a known name."""
+    where, (names, families) = e['where'], names
+    if re.fullmatch(r'-?\d+', text):
+        family = named_family(e, families)
+        if int(text) != 0 and (family or e['handler'] in CODE_HANDLERS):
+            fail(where, 'value %s is a digit: give the name of %s' %
+                 (text, family[0] + '::' if family else 'the code %s reads' % e['handler']))
+        return int(text)
+    if text not in names:
+        fail(where, 'value %s is no name of %s' % (text, ', '.join(HEADER_NAMES)))
+    space = text.split('::')[0] if '::' in text else None
+    if space in families and not any(p.match(g) for p in families[space] for g in row_globals(e)):
+        fail(where, '%s names a value of another option global than %s'
+             % (text, ' or '.join(row_globals(e)) or 'the row names'))
+    return names[text]
+
+
+def value_text(e, names):
+    where, v = e['where'], e['value']
+    m = re.fullmatch(r'pack\((\d+),(-|[^,()]+)\)', v)
     if m:
         mx, df = m.groups()
         if not 0 <= int(mx) <= 255:
             fail(where, 'maximum %s is not 0 to 255' % mx)
         if df == '-':
             return 'VAL_PACK(%s, 0, 0)' % mx
-        if not -32768 <= int(df) <= 32767:
+        n = resolve(e, df, names) if not re.fullmatch(r'-?\d+', df) else int(df)
+        if not -32768 <= n <= 32767:
             fail(where, 'default %s is not a 16-bit number' % df)
-        return 'VAL_PACK(%s, 1, %s)' % (mx, df)
-    if not re.fullmatch(r'-?\d+', v) or not -2**31 <= int(v) < 2**31:
-        fail(where, 'value %r is neither pack(max,default) nor a 32-bit number' % v)
-    return v
+        return 'VAL_PACK(%s, 1, %d)' % (mx, n)
+    if not re.fullmatch(r'-?\d+|\w+(::\w+)?', v):
+        fail(where, 'value %r is neither pack(max,default), a name nor a 32-bit number' % v)
+    n = resolve(e, v, names)
+    if not -2**31 <= n < 2**31:
+        fail(where, 'value %r is not a 32-bit number' % v)
+    return str(n)
 
 
 def same_name_order(name, group):
@@ -256,28 +402,41 @@ def table_order(path, entries):
     return ordered
 
 
-def declared_globals(path):
-    """The kind of each option global that optglobs.def declares."""
-    decl = {}
+def registry(path, entries):
+    """Every option global, (name, kind) sorted by name: those the rows
+    name, with the kinds of their suffixes, and the rows of optglobs.def,
+    which must be sorted by name and name no global of the catalogue."""
+    globs = {}
+    for e in entries:
+        for field in ('target', 'target2'):
+            if e[field] != '-':
+                globs[e[field]] = kind_of(e[field], e['where'])
+    previous = ''
     with open(path) as f:
         for lineno, line in enumerate(f, 1):
             if not line.strip() or line.startswith('//'):
                 continue
+            where = (path, lineno)
             m = re.fullmatch(r'OPTGLOB\((\w+), (\w+)\)\n?', line)
             if not m or m.group(1) not in TK:
-                fail((path, lineno), 'not OPTGLOB(kind, name) with a known kind')
-            decl[m.group(2)] = m.group(1)
-    return decl
+                fail(where, 'not OPTGLOB(kind, name) with a known kind')
+            kind, g = m.groups()
+            if kind_of(g, where) != kind:
+                fail(where, '%s has the suffix of another kind than %s' % (g, kind))
+            if g.encode() <= previous.encode():
+                fail(where, '%s is out of its order: the rows are sorted by name, once each' % g)
+            if g in globs:
+                fail(where, '%s is named by a catalogue row, which declares it' % g)
+            previous = g
+            globs[g] = kind
+    return sorted(globs.items(), key=lambda item: item[0].encode())
 
 
-def target_fields(e, field, decl):
+def target_fields(e, field):
     g = e[field]
     if g == '-':
         return 'TK_NONE', 'nullptr'
-    kind = kind_of(g, e['where'])
-    if decl.get(g) != kind:
-        fail(e['where'], '%s is not declared as %s in optglobs.def' % (g, kind))
-    return TK[kind], '&' + g
+    return TK[kind_of(g, e['where'])], '&' + g
 
 
 def c_string(s):
@@ -285,10 +444,12 @@ def c_string(s):
 
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit('usage: gen_options_def.py CATALOG OPTGLOBS OUTDIR')
-    catalog, optglobs, outdir = sys.argv[1:]
-    entries = read_catalog(catalog, declared_globals(optglobs))
+    if len(sys.argv) < 5:
+        sys.exit('usage: gen_options_def.py CATALOG OPTGLOBS HEADER... OUTDIR')
+    catalog, optglobs, headers, outdir = sys.argv[1], sys.argv[2], sys.argv[3:-1], sys.argv[-1]
+    HEADER_NAMES.extend(os.path.basename(h) for h in headers)
+    entries = read_catalog(catalog, read_value_names(headers))
+    globs = registry(optglobs, entries)
     rows = []
     group = None
     for e in table_order(catalog, entries):
@@ -304,16 +465,21 @@ def main():
                        AVAILABILITY[e['avail']], e['excluded']))
     handlers = sorted({e['handler'] for e in entries} | {'Read_Unknown_Option'})
     os.makedirs(outdir, exist_ok=True)
-    write_replacing(outdir, 'options.def',
-                    '// The option table in table order, written by gen_options_def.py from\n'
-                    '// options_catalog.txt: edit the catalogue, not this file.\n'
-                    '// OPTION(name, keyword, handler, target_kind, target, target2_kind,\n'
-                    '//        target2, arg_type, value, match_mode, arg_kind, avail, tag,\n'
-                    '//        feature_required, feature_excluded)\n' + ''.join(rows))
-    write_replacing(outdir, 'handlers.def',
-                    '// Every handler the option table names: HANDLER(function), one per line.\n'
-                    '// Written by gen_options_def.py from options_catalog.txt.\n' +
-                    ''.join('HANDLER(%s)\n' % h for h in handlers))
+    write_if_changed(outdir, 'options.def',
+                     '// The option table in table order, written by gen_options_def.py from\n'
+                     '// options_catalog.txt: edit the catalogue, not this file.\n'
+                     '// OPTION(name, keyword, handler, target_kind, target, target2_kind,\n'
+                     '//        target2, arg_type, value, match_mode, arg_kind, avail, tag,\n'
+                     '//        feature_required, feature_excluded)\n' + ''.join(rows))
+    write_if_changed(outdir, 'handlers.def',
+                     '// Every handler the option table names: HANDLER(function), one per line.\n'
+                     '// Written by gen_options_def.py from options_catalog.txt.\n' +
+                     ''.join('HANDLER(%s)\n' % h for h in handlers))
+    write_if_changed(outdir, 'option_globals.def',
+                     '// Every option global: OPTGLOB(kind, name), sorted by name. Written by\n'
+                     '// gen_options_def.py: the globals the rows of options_catalog.txt name,\n'
+                     '// and those of optglobs.def.\n' +
+                     ''.join('OPTGLOB(%s, %s)\n' % (kind, g) for g, kind in globs))
 
 
 if __name__ == '__main__':

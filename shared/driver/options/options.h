@@ -115,7 +115,8 @@ extern const int32_t optglobs_max;
 #include "driver/options/handlers.def"
 #undef HANDLER
 
-// The option globals, declared from optglobs.def.
+// The option globals, declared from option_globals.def (written from the
+// catalogue and optglobs.def).
 using flag3 = uint8_t;
 #define OPTGLOB_flag(g) extern uint8_t g;
 #define OPTGLOB_flag3(g) extern flag3 g;
@@ -124,7 +125,7 @@ using flag3 = uint8_t;
 #define OPTGLOB_string(g) extern const char *g;
 #define OPTGLOB_vector(g) extern argvect g;
 #define OPTGLOB(kind, g) OPTGLOB_##kind(g)
-#include "driver/options/optglobs.def"
+#include "driver/options/option_globals.def"
 #undef OPTGLOB
 
 // Builds the option index, resets every option global and sets the defaults.
@@ -149,6 +150,25 @@ int32_t option_type_matches_arg_type(accepted_arg type, int32_t cls);
 // The phase limit a request leaves: the smaller nonzero stop wins, so the
 // order of the phase options does not matter. The caller stores it.
 uint32_t set_new_phase_limit(uint32_t requested);
+
+// ---- Values the entries hand their handlers ------------------------------
+// The value field of these entries is a code that the handler reads, not a
+// value it stores; the catalogue names them as it names the values below.
+
+// The entries of Read_Asm_Config_Enum, one per option.
+namespace asm_config_entry {
+inline constexpr int32_t fcode_asm = 1;
+inline constexpr int32_t fno_verbose_asm = 2;
+inline constexpr int32_t fsource_asm = 3;
+inline constexpr int32_t fverbose_asm = 4;
+}  // namespace asm_config_entry
+
+// The language of the source a Read_Source_Lang entry names (-Tf).
+namespace source_language {
+inline constexpr int32_t c = 1;
+inline constexpr int32_t cxx = 2;
+inline constexpr int32_t fortran = 3;
+}  // namespace source_language
 
 // ---- Values of the option globals that code compares --------------------
 // The globals stay plain integers, since the table stores raw values; these
@@ -212,10 +232,17 @@ inline constexpr int32_t O3 = 5;  // also -O4, -O5 and -fast
 // older to newer, named here by one of the -mtune keywords that choose each.
 namespace tune {
 inline constexpr int32_t generic = 1;
+inline constexpr int32_t i386 = 2;
+inline constexpr int32_t i486 = 3;
 inline constexpr int32_t i586 = 4;     // also -tune vn1
 inline constexpr int32_t i686 = 5;     // "tpp6"; also -tune generic, host, vn2 and vn3
 inline constexpr int32_t veltra4 = 6;  // also -tune vn4
 }  // namespace tune
+
+// OPT_optim_ipo_level_val, the IPO level of the "-ipo-wp" entries.
+namespace ipo_level {
+inline constexpr int32_t whole_program = 1;
+}  // namespace ipo_level
 
 // OPT_optim_ipo_phase_val, where an IPO run stops.
 namespace ipo_phase {
@@ -236,6 +263,7 @@ inline constexpr int32_t separate = -1;  // -ipo-separate: one object per source
 
 // OPT_optim_pgo_phase_val, the profile-guided optimisation step.
 namespace pgo_phase {
+inline constexpr int32_t off = 0;           // -no-prof-gen, -no-prof-use
 inline constexpr int32_t gen = 2;           // -prof-gen
 inline constexpr int32_t genx = 3;          // -prof-genx, -prof-gen=srcpos
 inline constexpr int32_t merge = 4;         // -prof-merge: only the profile-merge tool runs
@@ -251,8 +279,8 @@ namespace src_unk_files {
 inline constexpr int32_t cxx = 2;  // -Kc++: every compiler input is a C++ source
 }  // namespace src_unk_files
 
-// OPT_diag_driver_output_file_type_val and OPT_sv_res_file_type_val: how a
-// diagnostic output file is opened.
+// OPT_diag_file_val, OPT_diag_driver_output_file_type_val and
+// OPT_sv_res_file_type_val: how a diagnostic output file is opened.
 namespace diag_file_type {
 inline constexpr int32_t write = 1;   // -diag-file
 inline constexpr int32_t append = 2;  // -diag-file-append
@@ -309,6 +337,14 @@ inline constexpr int32_t strict = 2;
 inline constexpr int32_t fast = 3;
 }  // namespace fp_safety
 
+// OPT_fp_model_eval_val, the precision floating-point expressions are
+// evaluated in (-fp-model double, extended, source).
+namespace fp_eval {
+inline constexpr int32_t double_precision = 4;
+inline constexpr int32_t extended_precision = 5;
+inline constexpr int32_t source_precision = 6;
+}  // namespace fp_eval
+
 // OPT_openmp_val, the OpenMP mode.
 namespace openmp_mode {
 inline constexpr int32_t off = 1;             // -openmp-
@@ -333,12 +369,15 @@ inline constexpr int32_t save = 4;
 // OPT_stand_val, the language standard diagnosed.
 namespace standard {
 inline constexpr int32_t none = 1;  // -nostand, -stand none
+inline constexpr int32_t f90 = 2;
+inline constexpr int32_t f95 = 3;
 inline constexpr int32_t f03 = 4;   // -std, -stand f03
 }  // namespace standard
 
 // OPT_libc_type_val, the C library kind; every reconciled run has the one.
 namespace libc_type {
-inline constexpr int32_t static_multithread = 3;
+inline constexpr int32_t static_singlethread = 2;  // -ml
+inline constexpr int32_t static_multithread = 3;   // -mt
 }  // namespace libc_type
 
 // OPT_debug_target_val, the debugger the information is for.
@@ -351,15 +390,21 @@ inline constexpr int32_t vordb = 3;  // -gvordb, -vordb
 // OPT_fp_speculation_val.
 namespace fp_speculation {
 inline constexpr int32_t not_given = 0;
+inline constexpr int32_t fast = 1;
 inline constexpr int32_t safe = 2;
 inline constexpr int32_t strict = 3;
+inline constexpr int32_t off = 4;
 }  // namespace fp_speculation
 
 // OPT_optim_ext_insts_val and OPT_optim_acs_insts_val, instruction-set sets:
 // their bits.
 namespace isa_bit {
+inline constexpr int32_t none = 0;     // -march i386: no extension
+inline constexpr int32_t tpp6 = 0x1;   // the sixth-generation processor to tune for
 inline constexpr int32_t march = 0x2;  // set only by a -march processor
+inline constexpr int32_t sse = 0x4;
 inline constexpr int32_t sse2 = 0x8;
+inline constexpr int32_t sse3 = 0x20;
 inline constexpr int32_t ssse3 = 0x80;
 inline constexpr int32_t sse41 = 0x100;
 inline constexpr int32_t sse42 = 0x400;
@@ -373,6 +418,12 @@ inline constexpr int32_t morva = 2;       // the compiler's own C++ library head
 inline constexpr int32_t morva_ecpp = 3;  // the same, with the embedded C++ headers
 inline constexpr int32_t gnu = 4;         // -cxxlib: GNU's C++ libraries
 }  // namespace cxx_lib
+
+// OPT_openmp_lib_ver_val, the OpenMP run time's interface (-openmp-lib).
+namespace openmp_lib {
+inline constexpr int32_t legacy = 1;  // also -openmp-lib 4
+inline constexpr int32_t compat = 2;  // also -openmp-lib 5
+}  // namespace openmp_lib
 
 // OPT_openmp_link_val, how the OpenMP run time is linked.
 namespace openmp_link {
@@ -410,6 +461,8 @@ constexpr bool single_threaded(int32_t v) { return v == fortran_default || v == 
 
 // OPT_code_model_val, the x86-64 code model.
 namespace code_model {
+inline constexpr int32_t small = 1;   // -mcmodel=small
+inline constexpr int32_t kernel = 2;  // -mcmodel=kernel
 inline constexpr int32_t medium = 3;  // -mcmodel=medium
 inline constexpr int32_t large = 4;   // -mcmodel=large
 }  // namespace code_model
@@ -423,6 +476,24 @@ inline constexpr int32_t call_shared = 1;  // -call-shared, -dy
 namespace data_init {
 inline constexpr int32_t dynamic_runtime = 3;  // initialised at run time by the start and end objects
 }  // namespace data_init
+
+// OPT_streaming_stores_val, the stores that bypass the cache
+// (-opt-streaming-stores).
+namespace streaming_stores {
+inline constexpr int32_t always = 1;
+inline constexpr int32_t automatic = 2;  // "auto"
+inline constexpr int32_t never = 3;      // also -no-opt-streaming-stores
+}  // namespace streaming_stores
+
+// OPT_ra_region_strategy_val, the register allocator's regions
+// (-opt-ra-region-strategy).
+namespace ra_region {
+inline constexpr int32_t block = 1;
+inline constexpr int32_t standard = 2;  // "default", and the option without a keyword
+inline constexpr int32_t loop = 3;
+inline constexpr int32_t routine = 4;
+inline constexpr int32_t trace = 5;
+}  // namespace ra_region
 
 // OPT_jump_tables_val, how switches become jump tables (-opt-jump-tables=).
 namespace jump_tables {
@@ -461,10 +532,57 @@ inline constexpr int32_t bits_80 = 3;   // also -r10
 inline constexpr int32_t bits_128 = 4;  // also -r16
 }  // namespace real_size
 
+// OPT_def_int_size_val, the default INTEGER kind in bits (-integer-size).
+namespace int_size {
+inline constexpr int32_t bits_16 = 1;  // also -i2
+inline constexpr int32_t bits_32 = 2;  // also -i4
+inline constexpr int32_t bits_64 = 3;  // also -i8
+}  // namespace int_size
+
+// OPT_double_size_val, the DOUBLE PRECISION kind in bits (-double-size).
+namespace double_size {
+inline constexpr int32_t bits_64 = 1;
+inline constexpr int32_t bits_128 = 2;
+}  // namespace double_size
+
 // OPT_ilp_size_val, the data model.
 namespace ilp_size {
 inline constexpr int32_t llp64 = 5;  // -size-llp64, which the reconciliation drops
 }  // namespace ilp_size
+
+// OPT_align_functions_val, the alignment of functions (-falign-functions).
+namespace align_functions {
+inline constexpr int32_t off = 1;       // -fno-align-functions
+inline constexpr int32_t bytes_2 = 2;
+inline constexpr int32_t bytes_16 = 3;  // also -falign-functions without a keyword
+}  // namespace align_functions
+
+// OPT_align_stack_val, what code assumes of the stack's alignment
+// (-falign-stack).
+namespace align_stack {
+inline constexpr int32_t standard = 1;  // "default"
+inline constexpr int32_t maintain_16_byte = 2;
+inline constexpr int32_t assume_16_byte = 3;
+}  // namespace align_stack
+
+// OPT_struct_packing_val, the packing of structures.
+namespace struct_packing {
+inline constexpr int32_t packed = 1;  // -fpack-struct
+}  // namespace struct_packing
+
+// OPT_visibility_val, the default visibility of symbols (-fvisibility).
+namespace visibility {
+inline constexpr int32_t internal_symbols = 1;
+inline constexpr int32_t hidden_symbols = 2;
+inline constexpr int32_t protected_symbols = 3;
+inline constexpr int32_t default_symbols = 4;
+inline constexpr int32_t extern_symbols = 5;
+}  // namespace visibility
+
+// OPT_optim_spacetimejr_val, the size optimisation.
+namespace opt_size {
+inline constexpr int32_t Os = 1;
+}  // namespace opt_size
 
 // OPT_call_conv_val, the calling convention; the target sets it and no
 // option changes it.

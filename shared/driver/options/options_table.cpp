@@ -26,7 +26,7 @@
 #define OPTGLOB_string(g) const char *g;
 #define OPTGLOB_vector(g) argvect g;
 #define OPTGLOB(kind, g) OPTGLOB_##kind(g)
-#include "driver/options/optglobs.def"
+#include "driver/options/option_globals.def"
 #undef OPTGLOB
 #undef OPTGLOB_flag
 #undef OPTGLOB_flag3
@@ -45,7 +45,7 @@
 
 constinit const optglob_rec optglobs[] = {
 #define OPTGLOB(kind, g) {&g, OPTGLOB_KIND_##kind},
-#include "driver/options/optglobs.def"
+#include "driver/options/option_globals.def"
 #undef OPTGLOB
 };
 const int32_t optglobs_max = sizeof(optglobs) / sizeof(optglobs[0]);

@@ -10,8 +10,6 @@
 
 #include "driver/base/argvects.h"
 
-// The pipeline's steps (do_pp, do_fe, do_be, do_be_finish, do_be_extra) are called directly.
-
 // Every source in order; the first nonzero source status, 0 when all
 // succeed. A compiler-proper status other than 0, 1 and 3 ends the run
 // inside; in the parallel mode the first failing job ends the loop with its

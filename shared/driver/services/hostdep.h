@@ -10,6 +10,8 @@
 // The name of the profile-merge tool placed by set_tool_dirs.
 inline constexpr const char *PROFILE_MERGE_TOOL = "tamsel";
 
+// Where a host's console output streams must be opened again at start-up
+// (a console of another kind); on Linux they are open, and it does nothing.
 void reopen_console_output_files();
 char *host_prog_dir(const char *argv0);
 int32_t init_host();

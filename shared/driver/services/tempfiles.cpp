@@ -123,5 +123,3 @@ void remove_temp_dir() {
   if (private_dir.empty() || save_temp_files_flag) return;
   if (rmdir(private_dir.c_str()) == 0) private_dir.clear();
 }
-
-int32_t redirect_io(int32_t, const char *, const char *) { return 0; }

@@ -37,5 +37,3 @@ void verbose_remove(const char *name);
 // kept; safe to call more than once.
 void remove_temp_dir();
 
-// Hook for redirecting an output stream at exit; does nothing.
-int32_t redirect_io(int32_t fd, const char *file, const char *mode);

@@ -15,6 +15,7 @@
 
 #include "diag/diag_test_support.h"
 #include "driver/base/drvmsg.h"
+#include "driver/options/help.h"
 #include "driver/options/options.h"
 #include "driver/options/optmatch.h"
 
@@ -214,58 +215,121 @@ TEST(OptionTable, HandlersFindTheTargetsAndValuesTheyExpect) {
   }
 }
 
-// The counts of the table as its catalogue knows it: 1190 entries between
-// the empty ones. Two entries of the full table are not known (an optional
-// and a required attached argument, one more name), so the joined and the
-// joined-or-missing forms each lack one; the entries that are kept without
-// a remark are all "supported".
-TEST(OptionTable, CountsByFormModeAvailabilityAndFeature) {
-  std::map<arg_form, int> forms;
-  std::map<name_match, int> modes;
-  std::map<availability, int> avail;
-  int openmp = 0, profgen = 0;
-  std::set<std::string_view> names;
-  for (int32_t i = 0; i < options_max; ++i) {
+// Every entry between the empty ones is excluded by no feature, by OpenMP
+// (0x10: the OpenMP and the shared-memory "komp" entries) or by profile
+// generation (0x4), and those by their names.
+TEST(OptionTable, FeatureExclusionsFollowTheNames) {
+  for (int32_t i = 1; i < options_max - 1; ++i) {
     const option_rec &e = options[i];
-    ++forms[e.arg_kind];
-    ++modes[e.match_mode];
-    if (i == 0 || i == options_max - 1) continue;
-    ++avail[e.avail];
-    names.insert(e.name);
+    const std::string_view name = e.name;
     if (e.feature_excluded == 0x10) {
-      ++openmp;
+      EXPECT_TRUE(name.find("openmp") != std::string_view::npos || name.find("komp") != std::string_view::npos)
+          << describe(i);
     } else if (e.feature_excluded == 0x4) {
-      ++profgen;
+      EXPECT_TRUE(name.starts_with("prof-") || name.starts_with("prof_")) << describe(i);
     } else {
       EXPECT_EQ(e.feature_excluded, 0u) << describe(i);
     }
   }
-  EXPECT_EQ(options_max, 1192);
-  EXPECT_EQ(names.size(), 1041u);
-  EXPECT_EQ(forms, (std::map<arg_form, int>{{arg_form::no_arg, 807},
-                                            {arg_form::joined_or_missing, 51},
-                                            {arg_form::separate_or_missing, 30},
-                                            {arg_form::joined, 45},
-                                            {arg_form::separate, 34},
-                                            {arg_form::joined_or_separate, 72},
-                                            {arg_form::keyword_joined_or_separate, 116},
-                                            {arg_form::keyword_joined, 8},
-                                            {arg_form::keyword_separate, 28},
-                                            {arg_form::keyword_prefix_separate, 1}}));
-  EXPECT_EQ(modes, (std::map<name_match, int>{
-                       {name_match::whole, 1082}, {name_match::abbrev, 2}, {name_match::caseblind_abbrev, 108}}));
-  EXPECT_EQ(avail, (std::map<availability, int>{{availability::ignored, 7},
-                                                {availability::unsupported, 80},
-                                                {availability::deprecated, 25},
-                                                {availability::refused, 6},
-                                                {availability::supported, 1013},
-                                                {availability::only_64bit, 52},
-                                                {availability::only_32bit, 7}}));
-  EXPECT_EQ(openmp, 75);
-  EXPECT_EQ(profgen, 6);
   // The two entries a user types with two dashes and may abbreviate.
   EXPECT_EQ(options[entries_named("-shared").at(0)].match_mode, name_match::abbrev);
   EXPECT_EQ(options[entries_named("-static").at(0)].match_mode, name_match::abbrev);
+}
+
+// The Read_Flag entry of a name with the same keyword and target, or -1.
+int32_t flag_entry(std::string_view name, const option_rec &like) {
+  for (int32_t i : entries_named(name))
+    if (options[i].handler == &Read_Flag && options[i].target == like.target &&
+        std::string_view(options[i].arg_keyword) == like.arg_keyword)
+      return i;
+  return -1;
+}
+
+// "no-X", "noX" and "X-" store the opposite of what "X" stores in the same
+// flag: a negated row that stores the same value is a typing error.
+TEST(OptionTable, NegatedFlagsStoreTheOpposite) {
+  int checked = 0;
+  for (int32_t i = 1; i < options_max - 1; ++i) {
+    const option_rec &e = options[i];
+    if (e.handler != &Read_Flag) continue;
+    const std::string_view name = e.name;
+    for (std::string_view base : {name.starts_with("no-") ? name.substr(3) : std::string_view(),
+                                  name.starts_with("no") ? name.substr(2) : std::string_view(),
+                                  name.ends_with("-") ? name.substr(0, name.size() - 1) : std::string_view()}) {
+      const int32_t b = base.empty() ? -1 : flag_entry(base, e);
+      if (b < 0) continue;
+      EXPECT_EQ(e.value, 1 - options[b].value) << describe(i) << " against " << describe(b);
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 100);
+}
+
+// The spelling with "_" for every inner "-" is the same entry in every
+// field but its name.
+TEST(OptionTable, UnderscoreTwinsAgreeWithTheirBase) {
+  int checked = 0;
+  for (int32_t i = 1; i < options_max - 1; ++i) {
+    const option_rec &t = options[i];
+    std::string base = t.name;
+    if (base.size() < 3 || base.find('_', 1) == std::string::npos) continue;
+    for (size_t k = 1; k + 1 < base.size(); ++k)
+      if (base[k] == '_') base[k] = '-';
+    for (int32_t b : entries_named(base)) {
+      const option_rec &e = options[b];
+      if (std::string_view(e.arg_keyword) != t.arg_keyword || e.handler != t.handler) continue;
+      EXPECT_TRUE(e.target_kind == t.target_kind && e.target == t.target && e.target2_kind == t.target2_kind &&
+                  e.target2 == t.target2 && e.arg_type == t.arg_type && e.value == t.value &&
+                  e.match_mode == t.match_mode && e.arg_kind == t.arg_kind && e.avail == t.avail &&
+                  e.feature_excluded == t.feature_excluded)
+          << describe(i) << " differs from " << describe(b);
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 100);
+}
+
+// The names a help row's option text shows: "-[no-]vec" shows "vec" and
+// "no-vec", "-f[no-]ftz" "fftz" and "fno-ftz", "-W<n>" shows "W".
+std::vector<std::string> shown_names(std::string_view text) {
+  text = text.substr(0, text.find(' '));
+  if (!text.starts_with("-")) return {};
+  text.remove_prefix(1);
+  std::string head, tail(text);
+  std::vector<std::string> negations;
+  for (std::string_view no : {"[no-]", "[no]"}) {
+    const size_t at = text.find(no);
+    if (at == std::string_view::npos) continue;
+    head = text.substr(0, at);
+    tail = text.substr(at + no.size());
+    negations.push_back(std::string(no.substr(1, no.size() - 2)));
+  }
+  tail = tail.substr(0, tail.find_first_of("<[="));
+  if (tail.ends_with(',')) tail.pop_back();  // "-w90, -w95"
+  std::vector<std::string> out = {head + tail};
+  for (const std::string &no : negations) out.push_back(head + no + tail);
+  return out;
+}
+
+// An entry's name, its name and keyword ("pc" "32" is "-pc32"), or its
+// name before the separator it ends with ("Wl," is "-Wl").
+bool table_holds(const std::string &shown) {
+  for (int32_t i = 1; i < options_max - 1; ++i) {
+    const std::string name = options[i].name;
+    if (name == shown || name + options[i].arg_keyword == shown) return true;
+    if (name.size() == shown.size() + 1 && name.starts_with(shown) && std::strchr("=:,", name.back())) return true;
+  }
+  return false;
+}
+
+// Every option the help shows is an option the table holds, under the
+// name the help gives, so no help row outlives its option. "-Wcheck" is
+// the one the help shows that the table takes only as "W" with a word,
+// which it ignores.
+TEST(OptionTable, HelpShowsOnlyOptionsOfTheTable) {
+  for (int32_t h = 0; h < help_max; ++h)
+    for (const std::string &name : shown_names(help[h].option_text))
+      EXPECT_TRUE(name == "Wcheck" || table_holds(name)) << help[h].mnemonic << " shows -" << name;
 }
 
 // Where one name has several entries, the order of the rows decides what a

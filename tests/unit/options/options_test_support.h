@@ -1,5 +1,5 @@
-// What the option tests share: the start of a Linux x86-64 run, and an
-// argument vector's items as strings.
+// What the option tests share: the start of a Linux x86-64 run, an
+// argument vector's items as strings, and the entry fields shown by name.
 #pragma once
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "driver/base/drvmsg.h"
 #include "driver/options/options.h"
 #include "driver/target/target_cfg.h"
+#include "options/option_printers.h"
 
 inline std::vector<std::string> items_of(const argvect &v) {
   std::vector<std::string> out;

@@ -186,8 +186,7 @@ int32_t Read_Gnu_Debug(const char *, int32_t index) {
 }
 
 int32_t Read_Asm_Config_Enum(const char *, int32_t index) {
-  // The values of the four entries, one per option.
-  enum : int32_t { fcode_asm = 1, fno_verbose_asm = 2, fsource_asm = 3, fverbose_asm = 4 };
+  using namespace asm_config_entry;
   switch (options[index].value) {
     case fcode_asm:
       OPT_asm_config_val |= asm_listing::code;

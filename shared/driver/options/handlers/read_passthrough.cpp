@@ -274,8 +274,9 @@ int32_t Read_Gcc_Root(const char *arg, int32_t index) {
 
 int32_t Read_Source_Lang(const char *arg, int32_t index) {
   const int32_t value = entry_of(index).value;
-  entry_check(value >= 1 && value <= 3, site::source_language_unknown);
+  entry_check(value >= source_language::c && value <= source_language::fortran, site::source_language_unknown);
   static constexpr int32_t kinds[] = {0, MT_C_SOURCE, MT_CXX_SOURCE, MT_FORTRAN_SOURCE};
+  static_assert(kinds[source_language::c] == MT_C_SOURCE && kinds[source_language::fortran] == MT_FORTRAN_SOURCE);
   add_file(or_empty(arg), kinds[value]);
   number_of_files += 1;
   return 0;
