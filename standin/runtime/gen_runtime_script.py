@@ -31,7 +31,7 @@ import sys
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 '..', '..', 'shared', 'util'))
-from genfile import write_replacing  # noqa: E402
+from genfile import write_if_changed  # noqa: E402
 
 ENTRIES_WORD = '@TULVO_SHARED_ENTRIES@'
 WORD = re.compile(r'@([A-Za-z0-9_]+)@')
@@ -136,7 +136,7 @@ def main():
     if name.endswith('.in'):
         name = name[:-len('.in')]
     os.makedirs(outdir, exist_ok=True)
-    write_replacing(outdir, name, text)
+    write_if_changed(outdir, name, text)
 
 
 if __name__ == '__main__':
