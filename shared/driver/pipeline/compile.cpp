@@ -13,6 +13,7 @@
 #include "driver/pipeline/preprocess.h"
 #include "driver/pipeline/profile_merge.h"
 #include "driver/services/drvexit.h"
+#include "driver/services/kept_files.h"
 #include "driver/services/run_settings.h"
 #include "driver/services/runtool.h"
 #include "driver/services/tempfiles.h"
@@ -153,6 +154,7 @@ int32_t assembly_source_route(source_job &job) {
   int32_t status = assemble(job);
   if (status != 0) return status;
   forget_output(job.obj);  // whole, whatever the comparison finds
+  place_kept_copy(job.obj);
   return self_check_compare(job.obj);
 }
 
@@ -172,6 +174,7 @@ int32_t compile_route(source_job &job) {
   if (use_asm_before == 0 && OPT_use_asm_flag == 1) OPT_use_asm_flag = saved_use_asm_flag;
   if (status != 0) return status;
   forget_partial_outputs(job.name, nullptr, job.obj);  // whole, whatever the comparison finds
+  place_kept_copy(job.obj);
   return self_check_compare(job.obj);
 }
 
@@ -195,7 +198,10 @@ int32_t finish_slot_job(int32_t status, const char *source, const char *asm_name
     status = do_asm(asm_name, obj, 0);
     OPT_use_asm_flag = saved_use_asm_flag;
   }
-  if (status == 0) forget_partial_outputs(source, nullptr, obj);
+  if (status == 0) {
+    forget_partial_outputs(source, nullptr, obj);
+    place_kept_copy(obj);
+  }
   return status;
 }
 
@@ -274,13 +280,13 @@ int32_t do_ffe_fbe(const char *source, int32_t kind, const char **asm_store, con
   const int32_t pp_kind = free_form ? MT_FORTRAN_90_SOURCE : MT_FORTRAN_SOURCE;
   argvect tail{};
   if (preprocessed_before_compile(kind)) {
-    const char *out = kept_preprocessed_name(source, kind);
-    if (out == nullptr) {
-      out = temp_name(suffix);
-      rmv_add(out, pp_kind);
-    }
+    // The compiler proper reads this run's own file; the kept one is a copy.
+    const char *out = temp_name(suffix);
+    rmv_add(out, pp_kind);
+    if (const char *kept = kept_preprocessed_name(source, kind); kept != nullptr) plan_kept_copy(out, kept);
     int32_t status = run_cardo(source, kind, out);
     if (status != 0) return status;
+    place_kept_copy(out);
     v_add_member(tail, out, pp_kind);
   } else {
     v_add_member(tail, source, kind);

@@ -10,6 +10,7 @@
 #include "driver/pipeline/driver.h"
 #include "driver/words/be_extra_words.h"
 #include "driver/services/drvexit.h"
+#include "driver/services/kept_files.h"
 #include "driver/services/run_settings.h"
 #include "driver/services/runtool.h"
 #include "driver/services/tempfiles.h"
@@ -81,12 +82,11 @@ void build_full_command(argvect &v, const argvect &tail, const compile_unit &uni
   v_append(v, tail);
 }
 
-// A stale backup of an earlier run kept by "-save-temps" must not be taken
-// for this run's.
+// The backup "-save-temps" kept of an earlier compile goes: the name holds
+// this compile's backup when it leaves one, else none.
 void remove_stale_backup() {
-  if (OPT_save_temp_files_flag3 == 1 && be_asm_backup_file_name != nullptr &&
-      file_exists(be_asm_backup_file_name))
-    std::remove(be_asm_backup_file_name);
+  const char *kept = kept_copy_of(be_asm_backup_file_name);
+  if (kept != nullptr && file_exists(kept)) std::remove(kept);
 }
 
 // Each partial output of a rejected compile goes, if the compile made or
@@ -227,5 +227,6 @@ int32_t do_bren_finish(const char *source, const char **asm_store, const char *o
 
 int32_t do_asm(const char *asm_file, const char *obj_file, int32_t user_asm_source) {
   if (asm_pfn == nullptr) fatal(site::asm_hook_unset);
+  place_kept_copy(asm_file);  // the steps that wrote it have succeeded
   return asm_pfn(asm_file, obj_file, user_asm_source);
 }

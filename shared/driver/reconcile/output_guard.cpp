@@ -55,6 +55,13 @@ void add(std::vector<const char *> &names, const char *name) {
 
 bool saves_temps() { return OPT_save_temp_files_flag3 == 1; }
 
+// The name source s's object takes in the user's files: the copy
+// "-save-temps" keeps of an object made for the link, else its own.
+const char *object_under_user_name(int32_t s) {
+  const char *kept = kept_object_name(s);
+  return kept != nullptr ? kept : objlibuv.items[sourcev.links[s]];
+}
+
 // What "-save-temps" and "-keep" keep of source s in the current directory.
 void add_kept_intermediates(std::vector<const char *> &out, int32_t s) {
   const char *source = sourcev.items[s];
@@ -76,7 +83,7 @@ void add_source_outputs(std::vector<const char *> &out, int32_t s) {
     if (preprocessed != nullptr && !is_same_file(source, preprocessed)) add(out, preprocessed);
   }
   if (!phase::full_compile(limit)) return;
-  if (phase::assembles(limit)) add(out, objlibuv.items[sourcev.links[s]]);
+  if (phase::assembles(limit)) add(out, object_under_user_name(s));
   if (is_assembly_kind(kind)) return;
   if (limit == phase::assembly && kind <= MT_VMS_FORTRAN_SOURCE) add(out, user_assembly_name(source));
   add_kept_intermediates(out, s);
@@ -140,13 +147,13 @@ void refuse_planted_links() {
   for (int32_t s = 0; s < sourcev.cnt; s++) add_kept_intermediates(kept, s);
   if (saves_temps() && phase::assembles(OPT_phaselim_val)) {
     if (OPT_obj_output_name == nullptr)
-      for (int32_t s = 0; s < sourcev.cnt; s++) add(kept, objlibuv.items[sourcev.links[s]]);
+      for (int32_t s = 0; s < sourcev.cnt; s++) add(kept, object_under_user_name(s));
     if (be_asm_backup_file_flag && !OPT_use_asm_flag && sourcev.cnt > 0) add(kept, kept_backup_assembly_name());
   }
   for (const char *name : kept) {
     struct stat st;
     if (lstat(name, &st) != 0 || !S_ISLNK(st.st_mode)) continue;
-    error(msg::cant_open_internal_argument_file1, name);
+    error(msg::kept_intermediate_is_link1, name);
     driver_exit(1);
   }
 }

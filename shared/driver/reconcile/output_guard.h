@@ -19,7 +19,7 @@ void refuse_outputs_onto_inputs();
 // The intermediates "-save-temps" and "-keep" keep in the current directory
 // (the preprocessed source, the assembly file, the object, the backup
 // assembly file) are never written through a symbolic link: one under such
-// a name is error cant_open_internal_argument_file1 and ends the run with 1.
+// a name is error kept_intermediate_is_link1 and ends the run with 1.
 void refuse_planted_links();
 
 // True when the two names are one existing file (same device and inode).

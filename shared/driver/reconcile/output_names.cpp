@@ -12,6 +12,7 @@
 #include "driver/reconcile/reconcile.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/hostdep.h"
+#include "driver/services/kept_files.h"
 #include "driver/services/tempfiles.h"
 #include "driver/services/version.h"
 #include "driver/target/targdep.h"
@@ -36,22 +37,41 @@ const char *version_number_text(const char *stamp) {
 
 bool compile_runs() { return OPT_phaselim_val >= phase::compile; }
 
-// Whether the sources' objects are made only for the link, under temporary
-// names: no object name was given, the run links and removes them after.
-bool objects_only_for_link() {
-  return OPT_obj_output_name == nullptr && phase::links(OPT_phaselim_val) && OPT_rm_objs_on_link_flag &&
+// Whether the sources' objects are made for the link: no object name was
+// given, the run links, and it is no "-ipo-c" run at "-O0".
+bool objects_for_link() {
+  return OPT_obj_output_name == nullptr && phase::links(OPT_phaselim_val) &&
          !(OPT_optim_ipo_phase_val == ipo_phase::objects && OPT_optim_spacetime_val == opt_level::O0);
+}
+
+// Made only for the link, under temporary names, and removed after it.
+bool objects_only_for_link() { return objects_for_link() && OPT_rm_objs_on_link_flag; }
+
+// Kept by "-save-temps": made under temporary names all the same, so that
+// the link reads this run's own, and copied to the sources' names.
+bool objects_kept() {
+  return objects_for_link() && !OPT_rm_objs_on_link_flag && OPT_save_temp_files_flag3 == 1;
 }
 
 // The object a source gets in the current directory: its base name with the
 // object suffix.
 char *object_in_current_dir(const char *source) { return make_name(source, obj_ext, 0, 1); }
 
+// An object made for the link, whose copy the step that makes it keeps.
+char *kept_object_for_link(const char *source) {
+  char *name = temp_name(obj_ext);
+  rmv_add(name, MT_FILE);
+  if (OPT_optim_ipo_level_val != 0) rmv_add(make_name(name, ".il", 1, 1), MT_FILE);
+  plan_kept_copy(name, object_in_current_dir(source));
+  return name;
+}
+
 // The name an objlibuv item stands for when it names the outputs: an object
 // this run makes under a temporary name stands for the source's own object
 // name, so "tulvo -shared a.f90" writes a.so.
 const char *name_for_outputs(int32_t index) {
-  if (!v_is_generated_obj(objlibuv, index) || !objects_only_for_link()) return objlibuv.items[index];
+  if (!v_is_generated_obj(objlibuv, index) || !(objects_only_for_link() || objects_kept()))
+    return objlibuv.items[index];
   for (int32_t s = 0; s < sourcev.cnt; s++)
     if (sourcev.links[s] == index) return object_in_current_dir(sourcev.items[s]);
   return objlibuv.items[index];
@@ -103,6 +123,8 @@ void name_objects() {
     char *name;
     if (OPT_obj_output_name != nullptr)
       name = make_name(OPT_obj_output_name, force_ext_on_output_names_flag ? obj_ext : "", 1, 0);
+    else if (objects_kept())
+      name = kept_object_for_link(sourcev.items[s]);
     else if (objects_only_for_link())
       name = temp_name(obj_ext);
     else
@@ -163,7 +185,11 @@ const char *user_assembly_name(const char *source) {
 
 const char *assembly_in_current_dir(const char *source) { return make_name(source, asm_ext, 0, 1); }
 
+const char *kept_object_name(int32_t s) {
+  return objects_kept() ? object_in_current_dir(sourcev.items[s]) : nullptr;
+}
+
 const char *kept_backup_assembly_name() {
   if (objlibuv.cnt == 0) fatal(site::asm_backup_without_object);
-  return make_name(objlibuv.items[0], concat("_as_", asm_ext), 1, 1);
+  return make_name(name_for_outputs(0), concat("_as_", asm_ext), 1, 1);
 }

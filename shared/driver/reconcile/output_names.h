@@ -27,7 +27,8 @@ void refuse_output_names_for_several_sources();
 // output; returns 1 when one was answered, else 0.
 int32_t answer_print_only_option();
 // Every source's object name, in its slot of objlibuv; only when a compile
-// runs.
+// runs. An object "-save-temps" keeps in a run that links is a temporary
+// whose copy is planned (kept_object_name).
 void name_objects();
 // The executable, link map and diagnostic-file names; only when a compile
 // runs. Internal error 5097 when there is nothing to name them after.
@@ -62,7 +63,15 @@ const char *user_assembly_name(const char *source);
 // assembles).
 const char *assembly_in_current_dir(const char *source);
 
+// The object "-save-temps" keeps of source s (its index in sourcev) in a run
+// that links: its base name with the object suffix in the current
+// directory; the compile writes it under a temporary name, and the step that
+// makes it whole places the copy (kept_files.h). Null when the object is no
+// kept intermediate.
+const char *kept_object_name(int32_t s);
+
 // The compiler proper's backup assembly file that "-save-temps" keeps:
-// beside the first item of the link list, with "_as_" and the assembly
+// beside the first item of the link list (an object made for the link
+// counts under the source's own object name), with "_as_" and the assembly
 // suffix. Internal error when the link list is empty.
 const char *kept_backup_assembly_name();

@@ -1,7 +1,6 @@
 #include "driver/services/runtool.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
 #include "driver/services/drvexit.h"
+#include "driver/services/kept_files.h"
 #include "driver/services/run_settings.h"
 #include "driver/services/spawn.h"
 #include "driver/services/tempfiles.h"
@@ -154,25 +154,11 @@ void write_argfile(const char *name, const std::string &text) {
   if (!write_text(f, text)) argfile_not_written(name);
 }
 
-// The copy kept for the user under its fixed name: written beside it under
-// a name of its own and renamed into place, so that runs side by side in
-// one directory never read or write each other's half. A symbolic link
-// under the fixed name is refused, never written through or replaced.
+// The copy kept for the user under its fixed name (kept_files.h).
 void write_kept_argfile(const char *name, const std::string &text) {
-  struct stat st;
-  if (lstat(name, &st) == 0 && S_ISLNK(st.st_mode)) argfile_not_opened(name);
-  std::string part = std::string(name) + ".XXXXXX";
-  int fd = mkostemp(part.data(), O_CLOEXEC);
-  if (fd < 0) argfile_not_opened(name);
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);  // as a file the user made
-  FILE *f = fdopen(fd, "w");
-  if (f == nullptr) close(fd);
-  if (f == nullptr || !write_text(f, text) || rename(part.c_str(), name) != 0) {
-    unlink(part.c_str());
-    argfile_not_written(name);
-  }
+  const kept_result result = keep_text(name, text);
+  if (result == kept_result::is_link || result == kept_result::not_opened) argfile_not_opened(name);
+  if (result == kept_result::not_written) argfile_not_written(name);
 }
 
 }  // namespace

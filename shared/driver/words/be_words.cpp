@@ -9,6 +9,7 @@
 #include "driver/words/be_opt_words.h"
 #include "driver/words/word_rows.h"
 #include "driver/services/hostdep.h"
+#include "driver/services/kept_files.h"
 #include "driver/services/tempfiles.h"
 #include "driver/target/assembler.h"
 #include "driver/target/library_tables.h"
@@ -108,16 +109,14 @@ void add_debug_words(argvect &words) {
 
 bool compiler_writes_object() { return OPT_phaselim_val > phase::assembly && OPT_use_asm_flag == 0; }
 
-// Where the compiler proper may leave an assembly file to fall back on: kept
-// beside the first object under "-save-temps", else a temporary.
+// Where the compiler proper may leave an assembly file to fall back on: a
+// temporary, which "-save-temps" keeps beside the first object once it is
+// assembled.
 void add_asm_backup_word(argvect &words) {
   if (!be_asm_backup_file_flag || !compiler_writes_object()) return;
-  if (OPT_save_temp_files_flag3 == 1) {
-    be_asm_backup_file_name = kept_backup_assembly_name();
-  } else {
-    be_asm_backup_file_name = temp_name("as_.s");
-    rmv_add(be_asm_backup_file_name, MT_FILE);
-  }
+  be_asm_backup_file_name = temp_name("as_.s");
+  rmv_add(be_asm_backup_file_name, MT_FILE);
+  if (OPT_save_temp_files_flag3 == 1) plan_kept_copy(be_asm_backup_file_name, kept_backup_assembly_name());
   v_add_option(words, concat("-mGLOB_as_output_backup_file_name=", be_asm_backup_file_name));
 }
 
@@ -187,13 +186,16 @@ void add_assembly_words(argvect &words) {
   if (for_user)
     name = user_assembly_name(current->source);
   else if (OPT_use_asm_flag)
-    name = OPT_save_temp_files_flag3 == 1 ? assembly_in_current_dir(current->source) : temp_name(asm_ext);
+    name = temp_name(asm_ext);
   else {
     *current->asm_store = nullptr;
     return;
   }
   // A self-check rerun writes its own assembly file, compared with the first.
-  if (current->self_check) name = temp_name(asm_ext);
+  if (current->self_check)
+    name = temp_name(asm_ext);
+  else if (!for_user && OPT_save_temp_files_flag3 == 1)
+    plan_kept_copy(name, assembly_in_current_dir(current->source));  // once it is assembled
   *current->asm_store = name;
   if (OPT_optim_lprof_flag) {
     // The line-profiling tool reads the compiler's output and writes the
@@ -206,7 +208,7 @@ void add_assembly_words(argvect &words) {
       v_add_option(words, "-mP3OPT_emit_asm_debug_info=0");
     else
       host_add_be_asm_config_opt(words, OPT_asm_config_val);
-  } else if (OPT_save_temp_files_flag3 != 1) {
+  } else {
     rmv_add(*current->asm_store, MT_ASSEMBLY_SOURCE);
   }
   if (!OPT_use_asm_flag && !OPT_optim_lprof_flag) *current->asm_store = nullptr;

@@ -7,6 +7,7 @@
 #include "driver/reconcile/output_names.h"
 #include "driver/reconcile/reconcile_early.h"
 #include "driver/reconcile/reconcile_late.h"
+#include "driver/services/kept_files.h"
 #include "driver/target/gcc_discovery.h"
 
 namespace {
@@ -31,6 +32,7 @@ struct names_case {
   strings objects;       // "TEMP" for a name in the run's temporary directory
   const char *exe;       // null: not checked
   const char *map;
+  strings kept = {};     // the copies "-save-temps" keeps of the objects; empty: none
 };
 
 TEST_F(ReconcileTest, ObjectAndLinkOutputNames) {
@@ -40,7 +42,11 @@ TEST_F(ReconcileTest, ObjectAndLinkOutputNames) {
       {{"-c", "a.f90", "-o", "obj/x"}, {"obj/x"}, nullptr, nullptr},
       {{"-c", "a.f90", "-o", "x.obj"}, {"x.obj"}, nullptr, nullptr},
       {{"a.f90"}, {"TEMP"}, "a.out", "a.map"},
-      {{"-save-temps", "a.f90", "b.f90"}, {"a.o", "b.o"}, "a.out", nullptr},
+      // The objects "-save-temps" keeps are this run's own temporaries,
+      // copied to the sources' names.
+      {{"-save-temps", "a.f90", "b.f90"}, {"TEMP", "TEMP"}, "a.out", nullptr, {"a.o", "b.o"}},
+      {{"-save-temps", "-shared", "src/b.f"}, {"TEMP"}, "b.so", nullptr, {"b.o"}},
+      {{"-save-temps", "-c", "a.f90"}, {"a.o"}, nullptr, nullptr},
       {{"-ipo-c", "-O0", "a.f90"}, {"a.o"}, nullptr, nullptr},
       {{"a.f90", "-o", "prog"}, {"TEMP"}, "prog", "prog.map"},
       // An object made only for the link counts under the source's own name.
@@ -63,6 +69,11 @@ TEST_F(ReconcileTest, ObjectAndLinkOutputNames) {
       } else {
         EXPECT_EQ(objects[i], c.objects[i]) << tag;
       }
+    }
+    for (size_t i = 0; i < objects.size(); i++) {
+      const char *kept = c.kept.empty() ? nullptr : c.kept[i].c_str();
+      EXPECT_EQ(as_text(kept_object_name(static_cast<int32_t>(i))), as_text(kept)) << tag;
+      EXPECT_EQ(as_text(kept_copy_of(objects[i].c_str())), as_text(kept)) << tag;
     }
     if (c.exe != nullptr) {
       EXPECT_EQ(as_text(OPT_exe_output_name), c.exe) << tag;

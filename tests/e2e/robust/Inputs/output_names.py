@@ -19,7 +19,8 @@ SOURCES = {
 }
 VICTIM = b"the user's precious file\n"
 NO_FILE = "names no file"
-PLANTED = "could not open internal argument file '%s'"
+PLANTED = "kept intermediate file '%s' is a symbolic link"
+PLANTED_ARGFILE = "could not open internal argument file '%s'"
 
 # (what, the link planted in src/ to ../victim or None, arguments,
 #  the message or None where the run succeeds)
@@ -32,7 +33,8 @@ CASES = [
     ("-keep over a planted b.i90", "b.i90", ["-keep", "-c", "b.F90"], PLANTED % "b.i90"),
     ("-save-temps -use-asm over a planted b.s", "b.s", ["-save-temps", "-use-asm", "-c", "b.f90"],
      PLANTED % "b.s"),
-    ("-K over a planted brenn.arg", "brenn.arg", ["-K", "-c", "b.f90"], PLANTED % "brenn.arg"),
+    ("-save-temps link over a planted a.o", "a.o", ["-save-temps", "a.f90"], PLANTED % "a.o"),
+    ("-K over a planted brenn.arg", "brenn.arg", ["-K", "-c", "b.f90"], PLANTED_ARGFILE % "brenn.arg"),
     ("control: -save-temps -c b.F90", None, ["-save-temps", "-c", "b.F90"], None),
 ]
 CONTROL_KEEPS = ("b.i90", "b.o")
