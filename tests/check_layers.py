@@ -21,6 +21,7 @@ LAYERS = [
     'driver/options',
     'driver/options/handlers',
     'driver/target',
+    'driver/link',
     'driver/reconcile',
     'driver/words',
     'driver/pipeline',

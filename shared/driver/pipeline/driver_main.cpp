@@ -27,7 +27,7 @@
 #include "driver/target/install_layout.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/target_cfg.h"
-#include "driver/target/tool_queries.h"
+#include "driver/link/tool_queries.h"
 #include "util/optrpt_base.h"
 
 namespace {

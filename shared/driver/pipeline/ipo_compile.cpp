@@ -22,7 +22,7 @@
 #include "driver/services/run_settings.h"
 #include "driver/services/tempfiles.h"
 #include "driver/services/waitstack.h"
-#include "driver/target/ipo_link.h"
+#include "driver/link/ipo_link.h"
 
 const char *be_ipo_obj_name = nullptr;
 const char *be_ipo_src_name = nullptr;

@@ -13,7 +13,7 @@
 #include "driver/services/gnuquery.h"
 #include "driver/target/install_layout.h"
 #include "driver/target/cfg_store.h"
-#include "driver/target/tool_queries.h"
+#include "driver/link/tool_queries.h"
 
 const char *dev_usr_root_dir = nullptr;
 const char *dev_usr_bin_dir = nullptr;

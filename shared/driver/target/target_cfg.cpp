@@ -9,7 +9,7 @@
 #include "driver/options/options.h"
 #include "driver/services/version.h"
 #include "driver/target/install_layout.h"
-#include "driver/target/library_tables.h"
+#include "driver/link/library_tables.h"
 
 asm_hook asm_pfn;
 link_hook link_pfn;

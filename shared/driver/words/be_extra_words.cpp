@@ -5,11 +5,11 @@
 #include "driver/options/options.h"
 #include "driver/words/word_rows.h"
 #include "driver/services/gnuquery.h"
-#include "driver/target/link.h"
+#include "driver/link/link.h"
 #include "driver/reconcile/profile_ipo_checks.h"
 #include "driver/services/run_settings.h"
 #include "driver/services/tempfiles.h"
-#include "driver/target/ipo_link.h"
+#include "driver/link/ipo_link.h"
 
 #include <string>
 

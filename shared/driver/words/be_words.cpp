@@ -11,7 +11,7 @@
 #include "driver/services/hostdep.h"
 #include "driver/services/tempfiles.h"
 #include "driver/target/assembler.h"
-#include "driver/target/library_tables.h"
+#include "driver/link/library_tables.h"
 #include "driver/reconcile/reconcile.h"
 #include "driver/reconcile/output_guard.h"
 #include "driver/reconcile/output_names.h"

@@ -10,7 +10,7 @@
 #include "driver/services/addfunc.h"
 #include "driver/words/word_rows.h"
 #include "driver/target/install_layout.h"
-#include "driver/target/library_tables.h"
+#include "driver/link/library_tables.h"
 #include "driver/reconcile/reconcile.h"
 
 namespace {

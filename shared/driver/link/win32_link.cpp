@@ -13,9 +13,9 @@
 #include "driver/services/drvexit.h"
 #include "driver/services/run_settings.h"
 #include "driver/services/runtool.h"
-#include "driver/target/library_tables.h"
-#include "driver/target/link.h"
-#include "driver/target/link_libs.h"
+#include "driver/link/library_tables.h"
+#include "driver/link/link.h"
+#include "driver/link/link_libs.h"
 #include "driver/target/target_cfg.h"
 
 namespace {

@@ -20,7 +20,7 @@ struct library_triple {
 };
 
 #define MORVA_LIB(table, link_item, archive) extern const library_triple table;
-#include "driver/target/library_tables.def"
+#include "driver/link/library_tables.def"
 #undef MORVA_LIB
 
 // The OpenMP run time, its profiling build and its stubs, indexed by the
