@@ -285,7 +285,7 @@ int32_t do_ffe_fbe(const char *source, int32_t kind, const char **asm_store, con
   } else {
     v_add_member(tail, source, kind);
   }
-  const compile_unit unit{source, kind, obj, asm_store, 0, 0, nullptr, false, merge_profiles_once};
+  const compile_unit unit{source, kind, obj, asm_store, ipo_run::none, 0, nullptr, false, merge_profiles_once};
   int32_t status = do_bren(tail, unit, slot);
   if (slot != -1) wait_stack_finish_set(slot, post_process);
   slot_job_started = slot != -1;

@@ -11,6 +11,7 @@
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/link/tool_queries.h"
+#include "driver/reconcile/profile_ipo_checks.h"
 #include "driver/reconcile/reconcile.h"
 #include "driver/services/tempfiles.h"
 #include "driver/target/gcc_discovery.h"
@@ -35,7 +36,6 @@ void remove_items(argvect &v, int32_t at, int32_t count) {
   v.items[v.cnt] = nullptr;
 }
 
-bool ipo_on() { return OPT_optim_ipo_level_val != 0; }
 
 }  // namespace
 

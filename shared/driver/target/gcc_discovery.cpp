@@ -30,7 +30,6 @@ constexpr int32_t kDebugSti = 1;  // be_debug_format "STI"
 constexpr int32_t kDebugCv8 = 9;  // be_debug_format "CV8"
 constexpr int32_t kIlpSizeLlp64 = 5;  // OPT_ilp_size_val of "-size-llp64"
 
-bool is_32bit() { return OPT_drv_target_arch_val == word_size::bits_32; }
 
 // A copy of a text, null for a null or empty one.
 const char *copy_if_any(const char *text) {
