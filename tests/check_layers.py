@@ -1,9 +1,16 @@
 #!/usr/bin/env python3
-"""Fails when a file under shared/ includes a folder above its own.
+"""Fails when a file under shared/ includes a folder above its own, or when
+units include each other.
 
 The folders stand in layers, lowest first; a file may include its own
 folder and the folders below it, never one above. Generated files are
 included by the path of the folder they belong to, so they count there.
+
+A unit is the files of one folder that share a name (X.h, X.cpp, X.def).
+No units may stand in a circle of includes: X includes Y's header and Y,
+through any chain, X's. The circles listed in STANDING_CIRCLES are still to
+be parted; the check fails when one of them changes, so the list only
+shrinks.
 
     check_layers.py SHARED_DIR
 """
@@ -21,9 +28,23 @@ LAYERS = [
     'driver/options',
     'driver/options/handlers',
     'driver/target',
+    'driver/link',
     'driver/reconcile',
     'driver/words',
     'driver/pipeline',
+]
+
+# Circles of units still to be parted, each as its sorted units.
+STANDING_CIRCLES = [
+    ('diag/diag', 'diag/diag_internal'),
+    ('driver/link/ipo_link', 'driver/link/library_tables', 'driver/link/link',
+     'driver/link/link_libs'),
+    ('driver/options/options', 'driver/options/optmatch', 'driver/options/target_values'),
+    ('driver/reconcile/opt_level', 'driver/reconcile/output_guard',
+     'driver/reconcile/output_names', 'driver/reconcile/profile_ipo_checks',
+     'driver/reconcile/reconcile', 'driver/reconcile/reconcile_early',
+     'driver/reconcile/reconcile_late'),
+    ('driver/target/gcc_discovery', 'driver/target/install_layout'),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
@@ -64,10 +85,77 @@ def check(shared):
     return faults
 
 
+def unit_graph(shared):
+    """Each unit (a path relative to shared/ without its suffix) and the
+    units its files include."""
+    graph = {}
+    for top, _, names in os.walk(shared):
+        for name in sorted(names):
+            if not name.endswith(SOURCES):
+                continue
+            full = os.path.join(top, name)
+            unit = os.path.splitext(os.path.relpath(full, shared))[0]
+            edges = graph.setdefault(unit, set())
+            with open(full, encoding='utf-8') as f:
+                for line in f:
+                    m = INCLUDE.match(line)
+                    if m:
+                        target = os.path.splitext(m.group(1))[0]
+                        if target != unit:
+                            edges.add(target)
+    return graph
+
+
+def circles(graph):
+    """The strongly connected sets of more than one unit, each sorted."""
+    index, low, stack, on_stack, found = {}, {}, [], set(), []
+
+    def visit(v):
+        index[v] = low[v] = len(index)
+        stack.append(v)
+        on_stack.add(v)
+        for w in sorted(graph.get(v, ())):
+            if w not in graph:
+                continue
+            if w not in index:
+                visit(w)
+                low[v] = min(low[v], low[w])
+            elif w in on_stack:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            part = []
+            while True:
+                w = stack.pop()
+                on_stack.discard(w)
+                part.append(w)
+                if w == v:
+                    break
+            if len(part) > 1:
+                found.append(tuple(sorted(part)))
+
+    for v in sorted(graph):
+        if v not in index:
+            visit(v)
+    return sorted(found)
+
+
+def check_circles(shared, standing):
+    faults = []
+    found = circles(unit_graph(shared))
+    for circle in found:
+        if circle not in standing:
+            faults.append('units include each other: %s' % ' -> '.join(circle))
+    for circle in standing:
+        if circle not in found:
+            faults.append('standing circle gone or changed, update STANDING_CIRCLES: %s' %
+                          ' -> '.join(circle))
+    return faults
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit('usage: check_layers.py SHARED_DIR')
-    faults = check(sys.argv[1])
+    faults = check(sys.argv[1]) + check_circles(sys.argv[1], STANDING_CIRCLES)
     for fault in faults:
         print(fault)
     return 1 if faults else 0

@@ -36,9 +36,6 @@ struct source_job {
   bool started_in_slot;  // the compiler proper runs in the slot
 };
 
-// Set by do_ffe_fbe when it left the compiler proper running in a slot.
-bool slot_job_started = false;
-
 bool is_cxx_kind(int32_t kind) {
   switch (kind) {
     case MT_PREPROC_CXX_SOURCE:
@@ -163,8 +160,9 @@ int32_t assembly_source_route(source_job &job) {
 // start (post_process finishes it).
 int32_t compile_route(source_job &job) {
   const uint8_t use_asm_before = OPT_use_asm_flag;
-  int32_t status = do_ffe_fbe(job.name, job.kind, &job.asm_file, job.obj, job.slot);
-  job.started_in_slot = slot_job_started;
+  const compile_start start = do_ffe_fbe(job.name, job.kind, &job.asm_file, job.obj, job.slot);
+  int32_t status = start.status;
+  job.started_in_slot = start.in_slot;
   if (status != 0 || job.started_in_slot) return status;
   if (job.asm_file != nullptr && OPT_optim_lprof_flag) {
     status = run_line_profiler(job);
@@ -246,7 +244,6 @@ int32_t source_steps(source_job &job) {
 int32_t compile_source(int32_t index, int32_t slot) {
   source_job job{sourcev.items[index], sourcev.types[index], objlibuv.items[sourcev.links[index]],
                  nullptr, 0, slot, false};
-  slot_job_started = false;
   // The object is the user's until the run is over: a step cut short by a
   // signal must not leave half of it. The route that makes it whole, or
   // the slot job's completion, forgets it.
@@ -273,8 +270,8 @@ bool runs_in_parallel() {
 
 }  // namespace
 
-int32_t do_ffe_fbe(const char *source, int32_t kind, const char **asm_store, const char *obj,
-                   int32_t slot) {
+compile_start do_ffe_fbe(const char *source, int32_t kind, const char **asm_store, const char *obj,
+                         int32_t slot) {
   const bool free_form = is_free_form_kind(kind);
   const char *suffix = free_form ? ".i90" : ".i";
   const int32_t pp_kind = free_form ? MT_FORTRAN_90_SOURCE : MT_FORTRAN_SOURCE;
@@ -285,18 +282,17 @@ int32_t do_ffe_fbe(const char *source, int32_t kind, const char **asm_store, con
     rmv_add(out, pp_kind);
     if (const char *kept = kept_preprocessed_name(source, kind); kept != nullptr) plan_kept_copy(out, kept);
     int32_t status = run_cardo(source, kind, out);
-    if (status != 0) return status;
+    if (status != 0) return {status, false};
     place_kept_copy(out);
     v_add_member(tail, out, pp_kind);
   } else {
     v_add_member(tail, source, kind);
   }
-  const compile_unit unit{source, kind, obj, asm_store, 0, 0, nullptr, false, merge_profiles_once};
+  const compile_unit unit{source, kind, obj, asm_store, ipo_run::none, 0, nullptr, false, merge_profiles_once};
   int32_t status = do_bren(tail, unit, slot);
   if (slot != -1) wait_stack_finish_set(slot, post_process);
-  slot_job_started = slot != -1;
   v_free(tail);
-  return status;
+  return {status, slot != -1};
 }
 
 int32_t post_process(int32_t slot) {

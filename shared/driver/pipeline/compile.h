@@ -22,9 +22,14 @@ int32_t do_compile();
 // in one run of the compiler proper: cardo first when the source is to be
 // preprocessed, then do_bren on its output or the source (the compiler proper
 // in `slot` unless it is -1, then the self-check rerun). The compiler
-// proper's status, or cardo's.
-int32_t do_ffe_fbe(const char *source, int32_t kind, const char **asm_store, const char *obj,
-                   int32_t slot);
+// proper's status, or cardo's, and whether the compiler proper was left
+// running in the slot.
+struct compile_start {
+  int32_t status;
+  bool in_slot;
+};
+compile_start do_ffe_fbe(const char *source, int32_t kind, const char **asm_store, const char *obj,
+                         int32_t slot);
 
 // Completion callback of a job-table slot: error post_processing_problem for
 // a failed job; otherwise the backup switch and the assembly of its output.

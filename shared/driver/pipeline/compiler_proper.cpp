@@ -74,7 +74,7 @@ void add_language_words(argvect &v) {
 
 void build_full_command(argvect &v, const argvect &tail, const compile_unit &unit, const char *tool) {
   v_add_member(v, tool, MT_UNKNOWN);
-  if (!compiling_ipo_flag) add_all_qvf_fe_options(v, unit.source);
+  if (unit.ipo == ipo_run::none) add_all_qvf_fe_options(v, unit);
   add_sv_words(v);
   add_language_words(v);
   add_be_options(v, unit);
@@ -141,7 +141,7 @@ void forget_partial_outputs(const char *source, const char *asm_name, const char
 int32_t do_ffe(const char *source, int32_t kind) {
   argvect cmd{};
   v_add_member(cmd, be_name, MT_UNKNOWN);
-  add_all_qvf_fe_options(cmd, source);
+  add_all_qvf_fe_options(cmd, compile_unit{source, kind, nullptr, nullptr, ipo_run::none, 0, nullptr, false, nullptr});
   v_add_option(cmd, "-mGLOB_source_language=GLOB_SOURCE_LANGUAGE_F90");
   v_add_option(cmd, concat("-mP1OPT_version=", version_check_string()));
   add_be_diag_options(cmd);

@@ -28,7 +28,8 @@
 #include "driver/target/install_layout.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/target_cfg.h"
-#include "driver/target/tool_queries.h"
+#include "driver/link/link_target.h"
+#include "driver/link/tool_queries.h"
 #include "util/optrpt_base.h"
 
 namespace {
@@ -145,6 +146,7 @@ int main(int argc, char **argv) {
   init_globals();
   std::atexit(cleanup_driver);
   set_signals();
+  link_setup_pfn = init_link_target;
   init_target(init_host());
   init_options();
 

@@ -22,7 +22,7 @@
 #include "driver/services/run_settings.h"
 #include "driver/services/tempfiles.h"
 #include "driver/services/waitstack.h"
-#include "driver/target/ipo_link.h"
+#include "driver/link/ipo_link.h"
 
 const char *be_ipo_obj_name = nullptr;
 const char *be_ipo_src_name = nullptr;
@@ -565,7 +565,8 @@ int32_t compile_ipo(argvect &words, int32_t slot) {
   compiling_ipo_flag = 1;
   if (in_ipo_phase(ipo_phase::assembly)) OPT_phaselim_val = phase::assembly;
   if (removes_ipo_object()) rmv_add(be_ipo_obj_name, MT_OBJECT);
-  const compile_unit unit{be_ipo_src_name, MT_FILE, be_ipo_obj_name, &be_ipo_asm_name, ipo_mo_phase_val,
+  const compile_unit unit{be_ipo_src_name, MT_FILE, be_ipo_obj_name, &be_ipo_asm_name,
+                          ipo_mo_phase_val == 2 ? ipo_run::group : ipo_run::whole_program,
                           ipo_mo_file_number, ipo_short_data_info, false, merge_profiles_once};
   int32_t status = do_bren(words, unit, slot);
   if (slot != -1) {

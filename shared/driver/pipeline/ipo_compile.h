@@ -27,7 +27,7 @@ extern int32_t ipo_mo_phase_val;
 
 // The control files of this run: the new link list and the short-data
 // info. The object list is OPT_optim_ipo_list_name; the source list and the
-// link-script fragment are declared with the IPO link (target/ipo_link.h).
+// link-script fragment are declared with the IPO link (link/ipo_link.h).
 extern const char *ipo_newlink_name;
 extern const char *ipo_short_data_info;
 

@@ -15,7 +15,7 @@
 #include "driver/reconcile/output_guard.h"
 #include "driver/reconcile/output_names.h"
 #include "driver/reconcile/reconcile.h"
-#include "driver/target/library_tables.h"
+#include "driver/link/library_tables.h"
 #include "driver/target/install_layout.h"
 
 const char *gnu_cpp_outfile = nullptr;

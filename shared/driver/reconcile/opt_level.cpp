@@ -223,3 +223,13 @@ void settle_optimization_level() {
   warn_vectoriser_default();
   settle_back_end_settings();
 }
+
+int32_t opt_level_number() {
+  if (OPT_optim_global_flag3 == 0) return 0;
+  switch (OPT_optim_spacetime_val) {
+    case opt_level::O3: return 3;
+    case opt_level::O1: return 1;
+    case opt_level::O0: return 0;
+    default: return 2;
+  }
+}

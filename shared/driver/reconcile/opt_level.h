@@ -16,6 +16,10 @@
 // ends the run.
 void settle_optimization_level();
 
+// The settled level as the compiler proper's words spell it: 0 without
+// global optimisation, else 0 to 3 for opt_level::O0 to O3.
+int32_t opt_level_number();
+
 // The per-level defaults, reset and derived by settle_optimization_level;
 // optim_interproc_flag3 is read again by the late defaults of the
 // reconciliation.

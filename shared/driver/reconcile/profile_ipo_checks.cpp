@@ -13,7 +13,6 @@ const char *spi_file_name = nullptr;
 
 namespace {
 
-bool ipo_on() { return OPT_optim_ipo_level_val != 0; }
 
 // Instrumenting the program rules out what would change its shape.
 void settle_instrumentation() {
@@ -67,6 +66,8 @@ void settle_ipo_phase() {
 }
 
 }  // namespace
+
+bool ipo_on() { return OPT_optim_ipo_level_val != 0; }
 
 void fix_additional_options() {
   if (OPT_optim_pgo_weighted_flag && OPT_optim_pgo_merge_flag3 == 0)

@@ -9,6 +9,9 @@
 extern const char *dpi_file_name;
 extern const char *spi_file_name;
 
+// Whether IPO is on at any level.
+bool ipo_on();
+
 // Checks the profile and IPO settings against each other (warnings 5368,
 // 5260, 5261, 5262, 5264, 5193, 5366, 5362, 5272), marks the libraries that
 // profiling needs, and names the profile files. A profile directory that

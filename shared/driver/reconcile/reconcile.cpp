@@ -63,6 +63,7 @@ constexpr step steps[] = {
     settle_late_defaults,
     reject_conflicting_options,
     settle_final_settings,
+    settle_bisection_range,
     settle_target_last,
 };
 

@@ -10,6 +10,8 @@
 #include "driver/options/handlers/read_diag.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
+#include "driver/link/tool_queries.h"
+#include "driver/reconcile/profile_ipo_checks.h"
 #include "driver/reconcile/reconcile.h"
 #include "driver/services/tempfiles.h"
 #include "driver/target/gcc_discovery.h"
@@ -34,7 +36,6 @@ void remove_items(argvect &v, int32_t at, int32_t count) {
   v.items[v.cnt] = nullptr;
 }
 
-bool ipo_on() { return OPT_optim_ipo_level_val != 0; }
 
 }  // namespace
 
@@ -53,7 +54,13 @@ void settle_early_defaults() {
     user_set_gxx_name_flag = 1;
 }
 
-void discover_gcc() { target_fix_options_and_globals_first(); }
+// The compiler proper's tool questions start beside gcc's, once the tools
+// are named.
+void discover_gcc() {
+  const char *gnu_driver = target_name_tools_and_ask_gcc();
+  start_compile_tool_queries();
+  target_fix_options_and_globals_first(gnu_driver);
+}
 
 void settle_keyword_implications() {
   if (OPT_align_flag && OPT_align_records_flag) OPT_optim_pad_flag3 = 1;

@@ -1,6 +1,7 @@
 #include "driver/reconcile/reconcile_late.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 
@@ -146,6 +147,13 @@ void settle_final_settings() {
   if (OPT_opt_report_flag) OPT_opt_report_sondar_flag = 1;
   self_check_be_name = OPT_self_check_name != nullptr ? drv_strdup(OPT_self_check_name)
                                                       : concat(be_name, self_check_be_name_ext);
+}
+
+// An object bisection range given only its lower end runs to the last
+// object; the compiler proper and the IPO group runs read the upper end.
+void settle_bisection_range() {
+  if (OPT_optim_ipo_mo_val != ipo_objects::off && OPT_trovek_from_obj_val >= 0 && OPT_trovek_to_obj_val < 0)
+    OPT_trovek_to_obj_val = INT32_MAX;
 }
 
 void reject_conflicting_options() {

@@ -36,5 +36,7 @@ void settle_late_defaults();
 void reject_conflicting_options();
 // What -fpie and the report options imply, and the self-check compiler.
 void settle_final_settings();
+// The open upper end of an object bisection range.
+void settle_bisection_range();
 // The target's C++ link mode.
 void settle_target_last();

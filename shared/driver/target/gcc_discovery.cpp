@@ -13,7 +13,6 @@
 #include "driver/services/gnuquery.h"
 #include "driver/target/install_layout.h"
 #include "driver/target/cfg_store.h"
-#include "driver/target/tool_queries.h"
 
 const char *dev_usr_root_dir = nullptr;
 const char *dev_usr_bin_dir = nullptr;
@@ -31,7 +30,6 @@ constexpr int32_t kDebugSti = 1;  // be_debug_format "STI"
 constexpr int32_t kDebugCv8 = 9;  // be_debug_format "CV8"
 constexpr int32_t kIlpSizeLlp64 = 5;  // OPT_ilp_size_val of "-size-llp64"
 
-bool is_32bit() { return OPT_drv_target_arch_val == word_size::bits_32; }
 
 // A copy of a text, null for a null or empty one.
 const char *copy_if_any(const char *text) {
@@ -331,19 +329,22 @@ const char *locate_gnu_driver(const char *name) {
   return name;
 }
 
-int32_t target_fix_options_and_globals_first() {
+const char *target_name_tools_and_ask_gcc() {
   take_dev_usr_root();
   fix_word_size_and_target();
   apply_platform_and_tool_specs();
   apply_macro_and_target_specs();
-  const char *exec_prefix = env_value("GCC_EXEC_PREFIX");
   // The tools are named before their questions start, beside gcc's.
-  prefix_tools_under_gcc_exec_prefix(exec_prefix);
+  prefix_tools_under_gcc_exec_prefix(env_value("GCC_EXEC_PREFIX"));
   const char *gnu_driver = locate_gnu_driver(choose_gnu_driver_name());
   // find_install_dir asks the driver only without the two other sources.
   start_gnu_driver_queries(gnu_driver,
                            env_value("GXX_ROOT") == nullptr && spec_value("gcc_install") == nullptr);
-  start_compile_tool_queries();
+  return gnu_driver;
+}
+
+int32_t target_fix_options_and_globals_first(const char *gnu_driver) {
+  const char *exec_prefix = env_value("GCC_EXEC_PREFIX");
   link_unix_gcc_lib_path = copy_if_any(unix_get_gnu_libgcc_path(gnu_driver));
   split_install_dir(find_install_dir(gnu_driver));
   if (!settle_cxx_headers()) choose_cxx_lib_set();

@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-// Set by target_fix_options_and_globals_first; read by the link step (the
+// Set by target_name_tools_and_ask_gcc and
+// target_fix_options_and_globals_first; read by the link step (the
 // GNU driver's location, GCC's library directory), the include options and
 // the print-only options ("-dumpmachine" prints cxx_gcc_configuration).
 extern const char *dev_usr_root_dir;            // "-dev-usr-root", when a directory
@@ -32,14 +33,23 @@ const char *choose_gnu_driver_name();
 // bad_gcc_name_root_env or bad_dev_usr_bin_dir and ends the run with status 1.
 const char *locate_gnu_driver(const char *name);
 
-// Finds the installed GCC and fixes the values that follow from it. Ends
+// Applies the "-dev-usr-root" tree, the word size and the specs of the store,
+// names the tools (under GCC_EXEC_PREFIX when set), locates the GNU driver
+// and starts its questions without waiting. Returns the GNU driver's path
+// for target_fix_options_and_globals_first; ends the run as
+// locate_gnu_driver does.
+const char *target_name_tools_and_ask_gcc();
+
+// Finds the installed GCC from the answers of `gnu_driver` (the path
+// target_name_tools_and_ask_gcc returned) and fixes the values that follow
+// from it. Ends
 // the run with status 1 when GCC's install directory or its pieces cannot be
 // found (driver_dir_is_NULL), when the C++ headers of a C++ library set the
 // user chose are missing (cxxlib_gcc_not_supported for a GCC below 3.0,
 // else driver_dir_is_NULL), or when a GNU driver is missing where it is
 // looked for. Missing headers of the default set warn twice and fall back to
 // the compiler's own set. Returns 0.
-int32_t target_fix_options_and_globals_first();
+int32_t target_fix_options_and_globals_first(const char *gnu_driver);
 
 // GCC's version as major*100 + minor*10 + patch, held between 320 and 430;
 // gcc_version_def_val without a version text.

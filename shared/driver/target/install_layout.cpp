@@ -17,7 +17,6 @@ const char *link_unix_morva_lib_path = nullptr;
 
 namespace {
 
-bool is_32bit() { return OPT_drv_target_arch_val == word_size::bits_32; }
 
 // The type behind each predefined type macro, by word size.
 struct type_row {
@@ -139,6 +138,8 @@ void add_cxx_library_headers(argvect &out) {
 }
 
 }  // namespace
+
+bool is_32bit() { return OPT_drv_target_arch_val == word_size::bits_32; }
 
 void init_target_dirs_and_defines() {
   if (os_target != OS_TARGET_LINUX) return;

@@ -13,6 +13,9 @@ extern const char *morva_include_path;         // the compiler's own headers
 extern const char *morva_common_include_path;  // headers shared by all architectures; null in the flat layout
 extern const char *link_unix_morva_lib_path;   // the compiler's own libraries
 
+// Whether the driver compiles for the 32-bit word size.
+bool is_32bit();
+
 // Once the command line is read and the tool names are joined to their
 // directories; does nothing for a target other than Linux. The install root
 // is per-architecture (ROOT/bin/ARCH holding the compiler proper, three

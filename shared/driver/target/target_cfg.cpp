@@ -8,11 +8,12 @@
 #include "driver/base/globals.h"
 #include "driver/options/options.h"
 #include "driver/services/version.h"
+#include "driver/target/assembler.h"
 #include "driver/target/install_layout.h"
-#include "driver/target/library_tables.h"
+#include "driver/target/win32_asm.h"
 
 asm_hook asm_pfn;
-link_hook link_pfn;
+target_setup_hook link_setup_pfn;
 
 namespace {
 
@@ -20,7 +21,6 @@ const char *morva_version_define() { return concat("-D__MORVA_COMPILER=", versio
 
 void init_linux_tools_and_suffixes() {
   asm_pfn = do_unix_asm;
-  link_pfn = do_unix_link;
   asm_ext = ".s";
   asm_ext_ndot = "s";
   obj_ext = ".o";
@@ -118,7 +118,6 @@ void init_linux_target() {
 
 void init_win32_target() {
   asm_pfn = do_win32_asm;
-  link_pfn = do_win32_link;
   asm_ext = ".asm";
   asm_ext_ndot = "asm";
   obj_ext = ".obj";
@@ -191,9 +190,9 @@ void init_target(int32_t target) {
   retarget_pfn = retarget;
   targ_processor_default_val = 1;
   os_target = target;
-  set_library_tables_for_target(target);
   if (target == OS_TARGET_LINUX)
     init_linux_target();
   else if (target == OS_TARGET_WIN32)
     init_win32_target();
+  if (link_setup_pfn != nullptr) link_setup_pfn(target);
 }

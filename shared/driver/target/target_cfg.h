@@ -8,18 +8,17 @@
 
 #include "driver/options/target_values.h"
 
-// The target hooks: assemble one file, and run the link. Each returns an
-// exit status, 0 for success.
+// The assembler hook: assembles one file and returns the exit status, 0 for
+// success. Its functions are do_unix_asm (assembler) and do_win32_asm
+// (win32_asm).
 using asm_hook = int32_t (*)(const char *asm_file, const char *obj_file, int32_t user_asm_source);
-using link_hook = int32_t (*)();
 extern asm_hook asm_pfn;
-extern link_hook link_pfn;
 
-// The hooks' functions, one pair per target; the link layer defines them.
-int32_t do_unix_asm(const char *asm_file, const char *obj_file, int32_t user_asm_source);
-int32_t do_unix_link();
-int32_t do_win32_asm(const char *asm_file, const char *obj_file, int32_t user_asm_source);
-int32_t do_win32_link();
+// The link room's share of the set-up (link/link_target: the link hook and
+// the library names), which init_target runs last for the same target.
+// Installed by the start-up before the first init_target; none when null.
+using target_setup_hook = void (*)(int32_t os_target);
+extern target_setup_hook link_setup_pfn;
 
 // Sets the per-target values and hooks for target OS_TARGET_LINUX or
 // OS_TARGET_WIN32.

@@ -5,11 +5,11 @@
 #include "driver/options/options.h"
 #include "driver/words/word_rows.h"
 #include "driver/services/gnuquery.h"
-#include "driver/target/link.h"
+#include "driver/link/link.h"
 #include "driver/reconcile/profile_ipo_checks.h"
 #include "driver/services/run_settings.h"
 #include "driver/services/tempfiles.h"
-#include "driver/target/ipo_link.h"
+#include "driver/link/ipo_link.h"
 
 #include <string>
 
@@ -22,7 +22,6 @@ void add_text_word(argvect &words, const char *prefix, const char *text) {
   if (text != nullptr) v_add_option(words, concat(prefix, text));
 }
 
-bool ipo_on() { return OPT_optim_ipo_level_val != 0; }
 
 // Where the profile lives and how its source names are read.
 void add_profile_location_words(argvect &words) {
@@ -74,7 +73,7 @@ const char *linker_version() {
 // How many objects an IPO run makes: the group's number in a group run,
 // else what "-ipo" asked for (1 for no count, -1 for "-ipo-separate").
 int32_t ipo_object_count(const compile_unit &unit) {
-  if (unit.ipo_phase == 2) return unit.ipo_group;
+  if (unit.ipo == ipo_run::group) return unit.ipo_group;
   if (OPT_optim_ipo_mo_val == 0) return 1;
   if (OPT_optim_ipo_mo_val == ipo_objects::no_count) return 0;
   return OPT_optim_ipo_mo_val;
@@ -91,7 +90,7 @@ void add_ipo_run_words(argvect &words, const compile_unit &unit) {
   v_add_option(words, "-mIPOPT_ipo_mo_activate");
   add_number_word(words, "-mIPOPT_ipo_mo_nfiles=", ipo_object_count(unit));
   if (OPT_optim_ipo_mo_val != 0) v_add_option(words, "-mIPOPT_ipo_mo_max_size=0");
-  if (unit.ipo_phase == 1) {
+  if (unit.ipo == ipo_run::whole_program) {
     add_text_word(words, "-mIPOPT_source_files_list=", ipo_source_file_list);
     add_text_word(words, "-mIPOPT_short_data_info=", unit.ipo_short_data_info);
     add_text_word(words, "-mIPOPT_link_script_file=", ipo_link_script_file);
@@ -107,7 +106,7 @@ void add_ipo_run_words(argvect &words, const compile_unit &unit) {
 // carries the summary the whole-program run reads. The IPO compilation's own
 // runs get their words from it.
 void add_ipo_words(argvect &words, const compile_unit &unit) {
-  if (compiling_ipo_flag)
+  if (unit.ipo != ipo_run::none)
     add_ipo_run_words(words, unit);
   else if (ipo_on() && OPT_optim_spacetime_val != opt_level::O0) {
     v_add_option(words, "-mIPOPT_dummy_obj_gen");

@@ -7,9 +7,10 @@
 #include "driver/base/globals.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/words/be_words.h"
+#include "driver/words/word_tables.h"
 #include "driver/words/word_rows.h"
 #include "driver/target/targdep.h"
+#include "driver/reconcile/opt_level.h"
 #include "driver/reconcile/reconcile.h"
 
 namespace {
@@ -17,7 +18,8 @@ namespace {
 // Value tables of the optimisation words, by setting; entry 0 unused.
 constexpr const char *targ_processor_be_opts[] = {nullptr, "MA32_NONE", "PX", "P4", "P5", "PA",
                                                   "PW",    "E3",        "E3", "E3", "E3"};
-constexpr const char *fp_speculation_arg[] = {nullptr, "FAST", "SAFE", "STRICT", "OFF"};
+constexpr const char *debug_format_be_opts[] = {nullptr, "STI",       "DWARF20", "STAB", "STABPLUS",
+                                                "STABDWARF", "COFF", "CV5",     "CV7",  "CV8"};
 constexpr const char *align_functions_num_string[] = {nullptr, "2", "2", "16"};
 constexpr const char *align_stack_num_string[] = {nullptr, "0", "1", "2"};
 constexpr const char *region_strategy_num_string[] = {nullptr, "1", "-1", "3", "0", "2"};
@@ -31,13 +33,6 @@ constexpr int32_t sse3_set = 0x10;        // choose the one before it
 constexpr int32_t low_power_set = 0x200;  // "SSE3_MIREL", with MOVBE
 constexpr int32_t advanced_sets = 0x7a0;  // open the advanced optimisations
 
-// The entry of a value table by index; a null entry joins as the empty text.
-template <size_t N>
-const char *entry_of(const char *const (&table)[N], int32_t index) {
-  if (index < 0 || static_cast<size_t>(index) >= N) fatal(site::opt_word_entry_out_of_range);
-  return table[index] != nullptr ? table[index] : "";
-}
-
 void add_hex_word(argvect &words, const char *prefix, const char *format, int32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, format, static_cast<unsigned>(value));
@@ -45,14 +40,15 @@ void add_hex_word(argvect &words, const char *prefix, const char *format, int32_
 }
 
 bool at_O0() { return OPT_optim_spacetime_val == opt_level::O0; }
-bool distributed_openmp() {
-  return OPT_openmp_val == openmp_mode::kolvet || OPT_openmp_val == openmp_mode::kolvet_profile;
-}
 
 // ---- Steps of the optimisation table (be_opt_words.def) ------------------
 
+// The target's string-pool and function-splitting words (targdep).
+void add_str_pool_words(argvect &words, const compile_unit &) { target_add_be_str_pool_options(words); }
+void add_fnsplit_words(argvect &words, const compile_unit &) { target_add_be_fnsplit_options(words); }
+
 // The x87 control word: its eighth digit is rounding * 4 + precision.
-void add_fp_control_words(argvect &words) {
+void add_fp_control_words(argvect &words, const compile_unit &) {
   const int32_t pc = OPT_optim_fpu_pc_val, rc = OPT_optim_fpu_rc_val;
   if (pc == 0 && rc == 0) return;
   if (pc != 0 || rc != fpu_rounding::fast_int) {
@@ -68,7 +64,7 @@ void add_fp_control_words(argvect &words) {
   if (rc == fpu_rounding::fast_int) v_add_option(words, "-mP3OPT_fast_float_to_int");
 }
 
-void add_interprocedural_words(argvect &words) {
+void add_interprocedural_words(argvect &words, const compile_unit &) {
   if (OPT_optim_interproc_flag3 != 1) return;
   v_add_option(words, "-mIPOPT_activate");
   if (OPT_optim_inl_heur_val != -1) add_number_word(words, "-mIPOPT_ninl_heuristics=", OPT_optim_inl_heur_val);
@@ -79,23 +75,28 @@ void add_interprocedural_words(argvect &words) {
 }
 
 // The instruction set chooses the processor model unless an option did.
-void add_machine_model_word(argvect &words) {
+int32_t machine_model_processor() {
+  int32_t processor = OPT_targ_processor_val;
   if (!processor_set_flag) {
-    if (OPT_optim_ext_insts_val & newer_sets) OPT_targ_processor_val = tune::veltra4;
-    if (OPT_optim_ext_insts_val & sse3_set) OPT_targ_processor_val = tune::i686;
+    if (OPT_optim_ext_insts_val & newer_sets) processor = tune::veltra4;
+    if (OPT_optim_ext_insts_val & sse3_set) processor = tune::i686;
   }
+  return processor;
+}
+
+void add_machine_model_word(argvect &words, const compile_unit &) {
   if (OPT_drv_target_arch_val == word_size::bits_64)
     v_add_option(words, "-mGLOB_machine_model=GLOB_MACHINE_MODEL_VREL2");
   else
     v_add_option(words, concat("-mGLOB_machine_model=GLOB_MACHINE_MODEL_",
-                           entry_of(targ_processor_be_opts, OPT_targ_processor_val)));
+                           entry_of(targ_processor_be_opts, machine_model_processor(), site::opt_word_entry_out_of_range)));
 }
 
-void add_nonstandard_lib_word(argvect &words) {
+void add_nonstandard_lib_word(argvect &words, const compile_unit &) {
   if (OPT_optim_intrins_flag3 == 0 || OPT_freestanding_flag) v_add_option(words, "-mGLOB_nonstandard_lib");
 }
 
-void add_errno_and_intrinsic_words(argvect &words) {
+void add_errno_and_intrinsic_words(argvect &words, const compile_unit &) {
   if (OPT_maintain_errno_flag3 == 1 ||
       (OPT_maintain_errno_flag3 == tri_state::not_given && (OPT_optim_spacetimejr_val == 0 || at_O0())))
     v_add_option(words, "-mGLOB_maintain_errno");
@@ -104,7 +105,7 @@ void add_errno_and_intrinsic_words(argvect &words) {
 }
 
 // MOVBE means something only with the low-power processor set.
-void add_movbe_word(argvect &words) {
+void add_movbe_word(argvect &words, const compile_unit &) {
   if (OPT_instruction_movbe_flag3 == tri_state::not_given) return;
   if (OPT_optim_ext_insts_val & low_power_set) {
     if (OPT_instruction_movbe_flag3 == 0) v_add_option(words, "-mCG_bnl_movbe=F");
@@ -114,31 +115,31 @@ void add_movbe_word(argvect &words) {
        OPT_instruction_movbe_flag3 == 1 ? "movbe" : "nomovbe", "-", "x", "", "SSE3_MIREL");
 }
 
-void add_thunk_word(argvect &words) {
+void add_thunk_word(argvect &words, const compile_unit &) {
   if (OPT_drv_target_arch_val == word_size::bits_32 && (OPT_optim_ext_insts_val & low_power_set))
     v_add_option(words, "-mCG_use_thunk_for_picb=TRUE");
 }
 
-void add_precision_mask_word(argvect &words) {
+void add_precision_mask_word(argvect &words, const compile_unit &) {
   if (OPT_optim_fpimprove_val != 0) add_hex_word(words, "-mGLOB_precision_mask=", "0x%8.8x", OPT_optim_fpimprove_val);
 }
 
 // An IPO compile names the instruction set only when the user chose one.
-void add_instruction_set_words(argvect &words) {
-  if (explicit_ext_insts_specified != 1 && compiling_ipo_flag) return;
+void add_instruction_set_words(argvect &words, const compile_unit &unit) {
+  if (explicit_ext_insts_specified != 1 && unit.ipo != ipo_run::none) return;
   if (OPT_sse_enabled_flag == 1)
     add_hex_word(words, "-mGLOB_extended_instructions=", "0x%x", OPT_optim_ext_insts_val);
   if (OPT_optim_advanced_flag3 != 0 && (OPT_optim_ext_insts_val & advanced_sets))
     v_add_option(words, "-mGLOB_advanced_optim=TRUE");
 }
 
-void add_specialized_instruction_words(argvect &words) {
+void add_specialized_instruction_words(argvect &words, const compile_unit &) {
   if (OPT_optim_acs_insts_val == 0) return;
   add_hex_word(words, "-mGLOB_specialized_instructions=", "0x%x", OPT_optim_acs_insts_val);
   if (!at_O0()) v_add_option(words, "-mIPOPT_auto_cpu_activate");
 }
 
-void add_aliasing_words(argvect &words) {
+void add_aliasing_words(argvect &words, const compile_unit &) {
   if (OPT_optim_ansi_flag3 != 1 || OPT_common_args_flag) {
     v_add_option(words, "-mP2OPT_arguments_conflict");
     v_add_option(words, "-mP2OPT_argument_global_conflict");
@@ -152,7 +153,7 @@ void add_aliasing_words(argvect &words) {
   }
 }
 
-void add_call_count_words(argvect &words) {
+void add_call_count_words(argvect &words, const compile_unit &) {
   if (!OPT_optim_prof_flag) return;
   v_add_option(words, "-mP3OPT_call_mcount");
   if (OPT_optim_interproc_flag3 == 1) v_add_option(words, "-mIPOPT_args_in_regs=0");
@@ -160,7 +161,7 @@ void add_call_count_words(argvect &words) {
 
 // Each inlining limit: given, it goes as typed; turned off ("-...-"), no
 // word; not given, only a default of 0 or more.
-void add_inline_limit_words(argvect &words) {
+void add_inline_limit_words(argvect &words, const compile_unit &) {
   const struct {
     const flag3 &given;
     const int32_t &value;
@@ -178,12 +179,12 @@ void add_inline_limit_words(argvect &words) {
       add_number_word(words, limit.word, limit.value);
 }
 
-void add_inline_level_word(argvect &words) {
+void add_inline_level_word(argvect &words, const compile_unit &) {
   if (OPT_optim_inline_val < 0 || OPT_optim_inline_val > 2) fatal(site::inline_level_out_of_range);
   if (user_set_optim_inline_val == 1) add_number_word(words, "-mIPOPT_ninl_user_level=", OPT_optim_inline_val);
 }
 
-void add_inline_call_words(argvect &words) {
+void add_inline_call_words(argvect &words, const compile_unit &) {
   if (OPT_optim_interproc_flag3 == 1 && at_O0()) v_add_option(words, "-mIPOPT_args_in_regs=0");
   if (OPT_optim_ip_nopinl_flag) v_add_option(words, "-mIPOPT_disable_pinline");
   if (OPT_optim_acs_insts_val != 0 && OPT_optim_interproc_flag3 != 1) {
@@ -197,14 +198,14 @@ void add_inline_call_words(argvect &words) {
   if (OPT_komp_propagation_flag) v_add_option(words, "-mIPOPT_komp_sharable_propagation");
 }
 
-void add_opt_report_switch_words(argvect &words) {
+void add_opt_report_switch_words(argvect &words, const compile_unit &) {
   if (!OPT_opt_report_flag) return;
   v_add_option(words, "-mGLOB_opt_report=TRUE");
   if (OPT_opt_report_sondar_flag) v_add_option(words, "-mGLOB_opt_report_for_sondar");
   if (OPT_opt_report_header_flag) v_add_option(words, "-mGLOB_opt_report_header");
 }
 
-void add_distributed_openmp_words(argvect &words) {
+void add_distributed_openmp_words(argvect &words, const compile_unit &) {
   if (!distributed_openmp()) return;
   if (!thread_tool::checks_threads(OPT_thread_tool_val)) v_add_option(words, "-mPAROPT_openmp_dvsm");
   if (OPT_komp_sharable_sections_flag == 1) {
@@ -213,7 +214,7 @@ void add_distributed_openmp_words(argvect &words) {
   }
 }
 
-void add_thread_check_words(argvect &words) {
+void add_thread_check_words(argvect &words, const compile_unit &) {
   if (OPT_kelvane_pname_flag == 1) {
     v_add_option(words, "-mPAROPT_kelvane");
     if (OPT_kelvane_pname_string != nullptr) v_add_option(words, concat("-mPAROPT_kelvane_prj=", OPT_kelvane_pname_string));
@@ -237,7 +238,7 @@ void add_thread_check_words(argvect &words) {
     v_add_option(words, "-mPAROPT_kelvane_dvsm");
 }
 
-void add_jump_table_word(argvect &words) {
+void add_jump_table_word(argvect &words, const compile_unit &) {
   if (OPT_jump_tables_val == jump_tables::never)
     v_add_option(words, "-mP2OPT_il0_lower_switch_to_if=TRUE");
   else if (OPT_jump_tables_val == jump_tables::large)
@@ -247,31 +248,23 @@ void add_jump_table_word(argvect &words) {
 }
 
 // The level goes by number only when the user set one.
-void add_opt_level_word(argvect &words) {
-  if (!user_set_opt_level) return;
-  int32_t level = 2;
-  if (OPT_optim_global_flag3 == 0 || OPT_optim_spacetime_val == opt_level::O0)
-    level = 0;
-  else if (OPT_optim_spacetime_val == opt_level::O3)
-    level = 3;
-  else if (OPT_optim_spacetime_val == opt_level::O1)
-    level = 1;
-  add_number_word(words, "-mGLOB_opt_level=", level);
+void add_opt_level_word(argvect &words, const compile_unit &) {
+  if (user_set_opt_level) add_number_word(words, "-mGLOB_opt_level=", opt_level_number());
 }
 
-void add_hlo_level_words(argvect &words) {
+void add_hlo_level_words(argvect &words, const compile_unit &unit) {
   if (OPT_optim_hlo_val <= 0) return;
-  if (user_set_opt_level || !compiling_ipo_flag) add_number_word(words, "-mP2OPT_hlo_level=", OPT_optim_hlo_val);
+  if (user_set_opt_level || unit.ipo == ipo_run::none) add_number_word(words, "-mP2OPT_hlo_level=", OPT_optim_hlo_val);
   v_add_option(words, "-mP2OPT_hlo");
 }
 
-void add_prefetch_words(argvect &words) {
+void add_prefetch_words(argvect &words, const compile_unit &) {
   if (OPT_optim_hlo_pf_val < 0) return;
   add_number_word(words, "-mP2OPT_hlo_prefetch_level=", OPT_optim_hlo_pf_val);
   if (OPT_optim_hlo_pf_val == 0) v_add_option(words, "-mP2OPT_hlo_prefetch=FALSE");
 }
 
-void add_no_alias_words(argvect &words) {
+void add_no_alias_words(argvect &words, const compile_unit &) {
   if (OPT_optim_noaliasfn_flag3 == 1) {
     v_add_option(words, "-mP2OPT_no_alias_in_function");
   } else if (OPT_optim_noalias_flag3 == 1) {
@@ -286,13 +279,13 @@ void add_line_number_words(argvect &words) {
   add_debug_format_word(words);
 }
 
-void add_par_report_words(argvect &words) {
+void add_par_report_words(argvect &words, const compile_unit &) {
   if (OPT_par_report_val < 0) return;
   add_number_word(words, "-mPAROPT_par_report=", OPT_par_report_val);
   if (OPT_par_report_val >= 2) add_line_number_words(words);
 }
 
-void add_unroll_words(argvect &words) {
+void add_unroll_words(argvect &words, const compile_unit &) {
   if (OPT_optim_unroll_val == -1) return;
   if (OPT_optim_unroll_val == 0) {
     v_add_option(words, "-mP2OPT_lur=FALSE");
@@ -304,9 +297,9 @@ void add_unroll_words(argvect &words) {
 }
 
 // The run-time schedule and the chunkless static one take no chunk size.
-void add_par_schedule_words(argvect &words) {
+void add_par_schedule_words(argvect &words, const compile_unit &) {
   if (OPT_optim_par_schedule_val == 0) return;
-  v_add_option(words, concat("-mP2OPT_hpo_schedule=", entry_of(par_schedule_num_string, OPT_optim_par_schedule_val)));
+  v_add_option(words, concat("-mP2OPT_hpo_schedule=", entry_of(par_schedule_num_string, OPT_optim_par_schedule_val, site::opt_word_entry_out_of_range)));
   if (OPT_optim_par_schedule_val == par_schedule::runtime ||
       OPT_optim_par_schedule_val == par_schedule::static_without_chunk)
     return;
@@ -314,7 +307,7 @@ void add_par_schedule_words(argvect &words) {
                   OPT_optim_par_schedule_size_val == -1 ? 1 : OPT_optim_par_schedule_size_val);
 }
 
-void add_vectorizer_words(argvect &words) {
+void add_vectorizer_words(argvect &words, const compile_unit &) {
   if (OPT_optim_vectorize_flag3 == 0) {
     v_add_option(words, "-mP2OPT_vectorize=FALSE");
     return;
@@ -350,8 +343,8 @@ constexpr word_row loop_rows[] = {
 static_assert(rows_give_back_end_words(loop_rows), "every loop-optimiser row gives back-end words");
 
 // Without global optimisation the loop optimiser gets no words at all.
-void add_loop_optimizer_words(argvect &words) {
-  if (OPT_optim_global_flag3 != 0) add_word_rows(words, loop_rows);
+void add_loop_optimizer_words(argvect &words, const compile_unit &unit) {
+  if (OPT_optim_global_flag3 != 0) add_word_rows(words, loop_rows, unit);
 }
 
 #define OPTIM_WORD(test, setting, value, word) WORD_ROW_PLAIN(test, setting, value, word),
@@ -379,4 +372,10 @@ static_assert(rows_give_back_end_words(optimization_rows), "every optimisation r
 
 }  // namespace
 
-void add_be_optimization_options(argvect &words) { add_word_rows(words, optimization_rows); }
+void add_be_optimization_options(argvect &words, const compile_unit &unit) { add_word_rows(words, optimization_rows, unit); }
+
+void add_debug_format_word(argvect &words) {
+  if (be_debug_format != 0)
+    v_add_option(words, concat("-mGLOB_debug_format=GLOB_DEBUG_FORMAT_", entry_of(debug_format_be_opts, be_debug_format, site::be_word_entry_out_of_range)));
+}
+

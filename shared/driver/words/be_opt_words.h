@@ -6,10 +6,15 @@
 #pragma once
 
 #include "driver/base/argvects.h"
+#include "driver/words/compile_unit.h"
 
 // Appends the optimisation words. Reports warning
 // msg::opt1kwd1_no_effect_without_opt2kwd2 when a MOVBE choice is given
 // without the low-power processor set. An inlining level outside 0 to 2 is
 // an internal error (msg::assert_msg_format, status 1); the reconciliation
 // never leaves one.
-void add_be_optimization_options(argvect &words);
+void add_be_optimization_options(argvect &words, const compile_unit &unit);
+
+// Appends "-mGLOB_debug_format=GLOB_DEBUG_FORMAT_" and the target's debug
+// format, when the target names one.
+void add_debug_format_word(argvect &words);

@@ -7,12 +7,13 @@
 #include "driver/options/target_values.h"
 #include "driver/words/be_extra_words.h"
 #include "driver/words/be_opt_words.h"
+#include "driver/words/word_tables.h"
 #include "driver/words/word_rows.h"
 #include "driver/services/hostdep.h"
 #include "driver/services/kept_files.h"
 #include "driver/services/tempfiles.h"
 #include "driver/target/assembler.h"
-#include "driver/target/library_tables.h"
+#include "driver/link/library_tables.h"
 #include "driver/reconcile/reconcile.h"
 #include "driver/reconcile/output_guard.h"
 #include "driver/reconcile/output_names.h"
@@ -28,8 +29,6 @@ namespace {
 constexpr const char *libdorvan_type_be_opts[] = {nullptr, nullptr, "DEFAULT", "PROFILE", "KOLVET", "KOLVET_PROFILE"};
 constexpr const char *libserk_opt_extension[] = {"_5", "", "_5"};  // from index 0
 constexpr const char *debug_target_opts[] = {nullptr, "ALL", "GDB", "VORDB"};
-constexpr const char *debug_format_be_opts[] = {nullptr, "STI",       "DWARF20", "STAB", "STABPLUS",
-                                                "STABDWARF", "COFF", "CV5",     "CV7",  "CV8"};
 constexpr const char *code_model_opts[] = {nullptr, "2", "3", "4", "5"};
 constexpr const char *call_conv_be_opts[] = {nullptr,      "UNIX_ABI", "SCO_UNIX", "MS_CDECL",
                                              "MS_STDCALL", "MS_FASTCALL", "EFI",  "UNIX_ABI"};
@@ -38,21 +37,11 @@ constexpr const char *asm_target_be_opts[] = {nullptr, "MASM5", "SVR4", "SVR3", 
 constexpr const char *obj_target_be_opts[] = {nullptr, "NTCOFF", "SVR4ELF", "SCOCOFF"};
 constexpr const char *visibility_val[] = {nullptr, "1", "2", "3", "4", "5"};
 
-// The compile the table is walked for: the steps read it.
-const compile_unit *current = nullptr;
-
 constexpr int32_t no_upper_bound = 2147483647;
-
-// The entry of a value table by index; a null entry joins as the empty text.
-template <size_t N>
-const char *entry_of(const char *const (&table)[N], int32_t index) {
-  if (index < 0 || static_cast<size_t>(index) >= N) fatal(site::be_word_entry_out_of_range);
-  return table[index] != nullptr ? table[index] : "";
-}
 
 // ---- Steps of the back-end table (be_words.def) --------------------------
 
-void add_gas_workaround_word(argvect &words) {
+void add_gas_workaround_word(argvect &words, const compile_unit &) {
   if (gas_workaround_flag3 == tri_state::not_given) gas_workaround_flag3 = target_is_gas_workaround_required() != 0 ? 1 : 0;
   v_add_option(words, gas_workaround_flag3 == 1 ? "-mCG_use_gas_got_workaround=T" : "-mCG_use_gas_got_workaround=F");
 }
@@ -62,18 +51,18 @@ void add_threads_library_word(argvect &words) {
                        OPT_optim_parallel_flag3 == 1 || OPT_openmp_val == openmp_mode::profile;
   if (!threads) return;
   const char *word = concat("-mP3OPT_defaultlibs_threads=P3OPT_DEFAULTLIBS_THREADS_",
-                            entry_of(libdorvan_type_be_opts, OPT_openmp_val));
+                            entry_of(libdorvan_type_be_opts, OPT_openmp_val, site::be_word_entry_out_of_range));
   if (OPT_openmp_val == openmp_mode::openmp || OPT_openmp_val == openmp_mode::profile)
-    word = concat(word, entry_of(libserk_opt_extension, OPT_openmp_lib_ver_val));
+    word = concat(word, entry_of(libserk_opt_extension, OPT_openmp_lib_ver_val, site::be_word_entry_out_of_range));
   v_add_option(words, word);
 }
 
 // The libraries the object asks the linker for, on targets whose objects
 // name their default libraries.
-void add_default_library_words(argvect &words) {
+void add_default_library_words(argvect &words, const compile_unit &) {
   if (!defaultlibs_support_flag) return;
   v_add_option(words, "-mP3OPT_defaultlibs_omit=FALSE");
-  v_add_option(words, concat("-mP3OPT_defaultlibs=P3OPT_DEFAULTLIBS_", entry_of(libc_type_be_opts, OPT_libc_type_val)));
+  v_add_option(words, concat("-mP3OPT_defaultlibs=P3OPT_DEFAULTLIBS_", entry_of(libc_type_be_opts, OPT_libc_type_val, site::be_word_entry_out_of_range)));
   if (OPT_openmp_link_val == openmp_link::static_link) v_add_option(words, "-mP3OPT_defaultlibs_libdorvan_static=TRUE");
   add_threads_library_word(words);
   if (OPT_thread_tool_val == thread_tool::checking_default || OPT_thread_tool_val == thread_tool::checking_api ||
@@ -88,13 +77,13 @@ void add_default_library_words(argvect &words) {
   if (OPT_debug_parallel_flag == 1) v_add_option(words, "-mP3OPT_defaultlibs_debug_parallel");
 }
 
-void add_debug_words(argvect &words) {
+void add_debug_words(argvect &words, const compile_unit &) {
   if (!OPT_debug_info_flag && !OPT_linenum_info_flag) return;
   if (!OPT_debug_info_flag) v_add_option(words, "-mP3OPT_debug_linenum_only");
   v_add_option(words, "-mP3OPT_emit_line_numbers");
   if (OPT_optim_global_flag3 == 0) v_add_option(words, "-mP2OPT_suppress_unreferenced_locals=FALSE");
   if (OPT_debug_target_val != 0)
-    v_add_option(words, concat("-mGLOB_debug_target=GLOB_DEBUG_TARGET_", entry_of(debug_target_opts, OPT_debug_target_val)));
+    v_add_option(words, concat("-mGLOB_debug_target=GLOB_DEBUG_TARGET_", entry_of(debug_target_opts, OPT_debug_target_val, site::be_word_entry_out_of_range)));
   if (OPT_debug_semantic_stepping_flag) v_add_option(words, "-mCG_semantic_stepping=TRUE");
   if (OPT_emit_column_numbers_flag) v_add_option(words, "-mP3OPT_emit_column_numbers");
   if (OPT_debug_variable_locations_flag) v_add_option(words, "-mGLOB_emit_varloc_info=TRUE");
@@ -112,7 +101,7 @@ bool compiler_writes_object() { return OPT_phaselim_val > phase::assembly && OPT
 // Where the compiler proper may leave an assembly file to fall back on: a
 // temporary, which "-save-temps" keeps beside the first object once it is
 // assembled.
-void add_asm_backup_word(argvect &words) {
+void add_asm_backup_word(argvect &words, const compile_unit &) {
   if (!be_asm_backup_file_flag || !compiler_writes_object()) return;
   be_asm_backup_file_name = temp_name("as_.s");
   rmv_add(be_asm_backup_file_name, MT_FILE);
@@ -121,11 +110,11 @@ void add_asm_backup_word(argvect &words) {
 }
 
 // "-ftrapuv" also asks the code generator for its debug bit 2.
-void note_trapuv_debug_bit(argvect &) {
+void note_trapuv_debug_bit(argvect &, const compile_unit &) {
   if (OPT_trapuv_flag) debug_gz_val |= 2;
 }
 
-void add_address_model_words(argvect &words) {
+void add_address_model_words(argvect &words, const compile_unit &) {
   const bool bits_64 = OPT_drv_target_arch_val == word_size::bits_64;
   if (bits_64 && os_target == OS_TARGET_WIN32) {
     v_add_option(words, "-mP3OPT_inline_alloca");
@@ -133,28 +122,26 @@ void add_address_model_words(argvect &words) {
     v_add_option(words, "-mGLOB_split_functions=0");
   }
   if (bits_64 && OPT_code_model_val != 0)
-    v_add_option(words, concat("-mGLOB_address_model=", entry_of(code_model_opts, OPT_code_model_val)));
+    v_add_option(words, concat("-mGLOB_address_model=", entry_of(code_model_opts, OPT_code_model_val, site::be_word_entry_out_of_range)));
   if (!bits_64 && os_target != OS_TARGET_WIN32) v_add_option(words, "-mGLOB_lp64=FALSE");
 }
 
 // A bisection range: the upper end open when only the lower one is given.
-void add_bisection_words(argvect &words) {
+// The object range's open end is settled with the options (settle_bisection_range).
+void add_bisection_words(argvect &words, const compile_unit &unit) {
   if (OPT_optim_ipo_mo_val != ipo_objects::off) {
-    if (OPT_trovek_from_obj_val >= 0) {
-      if (OPT_trovek_to_obj_val < 0) OPT_trovek_to_obj_val = no_upper_bound;
-      add_number_word(words, "-mGLOB_from_obj=", OPT_trovek_from_obj_val);
-    }
+    if (OPT_trovek_from_obj_val >= 0) add_number_word(words, "-mGLOB_from_obj=", OPT_trovek_from_obj_val);
     if (OPT_trovek_to_obj_val >= 0) add_number_word(words, "-mGLOB_to_obj=", OPT_trovek_to_obj_val);
   }
+  int32_t to_rtn = OPT_trovek_to_rtn_val;
   if (OPT_trovek_num_rtn_val >= -1) {
-    OPT_trovek_to_rtn_val = OPT_trovek_num_rtn_val == -1 ? no_upper_bound : OPT_trovek_num_rtn_val;
-    OPT_trovek_from_rtn_val = compiling_ipo_flag ? 0 : 1;
-    add_number_word(words, "-mGLOB_from_rtn=", OPT_trovek_from_rtn_val);
+    to_rtn = OPT_trovek_num_rtn_val == -1 ? no_upper_bound : OPT_trovek_num_rtn_val;
+    add_number_word(words, "-mGLOB_from_rtn=", unit.ipo != ipo_run::none ? 0 : 1);
   } else if (OPT_trovek_from_rtn_val >= 0) {
-    if (OPT_trovek_to_rtn_val < 0) OPT_trovek_to_rtn_val = no_upper_bound;
+    if (to_rtn < 0) to_rtn = no_upper_bound;
     add_number_word(words, "-mGLOB_from_rtn=", OPT_trovek_from_rtn_val);
   }
-  if (OPT_trovek_to_rtn_val >= 0) add_number_word(words, "-mGLOB_to_rtn=", OPT_trovek_to_rtn_val);
+  if (to_rtn >= 0) add_number_word(words, "-mGLOB_to_rtn=", to_rtn);
   if (OPT_trovek_num_opt_val >= -1)
     add_number_word(words, "-mGLOB_num_opt=", OPT_trovek_num_opt_val == -1 ? no_upper_bound : OPT_trovek_num_opt_val);
   if (OPT_trovek_num_case_val >= -1)
@@ -163,40 +150,40 @@ void add_bisection_words(argvect &words) {
     v_add_option(words, "-mGLOB_trovek_ipo_link_only");
 }
 
-void add_additional_words(argvect &words) { add_be_additional_options(words, *current); }
+void add_additional_words(argvect &words, const compile_unit &unit) { add_be_additional_options(words, unit); }
 
-void add_openmp_stub_words(argvect &words) {
+void add_openmp_stub_words(argvect &words, const compile_unit &) {
   if (OPT_openmp_stub_flag != 1) return;
   v_add_option(words, "-mPAROPT_openmp_stubs=TRUE");
   if (!thread_tool::checks_threads(OPT_thread_tool_val)) v_add_option(words, "-mGLOB_openmp_stub_lib");
 }
 
-void add_call_convention_word(argvect &words) {
+void add_call_convention_word(argvect &words, const compile_unit &) {
   if (OPT_call_conv_val != call_conv::unix_abi && OPT_call_conv_val != call_conv::none)
-    v_add_option(words, concat("-mP1OPT_call_name_convention=P1OPT_CALL_NAME_", entry_of(call_conv_be_opts, OPT_call_conv_val)));
+    v_add_option(words, concat("-mP1OPT_call_name_convention=P1OPT_CALL_NAME_", entry_of(call_conv_be_opts, OPT_call_conv_val, site::be_word_entry_out_of_range)));
 }
 
 // Which assembly file the compiler proper writes, and which one the driver
 // assembles afterwards (none when the compiler proper writes the object).
-void add_assembly_words(argvect &words) {
+void add_assembly_words(argvect &words, const compile_unit &unit) {
   const bool for_user = OPT_phaselim_val >= phase::back_end &&
                         (OPT_asm_output_val != 0 || OPT_phaselim_val == phase::assembly ||
                          OPT_optim_ipo_phase_val == ipo_phase::assembly);
   const char *name;
   if (for_user)
-    name = user_assembly_name(current->source);
+    name = user_assembly_name(unit.source);
   else if (OPT_use_asm_flag)
     name = temp_name(asm_ext);
   else {
-    *current->asm_store = nullptr;
+    *unit.asm_store = nullptr;
     return;
   }
   // A self-check rerun writes its own assembly file, compared with the first.
-  if (current->self_check)
+  if (unit.self_check)
     name = temp_name(asm_ext);
   else if (!for_user && OPT_save_temp_files_flag3 == 1)
-    plan_kept_copy(name, assembly_in_current_dir(current->source));  // once it is assembled
-  *current->asm_store = name;
+    plan_kept_copy(name, assembly_in_current_dir(unit.source));  // once it is assembled
+  *unit.asm_store = name;
   if (OPT_optim_lprof_flag) {
     // The line-profiling tool reads the compiler's output and writes the
     // assembly file the driver assembles.
@@ -209,19 +196,19 @@ void add_assembly_words(argvect &words) {
     else
       host_add_be_asm_config_opt(words, OPT_asm_config_val);
   } else {
-    rmv_add(*current->asm_store, MT_ASSEMBLY_SOURCE);
+    rmv_add(*unit.asm_store, MT_ASSEMBLY_SOURCE);
   }
-  if (!OPT_use_asm_flag && !OPT_optim_lprof_flag) *current->asm_store = nullptr;
+  if (!OPT_use_asm_flag && !OPT_optim_lprof_flag) *unit.asm_store = nullptr;
   v_add_option(words, concat("-mGLOB_as_output_file=", name));
-  (current->self_check ? self_check_asm_check_file : self_check_asm_file) = drv_strdup(name);
+  (unit.self_check ? self_check_asm_check_file : self_check_asm_file) = drv_strdup(name);
 }
 
-void add_object_word(argvect &words) {
-  if (compiler_writes_object()) v_add_option(words, concat("-mGLOB_obj_output_file=", current->object));
+void add_object_word(argvect &words, const compile_unit &unit) {
+  if (compiler_writes_object()) v_add_option(words, concat("-mGLOB_obj_output_file=", unit.object));
 }
 
-void add_source_dialect_word(argvect &words) {
-  switch (current->kind) {
+void add_source_dialect_word(argvect &words, const compile_unit &unit) {
+  switch (unit.kind) {
     case MT_PREPROC_CXX_SOURCE: case MT_CXX_HEADER_SOURCE: case MT_CXX_SOURCE:
     case MT_PREPROC_CXX_SOURCE_STDIN: case MT_CXX_SOURCE_STDIN:
       v_add_option(words, "-mGLOB_source_dialect=GLOB_SOURCE_DIALECT_C_PLUS_PLUS");
@@ -238,10 +225,10 @@ void add_source_dialect_word(argvect &words) {
   }
 }
 
-void add_source_name_word(argvect &words) { v_add_option(words, concat("-mP1OPT_source_file_name=", current->source)); }
+void add_source_name_word(argvect &words, const compile_unit &unit) { v_add_option(words, concat("-mP1OPT_source_file_name=", unit.source)); }
 
 // The user's own back-end words come last, unchanged, so that they win.
-void add_user_back_end_words(argvect &words) { v_append(words, OPT_back_end_opts_vector); }
+void add_user_back_end_words(argvect &words, const compile_unit &) { v_append(words, OPT_back_end_opts_vector); }
 
 #define BE_ALWAYS(word) WORD_ROW_ALWAYS(word),
 #define BE_WORD(test, setting, value, word) WORD_ROW_PLAIN(test, setting, value, word),
@@ -262,13 +249,6 @@ static_assert(rows_give_back_end_words(back_end_rows), "every row of the back-en
 
 }  // namespace
 
-void add_debug_format_word(argvect &words) {
-  if (be_debug_format != 0)
-    v_add_option(words, concat("-mGLOB_debug_format=GLOB_DEBUG_FORMAT_", entry_of(debug_format_be_opts, be_debug_format)));
-}
-
 void add_be_options(argvect &words, const compile_unit &unit) {
-  current = &unit;
-  add_word_rows(words, back_end_rows);
-  current = nullptr;
+  add_word_rows(words, back_end_rows, unit);
 }

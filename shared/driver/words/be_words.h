@@ -31,7 +31,3 @@ extern const char *self_check_asm_check_file;
 // low-power processor set; ends the run (internal error) only on a defect of
 // the driver.
 void add_be_options(argvect &words, const compile_unit &unit);
-
-// Appends "-mGLOB_debug_format=GLOB_DEBUG_FORMAT_" and the target's debug
-// format, when the target names one.
-void add_debug_format_word(argvect &words);

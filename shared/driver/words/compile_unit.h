@@ -6,12 +6,16 @@
 
 #include <cstdint>
 
+// Which run of the IPO compilation a compile is: none outside it, else the
+// whole-program run or one of the group runs that follow it.
+enum class ipo_run : uint8_t { none, whole_program, group };
+
 struct compile_unit {
   const char *source;        // the source the words name
   int32_t kind;              // its member type
   const char *object;        // its object file, or null
   const char **asm_store;    // receives the assembly file the driver assembles, or null
-  int32_t ipo_phase;         // 1: the IPO whole-program run, 2: a group run, else 0
+  ipo_run ipo;               // the run of the IPO compilation, if any
   int32_t ipo_group;         // the group's number in a group run
   const char *ipo_short_data_info;  // the whole-program run's short-data control file
   bool self_check;           // the self-check rerun, which names its own assembly file

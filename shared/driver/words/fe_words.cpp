@@ -9,8 +9,10 @@
 #include "driver/options/target_values.h"
 #include "driver/services/addfunc.h"
 #include "driver/words/word_rows.h"
+#include "driver/words/word_tables.h"
 #include "driver/target/install_layout.h"
-#include "driver/target/library_tables.h"
+#include "driver/link/library_tables.h"
+#include "driver/reconcile/opt_level.h"
 #include "driver/reconcile/reconcile.h"
 
 namespace {
@@ -18,7 +20,6 @@ namespace {
 // Value tables of the language words, by setting; entry 0 unused.
 constexpr const char *fp_model_opts[] = {nullptr,  "precise", "strict", "fast",   "double",
                                          "extended", "source", "except", "except-"};
-constexpr const char *fp_speculation_arg[] = {nullptr, "FAST", "SAFE", "STRICT", "OFF"};
 constexpr const char *reentrancy_arg[] = {nullptr, "async", "none", "threaded"};
 constexpr const char *stand_arg[] = {nullptr, "none", "f90", "f95", "f03"};
 constexpr const char *extend_source_val[] = {nullptr, "72", "80", "132"};
@@ -36,22 +37,22 @@ const char *macro_entry(const char *const (&table)[N], int32_t index) {
 
 // ---- Steps of the language table (fe_words.def) --------------------------
 
-void add_debug_parameter_words(argvect &words) {
+void add_debug_parameter_words(argvect &words, const compile_unit &) {
   if (OPT_debug_param_val != -1 && OPT_debug_info_flag)
     add_qvf_vector(words, OPT_debug_param_vector, "-debug_parameters ");
 }
 
 // The user's "-D" and "-U" words keep the kind they were read with.
-void add_user_macro_words(argvect &words) {
+void add_user_macro_words(argvect &words, const compile_unit &) {
   if (!OPT_nodefines_flag) v_append(words, OPT_define_macro_vector);
 }
 
-void add_error_limit_word(argvect &words) {
+void add_error_limit_word(argvect &words, const compile_unit &) {
   if (OPT_error_limit_flag3 != 0 && OPT_error_limit_val != -1)
     add_number_word(words, "-error_limit ", OPT_error_limit_val);
 }
 
-void add_fp_model_safety_words(argvect &words) {
+void add_fp_model_safety_words(argvect &words, const compile_unit &) {
   if (OPT_fp_model_safety_val == fp_safety::fast)
     v_add_option(words, concat("-fp_model ", OPT_fp_model_fast_string != nullptr ? OPT_fp_model_fast_string : "fast"));
   else if (OPT_fp_model_safety_val == fp_safety::precise || OPT_fp_model_safety_val == fp_safety::strict)
@@ -59,19 +60,19 @@ void add_fp_model_safety_words(argvect &words) {
 }
 
 // A strict model keeps the precise library functions.
-void add_no_precise_libm_word(argvect &words) {
+void add_no_precise_libm_word(argvect &words, const compile_unit &) {
   if (OPT_optim_prec_libm_flag3 == 1 && OPT_fp_model_safety_val != fp_safety::strict)
     v_add_option(words, "-fp_modbits no_precise_libm_functions");
 }
 
-void add_prec_div_word(argvect &words) {
+void add_prec_div_word(argvect &words, const compile_unit &) {
   if (OPT_optim_fdiv_prec_flag3 == 1 || OPT_optim_fpimprove_val == fp_improve::consistency)
     v_add_option(words, "-fp_modbits prec_div");
   else if (OPT_optim_fdiv_prec_flag3 == 0)
     v_add_option(words, "-fp_modbits no_prec_div");
 }
 
-void add_prec_sqrt_words(argvect &words) {
+void add_prec_sqrt_words(argvect &words, const compile_unit &) {
   if (OPT_optim_prec_sqrt_flag3 == 1 || OPT_optim_fpimprove_val == fp_improve::consistency) {
     v_add_option(words, "-fp_modbits prec_sqrt");
     if (OPT_optim_fpimprove_val == fp_improve::consistency) {
@@ -84,31 +85,23 @@ void add_prec_sqrt_words(argvect &words) {
   }
 }
 
-void add_gen_interfaces_words(argvect &words) {
+void add_gen_interfaces_words(argvect &words, const compile_unit &) {
   if (!OPT_gen_interfaces_flag) return;
   v_add_option(words, "-gen_interfaces");
   if (OPT_gen_interfaces_nosrc_flag) v_add_option(words, "-gen_interfaces_nosrc");
 }
 
-void add_module_word(argvect &words) {
+void add_module_word(argvect &words, const compile_unit &) {
   if (OPT_module_flag) v_add_option(words, concat("-module ", OPT_module_name));
 }
 
-void add_opt_level_word(argvect &words) {
-  if (OPT_optim_global_flag3 == 0) {
-    v_add_option(words, "-O0");
-    return;
-  }
-  switch (OPT_optim_spacetime_val) {
-    case opt_level::O3: v_add_option(words, "-O3"); return;
-    case opt_level::O1: v_add_option(words, "-O1"); return;
-    case opt_level::O0: v_add_option(words, "-O0"); return;
-    default: v_add_option(words, "-O2"); return;
-  }
+void add_opt_level_word(argvect &words, const compile_unit &) {
+  constexpr const char *level_words[] = {"-O0", "-O1", "-O2", "-O3"};
+  v_add_option(words, level_words[opt_level_number()]);
 }
 
 // Full debug information, or only line numbers where a report needs them.
-void add_debug_info_word(argvect &words) {
+void add_debug_info_word(argvect &words, const compile_unit &) {
   if (OPT_debug_info_flag)
     v_add_option(words, "-g2");
   else if (OPT_linenum_info_flag || OPT_par_report_val >= 2 ||
@@ -116,15 +109,11 @@ void add_debug_info_word(argvect &words) {
     v_add_option(words, "-g1");
 }
 
-void add_second_what_word(argvect &words) {
+void add_second_what_word(argvect &words, const compile_unit &) {
   if (OPT_what_flag && OPT_version_sign_flag) v_add_option(words, "-what");
 }
 
-bool distributed_openmp() {
-  return OPT_openmp_val == openmp_mode::kolvet || OPT_openmp_val == openmp_mode::kolvet_profile;
-}
-
-void add_sharable_words(argvect &words) {
+void add_sharable_words(argvect &words, const compile_unit &) {
   if (!distributed_openmp()) return;
   const struct {
     const uint8_t &flag;
@@ -253,12 +242,12 @@ void add_qvf_vector(argvect &words, const argvect &list, const char *prefix) {
   for (int32_t i = 0; i < list.cnt; ++i) v_add_option(words, concat(prefix, list.items[i]));
 }
 
-void add_all_qvf_fe_options(argvect &words, const char *source) {
+void add_all_qvf_fe_options(argvect &words, const compile_unit &unit) {
   add_compiler_identification_words(words);
   add_predefined_macro_words(words);
   v_add_option(words, "-mGLOB_pack_sort_init_list");
-  add_include_dir_words(words, source);
-  add_word_rows(words, language_rows);
+  add_include_dir_words(words, unit.source);
+  add_word_rows(words, language_rows, unit);
 }
 
 void add_be_diag_options(argvect &words) {

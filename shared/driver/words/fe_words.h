@@ -5,12 +5,13 @@
 #pragma once
 
 #include "driver/base/argvects.h"
+#include "driver/words/compile_unit.h"
 
 // Appends the words of the compiler proper's Fortran front end (qvf) for the
-// source `source`, whose directory is the first include directory. Reports
+// source of `unit`, whose directory is the first include directory. Reports
 // remark msg::zephrel_env_var_not_set when "-zephrel" is given and ZEP_ROOT
 // is not.
-void add_all_qvf_fe_options(argvect &words, const char *source);
+void add_all_qvf_fe_options(argvect &words, const compile_unit &unit);
 
 // Appends, for each item of `list` in order, one word of `prefix` followed by
 // the item.

@@ -19,7 +19,7 @@ bool row_applies(const word_row &row) {
   return false;
 }
 
-void add_row_words(argvect &words, const word_row &row) {
+void add_row_words(argvect &words, const word_row &row, const compile_unit &unit) {
   switch (row.form) {
     case word_form::plain: v_add_member(words, row.word, MT_OPTION); return;
     case word_form::number: add_number_word(words, row.word, row.number()); return;
@@ -40,15 +40,15 @@ void add_row_words(argvect &words, const word_row &row) {
       v_add_member(words, concat(row.word, entry != nullptr ? entry : ""), MT_OPTION);
       return;
     }
-    case word_form::step: row.step(words); return;
+    case word_form::step: row.step(words, unit); return;
   }
 }
 
 }  // namespace
 
-void add_word_rows(argvect &words, std::span<const word_row> rows) {
+void add_word_rows(argvect &words, std::span<const word_row> rows, const compile_unit &unit) {
   for (const word_row &row : rows)
-    if (row_applies(row)) add_row_words(words, row);
+    if (row_applies(row)) add_row_words(words, row, unit);
 }
 
 void add_number_word(argvect &words, const char *prefix, int64_t number) {

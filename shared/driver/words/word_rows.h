@@ -11,6 +11,7 @@
 #include <span>
 
 #include "driver/base/argvects.h"
+#include "driver/words/compile_unit.h"
 
 // How a row tests its setting against its value.
 enum class word_test : uint8_t {
@@ -33,7 +34,8 @@ enum class word_form : uint8_t {
 using word_setting = int32_t (*)();
 using word_text = const char *(*)();
 using word_list = const argvect *(*)();
-using word_step = void (*)(argvect &words);
+// A step reads the compile the table is walked for.
+using word_step = void (*)(argvect &words, const compile_unit &unit);
 
 struct word_row {
   word_form form;
@@ -52,7 +54,7 @@ struct word_row {
 // kind MT_OPTION. Entry 0 of a value table is unused and joins as the empty
 // text, like any null entry. An entry row whose setting lies outside its table is an
 // internal error (msg::assert_msg_format), which ends the run with status 1.
-void add_word_rows(argvect &words, std::span<const word_row> rows);
+void add_word_rows(argvect &words, std::span<const word_row> rows, const compile_unit &unit);
 
 // Appends `prefix` followed by the number in decimal, as one word.
 void add_number_word(argvect &words, const char *prefix, int64_t number);

@@ -17,6 +17,9 @@
 #include "driver/base/globals.h"
 #include "driver/options/options.h"
 #include "driver/options/optmatch.h"
+#include "driver/link/link.h"
+#include "driver/link/link_target.h"
+#include "driver/target/assembler.h"
 #include "driver/target/targdep.h"
 #include "driver/target/target_cfg.h"
 
@@ -29,6 +32,7 @@ class StartUp : public testing::Test {
     unsetenv("GCCROOT");
     link_dir_name = asm_dir_name = nullptr;
     cxx_compilation_flag = 0;
+    link_setup_pfn = init_link_target;
     init_target(2);
     init_options();
   }

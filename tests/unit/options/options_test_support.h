@@ -8,6 +8,7 @@
 #include "diag/diag_test_support.h"
 #include "driver/base/argvects.h"
 #include "driver/base/drvmsg.h"
+#include "driver/link/link_target.h"
 #include "driver/options/options.h"
 #include "driver/target/target_cfg.h"
 #include "options/option_printers.h"
@@ -22,6 +23,7 @@ inline std::vector<std::string> items_of(const argvect &v) {
 // standard error.
 inline void start_linux_run() {
   start_driver_messages();
+  link_setup_pfn = init_link_target;
   init_target(2);
   init_options();
 }

@@ -18,6 +18,7 @@
 #include "options/options_test_support.h"
 #include "driver/base/drvmsg.h"
 #include "driver/base/globals.h"
+#include "driver/link/link_target.h"
 #include "driver/options/cmdline.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
@@ -81,6 +82,7 @@ class ReconcileTest : public testing::Test {
     free_global_vectors();
     init_globals();
     be_lang_target = 2;  // init_host's Fortran target
+    link_setup_pfn = init_link_target;
     init_target(OS_TARGET_LINUX);
     init_options();
     reset_reconciliation_state();

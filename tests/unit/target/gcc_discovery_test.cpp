@@ -99,7 +99,7 @@ class GccDiscoveryTest : public testing::Test {
   // Runs discovery; returns what it printed on standard error.
   static std::string discover() {
     testing::internal::CaptureStderr();
-    target_fix_options_and_globals_first();
+    target_fix_options_and_globals_first(target_name_tools_and_ask_gcc());
     return testing::internal::GetCapturedStderr();
   }
 
@@ -203,7 +203,7 @@ TEST_F(GccDiscoveryTest, MissingCxxHeaders) {
     OPT_use_cxx_lib_val = cxx_lib::gnu;
     user_set_gnu_cpp_libs_flag = 1;
     OPT_gcc_version_val = r.gcc_version;
-    EXPECT_EXIT(target_fix_options_and_globals_first(), testing::ExitedWithCode(1), r.message) << r.gcc_version;
+    EXPECT_EXIT(target_fix_options_and_globals_first(target_name_tools_and_ask_gcc()), testing::ExitedWithCode(1), r.message) << r.gcc_version;
   }
 }
 
@@ -233,7 +233,7 @@ TEST_F(GccDiscoveryTest, MissingGnuDriver) {
   for (const row &r : rows) {
     SetUp();
     r.set(missing.c_str());
-    EXPECT_EXIT(target_fix_options_and_globals_first(), testing::ExitedWithCode(1), r.message) << r.what;
+    EXPECT_EXIT(target_fix_options_and_globals_first(target_name_tools_and_ask_gcc()), testing::ExitedWithCode(1), r.message) << r.what;
     unsetenv("GCCROOT");
     unsetenv("GXX_ROOT");
   }

@@ -19,7 +19,7 @@
 #include "driver/words/be_words.h"
 #include "driver/words/fe_words.h"
 #include "driver/target/gcc_discovery.h"
-#include "driver/target/link.h"
+#include "driver/link/link.h"
 #include "driver/target/install_layout.h"
 #include "driver/target/cfg_store.h"
 #include "driver/reconcile/reconcile.h"
@@ -71,9 +71,9 @@ class Words : public testing::Test {
     argvect v;
     v_init(v);
     const char *asm_name = "unset";
-    add_all_qvf_fe_options(v, "src/a.f90");
+    const compile_unit unit{"src/a.f90", MT_FORTRAN_90_SOURCE, "a.o", &asm_name, ipo_run::none, 0, nullptr, false, nullptr};
+    add_all_qvf_fe_options(v, unit);
     add_be_diag_options(v);
-    const compile_unit unit{"src/a.f90", MT_FORTRAN_90_SOURCE, "a.o", &asm_name, 0, 0, nullptr, false, nullptr};
     add_be_options(v, unit);
     const std::string printed = testing::internal::GetCapturedStderr();
     if (messages != nullptr) *messages = printed;

@@ -1,4 +1,4 @@
-#include "driver/target/link_libs.h"
+#include "driver/link/link_libs.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -12,8 +12,8 @@
 #include "driver/options/target_values.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/gnuquery.h"
-#include "driver/target/library_tables.h"
-#include "driver/target/link.h"
+#include "driver/link/library_tables.h"
+#include "driver/link/link.h"
 #include "driver/target/gcc_discovery.h"
 #include "driver/target/install_layout.h"
 #include "driver/target/cfg_store.h"

@@ -1,4 +1,4 @@
-#include "driver/target/ipo_link.h"
+#include "driver/link/ipo_link.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 #include "driver/services/gnuquery.h"
 #include "driver/services/runtool.h"
 #include "driver/services/tempfiles.h"
-#include "driver/target/link.h"
+#include "driver/link/link.h"
 #include "driver/target/gcc_discovery.h"
 
 const char *ipo_source_file_list = nullptr;

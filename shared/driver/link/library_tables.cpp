@@ -1,4 +1,4 @@
-#include "driver/target/library_tables.h"
+#include "driver/link/library_tables.h"
 
 #include <array>
 #include <cstring>
@@ -11,10 +11,10 @@
 #include "driver/options/target_values.h"
 #include "driver/target/gcc_discovery.h"
 #include "driver/target/install_layout.h"
-#include "driver/target/link.h"
+#include "driver/link/link.h"
 
 #define MORVA_LIB(table, link_item, archive) const library_triple table{link_item, archive, nullptr};
-#include "driver/target/library_tables.def"
+#include "driver/link/library_tables.def"
 #undef MORVA_LIB
 
 const library_triple *const libserk_library_array[OPENMP_LIB_VERSIONS] = {
@@ -28,7 +28,7 @@ namespace {
 // Rows must stand in the order of their kind, so that a kind indexes its row.
 constexpr int32_t kind_numbers[] = {
 #define LIBC_KIND(kind, be, cfe, mopt, libc, tolm, libm, f90, fport) kind,
-#include "driver/target/libc_kinds.def"
+#include "driver/link/libc_kinds.def"
 #undef LIBC_KIND
 };
 constexpr bool kinds_in_order() {
@@ -41,42 +41,42 @@ static_assert(kinds_in_order(), "libc_kinds.def holds one row per C-library kind
 
 const char *const libc_type_be_opts[LIBC_KINDS] = {
 #define LIBC_KIND(kind, be, cfe, mopt, libc, tolm, libm, f90, fport) be,
-#include "driver/target/libc_kinds.def"
+#include "driver/link/libc_kinds.def"
 #undef LIBC_KIND
 };
 const char *const libc_type_cfe_defs[LIBC_KINDS] = {
 #define LIBC_KIND(kind, be, cfe, mopt, libc, tolm, libm, f90, fport) cfe,
-#include "driver/target/libc_kinds.def"
+#include "driver/link/libc_kinds.def"
 #undef LIBC_KIND
 };
 const char *const libm_type_nochk_link_opts[LIBC_KINDS] = {
 #define LIBC_KIND(kind, be, cfe, mopt, libc, tolm, libm, f90, fport) mopt,
-#include "driver/target/libc_kinds.def"
+#include "driver/link/libc_kinds.def"
 #undef LIBC_KIND
 };
 const char *const libc_type_link_name[LIBC_KINDS] = {
 #define LIBC_KIND(kind, be, cfe, mopt, libc, tolm, libm, f90, fport) libc,
-#include "driver/target/libc_kinds.def"
+#include "driver/link/libc_kinds.def"
 #undef LIBC_KIND
 };
 const char *libtolm_type_link_name[LIBC_KINDS] = {
 #define LIBC_KIND(kind, be, cfe, mopt, libc, tolm, libm, f90, fport) tolm,
-#include "driver/target/libc_kinds.def"
+#include "driver/link/libc_kinds.def"
 #undef LIBC_KIND
 };
 const char *libm_type_nochk_link_name[LIBC_KINDS] = {
 #define LIBC_KIND(kind, be, cfe, mopt, libc, tolm, libm, f90, fport) libm,
-#include "driver/target/libc_kinds.def"
+#include "driver/link/libc_kinds.def"
 #undef LIBC_KIND
 };
 const char *const libf90_type_nochk_link_name[LIBC_KINDS] = {
 #define LIBC_KIND(kind, be, cfe, mopt, libc, tolm, libm, f90, fport) f90,
-#include "driver/target/libc_kinds.def"
+#include "driver/link/libc_kinds.def"
 #undef LIBC_KIND
 };
 const char *const libfport_type_nochk_link_name[LIBC_KINDS] = {
 #define LIBC_KIND(kind, be, cfe, mopt, libc, tolm, libm, f90, fport) fport,
-#include "driver/target/libc_kinds.def"
+#include "driver/link/libc_kinds.def"
 #undef LIBC_KIND
 };
 

@@ -17,8 +17,8 @@ bool run_compiles_fortran();
 bool link_reads_gnu_search_list();
 
 // Starts, without waiting, the assembler's version probe and "ld -v" when
-// the run compiles a Fortran source through the compiler proper. GCC
-// discovery calls it beside its own questions, once the tools are named.
+// the run compiles a Fortran source through the compiler proper. The
+// reconciliation calls it beside gcc's questions, once the tools are named.
 void start_compile_tool_queries();
 
 // Starts, without waiting, gcc's library search list when the link will look

@@ -9,8 +9,8 @@
 
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
-#include "driver/target/ipo_link.h"
-#include "driver/target/link.h"
+#include "driver/link/ipo_link.h"
+#include "driver/link/link.h"
 #include "options/options_test_support.h"
 
 namespace {

@@ -8,10 +8,10 @@
 
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
-#include "driver/target/library_tables.h"
+#include "driver/link/library_tables.h"
 #include "driver/target/gcc_discovery.h"
 #include "driver/target/install_layout.h"
-#include "driver/target/link.h"
+#include "driver/link/link.h"
 #include "driver/target/cfg_store.h"
 #include "options/options_test_support.h"
 

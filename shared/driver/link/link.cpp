@@ -1,4 +1,4 @@
-#include "driver/target/link.h"
+#include "driver/link/link.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -13,9 +13,9 @@
 #include "driver/services/drvexit.h"
 #include "driver/services/run_settings.h"
 #include "driver/services/runtool.h"
-#include "driver/target/ipo_link.h"
-#include "driver/target/library_tables.h"
-#include "driver/target/link_libs.h"
+#include "driver/link/ipo_link.h"
+#include "driver/link/library_tables.h"
+#include "driver/link/link_libs.h"
 #include "driver/target/gcc_discovery.h"
 #include "driver/target/install_layout.h"
 #include "driver/target/cfg_store.h"

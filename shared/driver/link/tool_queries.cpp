@@ -1,4 +1,4 @@
-#include "driver/target/tool_queries.h"
+#include "driver/link/tool_queries.h"
 
 #include <cstdlib>
 
@@ -10,7 +10,7 @@
 #include "driver/target/assembler.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/gcc_discovery.h"
-#include "driver/target/link.h"
+#include "driver/link/link.h"
 
 namespace {
 

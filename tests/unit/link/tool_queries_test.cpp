@@ -1,6 +1,6 @@
 // Which questions to the tools a run starts ahead: the compile's (the
 // assembler's version probe and "ld -v") and the link's (gcc's search list).
-#include "driver/target/tool_queries.h"
+#include "driver/link/tool_queries.h"
 
 #include <gtest/gtest.h>
 

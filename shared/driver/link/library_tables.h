@@ -20,7 +20,7 @@ struct library_triple {
 };
 
 #define MORVA_LIB(table, link_item, archive) extern const library_triple table;
-#include "driver/target/library_tables.def"
+#include "driver/link/library_tables.def"
 #undef MORVA_LIB
 
 // The OpenMP run time, its profiling build and its stubs, indexed by the
@@ -52,7 +52,7 @@ extern const char *const *libf90_type_link_name;
 extern const char *const *libfport_type_link_name;
 
 // Entry 2 of the support and math library tables for OS_TARGET_LINUX or
-// OS_TARGET_WIN32; init_target calls it.
+// OS_TARGET_WIN32; init_link_target calls it.
 void set_library_tables_for_target(int32_t os_target);
 
 // Kinds of the policy of add_morva_library.

@@ -1,6 +1,9 @@
-// The link and assembler steps of the Windows target (installed by
-// init_target after the hidden re-targeting option): the Microsoft-style
-// linker and assembler, in their "-" forms, run with argument vectors.
+// The link step of the Windows target (installed with the link room's
+// target set-up after the hidden re-targeting option): the Microsoft-style
+// linker, in its "-" forms, run with an argument vector. The assembler is
+// target/win32_asm.
+#include "driver/link/win32_link.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -13,10 +16,10 @@
 #include "driver/services/drvexit.h"
 #include "driver/services/run_settings.h"
 #include "driver/services/runtool.h"
-#include "driver/target/library_tables.h"
-#include "driver/target/link.h"
-#include "driver/target/link_libs.h"
-#include "driver/target/target_cfg.h"
+#include "driver/link/library_tables.h"
+#include "driver/link/link.h"
+#include "driver/link/link_libs.h"
+#include "driver/target/win32_asm.h"
 
 namespace {
 
@@ -69,20 +72,6 @@ void add_default_libraries(argvect &cmd) {
   add_library(cmd, libc_type_link_name[kind]);
 }
 
-// On this system "link" names the file-linking utility: a tool of this
-// target runs only from the directory it was given.
-int32_t run_target_tool(const char *tool, argvect &cmd, int32_t mode) {
-  int32_t status;
-  if (std::strchr(tool, '/') == nullptr && echo_level::runs(drv_trace_level)) {
-    error(msg::target_tool_has_no_directory, tool);
-    status = 1;
-  } else {
-    status = callsys(tool, cmd.items, nullptr, nullptr, static_cast<argfile_mode>(mode));
-  }
-  v_free(cmd);
-  return status;
-}
-
 }  // namespace
 
 int32_t do_win32_link() {
@@ -106,15 +95,5 @@ int32_t do_win32_link() {
   v_append(cmd, objlibuv);
   if (OPT_use_asm_flag) add_default_libraries(cmd);
   drv_ipo_mo = 0;
-  return run_target_tool(OPT_link_name, cmd, ARGS_IN_FILE_QUOTED);
-}
-
-int32_t do_win32_asm(const char *asm_file, const char *obj_file, int32_t) {
-  argvect cmd{};
-  v_add_member(cmd, OPT_asm_name, MT_UNKNOWN);
-  add_nonspace_args(cmd, asm_def_opts, MT_OPTION);
-  v_add_option(cmd, concat("/Fo", obj_file));
-  v_append(cmd, asmuv);
-  v_add_member(cmd, asm_file, MT_ASSEMBLY_SOURCE);
-  return run_target_tool(OPT_asm_name, cmd, ARGS_ON_COMMAND_LINE);
+  return run_win32_tool(OPT_link_name, cmd, ARGS_IN_FILE_QUOTED);
 }

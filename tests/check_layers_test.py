@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Plants include circles and layer breaches in small trees of their own,
+and wants check_layers.py to name each one and to pass a clean tree.
+
+    check_layers_test.py
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'check_layers.py')
+
+# (what, {file: text}, a text the check must print, or None for a clean tree)
+CASES = [
+    ('two headers of one folder', {
+        'driver/base/a.h': '#include "driver/base/b.h"\n',
+        'driver/base/b.h': '#include "driver/base/a.h"\n',
+    }, 'units include each other: driver/base/a -> driver/base/b'),
+    ('a body and the header that includes its own', {
+        'driver/base/a.h': '',
+        'driver/base/a.cpp': '#include "driver/base/a.h"\n#include "driver/base/b.h"\n',
+        'driver/base/b.h': '#include "driver/base/a.h"\n',
+    }, 'units include each other: driver/base/a -> driver/base/b'),
+    ('a circle of three', {
+        'driver/base/a.h': '#include "driver/base/b.h"\n',
+        'driver/base/b.h': '#include "driver/base/c.h"\n',
+        'driver/base/c.cpp': '#include "driver/base/a.h"\n',
+    }, 'units include each other: driver/base/a -> driver/base/b -> driver/base/c'),
+    ('a folder above', {
+        'driver/base/a.h': '#include "driver/pipeline/b.h"\n',
+        'driver/pipeline/b.h': '',
+    }, 'shared/driver/base/a.h:1: includes "driver/pipeline/b.h" of driver/pipeline, above driver/base'),
+    ('a chain downwards, a body with its header and rows', {
+        'driver/base/a.h': '',
+        'driver/base/a.def': '',
+        'driver/base/a.cpp': '#include "driver/base/a.h"\n#include "driver/base/a.def"\n',
+        'driver/base/b.h': '#include "driver/base/a.h"\n',
+        'driver/pipeline/c.cpp': '#include "driver/base/b.h"\n',
+    }, None),
+]
+
+
+def run_case(files):
+    with tempfile.TemporaryDirectory() as root:
+        for path, text in files.items():
+            full = os.path.join(root, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, 'w', encoding='utf-8') as f:
+                f.write(text)
+        # The standing circles belong to the real tree; a planted tree has none.
+        code = ('import sys; sys.argv = ["check_layers.py", %r]; '
+                'sys.path.insert(0, %r); import check_layers; '
+                'check_layers.STANDING_CIRCLES = []; sys.exit(check_layers.main())'
+                % (root, os.path.dirname(CHECK)))
+        done = subprocess.run([sys.executable, '-B', '-c', code], capture_output=True, text=True)
+        return done.returncode, done.stdout
+
+
+def main():
+    failures = 0
+    for what, files, wanted in CASES:
+        status, out = run_case(files)
+        if wanted is None and (status != 0 or out):
+            print('%s: the check failed a clean tree:\n%s' % (what, out))
+            failures += 1
+        elif wanted is not None and (status == 0 or wanted not in out.splitlines()):
+            print('%s: the check did not print %r; it printed:\n%s' % (what, wanted, out))
+            failures += 1
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
