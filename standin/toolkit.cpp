@@ -6,6 +6,7 @@
 #include <cstring>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sys/prctl.h>
@@ -35,31 +36,61 @@ private:
 std::string errno_text() { return std::strerror(errno); }
 
 // A stand-in is one tool to the driver, as the real one is a single
-// process: a helper runs in a process group of its own, an interrupt or
-// termination of the stand-in is passed on to that whole group (gfortran's
-// compiler and assembler included), and the stand-in then ends by the same
-// signal once the helper is gone.
+// process: a helper runs in a process group of its own, every signal a
+// terminal, a supervisor or a closed pipe sends the stand-in is passed on
+// to that whole group (gfortran's compiler and assembler included), and
+// the stand-in then ends by the first of them once every helper is gone.
+// A signal ignored when the stand-in started (a background job's
+// interrupt) stays ignored, by the helpers too.
+constexpr int passed_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+sigset_t routed_signals; // those of them that reach pass_on
 volatile sig_atomic_t helper_group = 0;
 volatile sig_atomic_t signal_received = 0;
 
 extern "C" void pass_on(int sig) {
-  signal_received = sig;
+  if (signal_received == 0)
+    signal_received = sig;
   if (helper_group > 0)
     ::kill(-helper_group, sig);
 }
 
+std::vector<std::string> &live_temp_files();
+std::string &live_scratch_dir();
+[[noreturn]] void end_by_signal(int sig);
+
+// A signal that came while no helper ran ends the stand-in when it would
+// otherwise end with a status: the run was cut short, whatever it wrote.
+void end_if_signalled() {
+  if (signal_received != 0)
+    end_by_signal(signal_received);
+}
+
 void pass_signals_on() {
+  static bool routed = false;
+  if (routed)
+    return;
+  routed = true;
   // Orphans of the helpers become this process's children, so that none
   // outlives the stand-in when it ends by a signal.
   ::prctl(PR_SET_CHILD_SUBREAPER, 1);
   struct sigaction sa {};
   sa.sa_handler = pass_on;
+  sa.sa_flags = SA_RESTART;
   sigemptyset(&sa.sa_mask);
-  for (int sig : {SIGINT, SIGTERM})
-    ::sigaction(sig, &sa, nullptr);
+  sigemptyset(&routed_signals);
+  for (int sig : passed_signals) {
+    struct sigaction inherited {};
+    if (::sigaction(sig, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+      continue;
+    if (::sigaction(sig, &sa, nullptr) == 0)
+      sigaddset(&routed_signals, sig);
+  }
+  // Made before the exit hook is registered, so they are still there
+  // when it runs.
+  live_temp_files();
+  live_scratch_dir();
+  std::atexit(end_if_signalled);
 }
-
-std::vector<std::string> &live_temp_files();
 
 // Waits for every helper's helper too: gfortran ends without waiting for
 // the compiler it started, which this process then reaps as a subreaper.
@@ -71,11 +102,18 @@ void reap_every_child() {
   }
 }
 
+void remove_scratch_dir();
+
 [[noreturn]] void end_by_signal(int sig) {
   reap_every_child();
+  remove_scratch_dir();
   for (const std::string &path : live_temp_files())
     ::unlink(path.c_str());
   ::signal(sig, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
   ::raise(sig);
   ::_exit(128 + sig);
 }
@@ -150,20 +188,131 @@ bool write_response_file(std::string_view tool, const TempFile &file, const Word
   return written;
 }
 
-// The child's side of `run`: exec, and on failure hand errno back.
-[[noreturn]] void exec_child(const std::vector<char *> &args, int exec_error_fd) {
+// $TMPDIR, or /tmp when that is unset.
+std::string temp_dir() {
+  const char *tmpdir = std::getenv("TMPDIR");
+  return tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+}
+
+// The helpers' own temporary files (gfortran's assembly files among them)
+// go into a private directory: a helper that a signal ends can leave one,
+// or make one after its own driver has removed what it knew of, and the
+// stand-in removes the directory whole once every helper is gone.
+std::string &live_scratch_dir() {
+  static std::string dir;
+  return dir;
+}
+
+void remove_scratch_dir() {
+  std::string &dir = live_scratch_dir();
+  if (dir.empty())
+    return;
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+  dir.clear();
+}
+
+// The directory of one helper's run; without one (TMPDIR not writable)
+// the helper uses TMPDIR as it finds it.
+class ScratchDir {
+public:
+  explicit ScratchDir(std::string_view tool) {
+    std::string name = temp_dir() + "/" + std::string(tool) + "XXXXXX";
+    if (::mkdtemp(name.data()) != nullptr)
+      live_scratch_dir() = name;
+  }
+  ScratchDir(const ScratchDir &) = delete;
+  ScratchDir &operator=(const ScratchDir &) = delete;
+  ~ScratchDir() { remove_scratch_dir(); }
+};
+
+// The stand-in's environment with TMPDIR naming the scratch directory.
+Words helper_environment() {
+  Words env;
+  for (char **entry = environ; *entry != nullptr; ++entry)
+    if (!starts_with(*entry, "TMPDIR=") || live_scratch_dir().empty())
+      env.emplace_back(*entry);
+  if (!live_scratch_dir().empty())
+    env.push_back("TMPDIR=" + live_scratch_dir());
+  return env;
+}
+
+std::vector<char *> pointers_to(const Words &words) {
+  std::vector<char *> pointers;
+  pointers.reserve(words.size() + 1);
+  for (const auto &word : words)
+    pointers.push_back(const_cast<char *>(word.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// The child's side of `run`: it takes the default actions back before the
+// signals held across the fork are let through, so one that came meanwhile
+// ends it as it would end the helper; then exec, and on failure hand errno
+// back.
+[[noreturn]] void exec_child(const std::vector<char *> &args, const std::vector<char *> &env,
+                             int exec_error_fd, const sigset_t &mask) {
   ::setpgid(0, 0);
-  ::execvp(args[0], args.data());
+  for (int sig : passed_signals)
+    if (sigismember(&routed_signals, sig) == 1)
+      ::signal(sig, SIG_DFL);
+  ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+  ::execvpe(args[0], args.data(), env.data());
   const int error = errno;
   [[maybe_unused]] const auto ignored = ::write(exec_error_fd, &error, sizeof error);
   ::_exit(127);
 }
 
+// Holds the passed signals back while the helper and its group are made,
+// so that none can find the group unmade or the helper still running the
+// stand-in's handler; one that came meanwhile reaches the group once they
+// are let through. A signal that came before ends the stand-in instead.
+pid_t start_helper(const std::vector<char *> &args, const std::vector<char *> &env,
+                   int exec_error_fd) {
+  sigset_t previous;
+  ::sigprocmask(SIG_BLOCK, &routed_signals, &previous);
+  if (signal_received != 0)
+    end_by_signal(signal_received);
+  std::cout.flush();
+  std::cerr.flush();
+  const pid_t pid = ::fork();
+  if (pid == 0)
+    exec_child(args, env, exec_error_fd, previous);
+  const int fork_errno = errno;
+  if (pid > 0) {
+    ::setpgid(pid, pid); // also here: the child may not have run yet
+    helper_group = pid;
+  }
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+  errno = fork_errno;
+  return pid;
+}
+
+// Waits for the helper to end and reaps it; false with errno set when it
+// is lost. Until it is reaped its id stays its own, so a signal passed on
+// meanwhile reaches its group and no other.
+bool wait_for_helper(pid_t pid, int &status) {
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0)
+    if (errno != EINTR)
+      break;
+  sigset_t previous;
+  ::sigprocmask(SIG_BLOCK, &routed_signals, &previous);
+  helper_group = 0;
+  pid_t reaped;
+  do
+    reaped = ::waitpid(pid, &status, 0);
+  while (reaped < 0 && errno == EINTR);
+  const int wait_errno = errno;
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+  errno = wait_errno;
+  return reaped == pid;
+}
+
 } // namespace
 
 TempFile::TempFile(std::string_view tool, std::string_view suffix) {
-  const char *tmpdir = std::getenv("TMPDIR");
-  const std::string dir = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+  const std::string dir = temp_dir();
   std::string name = dir + "/" + std::string(tool) + "XXXXXX" + std::string(suffix);
   Descriptor fd(::mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC));
   if (fd.get() < 0) {
@@ -240,11 +389,10 @@ RunResult run(std::string_view tool, const Words &argv) {
     long_command = {argv.front(), "@" + response_file->path()};
   }
   const Words &command = long_command.empty() ? argv : long_command;
-  std::vector<char *> args;
-  args.reserve(command.size() + 1);
-  for (const auto &word : command)
-    args.push_back(const_cast<char *>(word.c_str()));
-  args.push_back(nullptr);
+  const ScratchDir scratch(tool);
+  const Words env = helper_environment();
+  const std::vector<char *> args = pointers_to(command);
+  const std::vector<char *> env_pointers = pointers_to(env);
 
   // A close-on-exec pipe tells the parent whether the program started: it
   // closes unread on success and carries errno when exec fails.
@@ -256,19 +404,11 @@ RunResult run(std::string_view tool, const Words &argv) {
   Descriptor exec_error_in(pipe_fds[0]);
   std::optional<Descriptor> exec_error_out(std::in_place, pipe_fds[1]);
 
-  std::cout.flush();
-  std::cerr.flush();
-  const pid_t pid = ::fork();
+  const pid_t pid = start_helper(args, env_pointers, pipe_fds[1]);
   if (pid < 0) {
     report(tool, "cannot start '" + argv[0] + "': " + errno_text());
     return result;
   }
-  if (pid == 0)
-    exec_child(args, pipe_fds[1]);
-  ::setpgid(pid, pid); // also here: no signal may find the group unmade
-  helper_group = pid;
-  if (signal_received != 0)
-    ::kill(-pid, signal_received);
   exec_error_out.reset();
 
   int exec_errno = 0;
@@ -278,13 +418,10 @@ RunResult run(std::string_view tool, const Words &argv) {
   while (got < 0 && errno == EINTR);
 
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
-      report(tool, "lost '" + argv[0] + "': " + errno_text());
-      return result;
-    }
+  if (!wait_for_helper(pid, status)) {
+    report(tool, "lost '" + argv[0] + "': " + errno_text());
+    return result;
   }
-  helper_group = 0;
   if (signal_received != 0)
     end_by_signal(signal_received);
   if (got == static_cast<ssize_t>(sizeof exec_errno)) {

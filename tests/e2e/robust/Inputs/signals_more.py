@@ -9,12 +9,12 @@ main program; a longer source is generated)
 
 After each run: its status, no process of its session left, nothing in
 TMPDIR, and no partial output: an output the run leaves is byte for byte
-the one a whole run makes.
+the one a whole run makes. Nothing of a random run is written after it has
+ended. The random moments come from the seed printed first (signalrun.py:
+SIGNALS_SEED replays them).
 """
 import concurrent.futures
 import os
-import random
-import resource
 import shutil
 import signal
 import subprocess
@@ -22,10 +22,10 @@ import sys
 import time
 
 import runcheck
+import signalrun
+from signalrun import Case, Sequence, INT, TERM, HUP, QUIT
 
 RUNS_PER_CASE = 4
-WORKERS = 4
-HEAVY_STATEMENTS = 120
 # A compile long enough to be found at work by polling for its tools.
 SLOW_STATEMENTS = 300
 PIPED_RUNS = 20
@@ -35,76 +35,24 @@ BAD_LINES = 3000
 # After the last signal, a run ends within this or is hung.
 ENDS_WITHIN = 15
 
-INT, TERM, HUP, QUIT = signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT
-# (name, the signals in the order sent, the driver's status once the first
-# has reached it: an interrupt first means status 2, whatever follows; a
-# hang-up or a quit ends the driver by that signal)
-SEQUENCES = [
-    ("INT then TERM", [INT, TERM], 2),
-    ("INT then INT", [INT, INT], 2),
-    ("HUP", [HUP], -HUP.value),
-    ("QUIT", [QUIT], -QUIT.value),
+# Sent to the driver alone: an interrupt first means status 2, whatever
+# follows; a hang-up or a quit ends the driver by that signal.
+TABLE = [
+    Sequence("INT then TERM", [INT, TERM], 2),
+    Sequence("INT then INT", [INT, INT], 2),
+    Sequence("HUP", [HUP], -HUP.value),
+    Sequence("QUIT", [QUIT], -QUIT.value),
 ]
 
 
-class Case:
-    def __init__(self, name, args, output):
-        self.name = name
-        self.args = args
-        self.output = output
-        self.reference = None
-        self.seconds = 0.0
-
-
-def run_dir(work, name):
-    d = runcheck.case_dir(work, name)
-    for entry in os.listdir(os.path.join(work, "sources")):
-        shutil.copy(os.path.join(work, "sources", entry), d)
-    return d
-
-
-def whole_run(tulvo, work, case):
-    d = run_dir(work, "%s.whole" % case.name)
-    began = time.monotonic()
-    r = runcheck.run([tulvo] + case.args, d, runcheck.driver_env(d))
-    case.seconds = time.monotonic() - began
-    if r.returncode != 0:
-        sys.exit("%s: a whole run failed (%s): %s" % (case.name, r.returncode, runcheck.tail(r.err)))
-    with open(os.path.join(d, case.output), "rb") as f:
-        case.reference = f.read()
-
-
-def output_faults(what, d, name, reference, status):
+def output_faults(what, d, name, md5, status):
     out = os.path.join(d, name)
     if os.path.exists(out):
-        with open(out, "rb") as f:
-            if f.read() != reference:
-                return ["%s: a partial %s is left" % (what, name)]
+        if runcheck.md5(out) != md5:
+            return ["%s: a partial %s is left" % (what, name)]
     elif status == 0:
         return ["%s: status 0 but no %s" % (what, name)]
     return []
-
-
-def signalled_run(tulvo, work, case, sequence, n):
-    """Returns (faults, whether the signals ended the run)."""
-    label, signals, status = sequence
-    what = "%s %s run %d" % (case.name, label, n)
-    d = run_dir(work, "%s.%s.%d" % (case.name, label.replace(" ", "_"), n))
-    r = runcheck.Run([tulvo] + case.args, d, runcheck.driver_env(d))
-    time.sleep(random.uniform(0.0, 0.8 * case.seconds))
-    for i, sig in enumerate(signals):
-        if i:
-            time.sleep(random.uniform(0.2, 0.5))
-        r.p.send_signal(sig)  # sent only while the run goes on
-    r.wait()
-    faults = runcheck.run_faults(what, r, d, by_signal=True)
-    # Before the driver has set its handlers the first signal ends it as it
-    # ends any program; a run that had finished its work ends with 0.
-    stopped = r.returncode in (status, -signals[0].value)
-    if not r.hung and not stopped and r.returncode != 0:
-        faults.append("%s: status %d, expected %d: %s" % (what, r.returncode, status, runcheck.tail(r.err)))
-    faults += output_faults(what, d, case.output, case.reference, r.returncode)
-    return runcheck.leave_if_faulty(d, faults), stopped
 
 
 def wait_for_tool(r, name, seconds=20):
@@ -144,11 +92,11 @@ def blocked_source(tulvo, work, second):
     return faults
 
 
-def ignored_interrupt(tulvo, work, reference):
+def ignored_interrupt(tulvo, work, md5):
     """A parent that ignores interrupts (a background job) runs the driver
     with them ignored: an interrupt then changes nothing."""
     what = "SIGINT ignored by the parent"
-    d = run_dir(work, "ignored")
+    d = signalrun.run_dir(work, "ignored")
     previous = signal.signal(INT, signal.SIG_IGN)
     try:
         r = runcheck.Run([tulvo, "-c", "slow.f90"], d, runcheck.driver_env(d))
@@ -163,14 +111,14 @@ def ignored_interrupt(tulvo, work, reference):
     faults += runcheck.run_faults(what, r, d)
     if r.returncode != 0:
         faults.append("%s: status %s, expected 0: %s" % (what, r.returncode, runcheck.tail(r.err)))
-    faults += output_faults(what, d, "slow.o", reference, r.returncode)
+    faults += output_faults(what, d, "slow.o", md5, r.returncode)
     return faults
 
 
 def piped_run(tulvo, work, n):
     """The reader of standard error goes away after ten bytes."""
     what = "stderr through head -c 10, run %d" % n
-    d = run_dir(work, "piped.%d" % n)
+    d = signalrun.run_dir(work, "piped.%d" % n)
     before = runcheck.snapshot(d)
     r = runcheck.run(["sh", "-c", '"$0" -c bad.f90 2>&1 | head -c 10', tulvo], d, runcheck.driver_env(d))
     faults = runcheck.run_faults(what, r, d)
@@ -178,11 +126,11 @@ def piped_run(tulvo, work, n):
     return runcheck.leave_if_faulty(d, faults)
 
 
-def closed_stderr(tulvo, work, source, status, reference):
+def closed_stderr(tulvo, work, source, status, md5):
     """Standard error closed from the start: no file the driver opens may
     take its place and receive the diagnostics."""
     what = "stderr closed, -c %s" % source
-    d = run_dir(work, "closed.%s" % source)
+    d = signalrun.run_dir(work, "closed.%s" % source)
     before = runcheck.snapshot(d)
     r = runcheck.run([tulvo, "-c", source], d, runcheck.driver_env(d), stderr=subprocess.DEVNULL,
                      preexec_fn=lambda: os.close(2))
@@ -191,8 +139,8 @@ def closed_stderr(tulvo, work, source, status, reference):
         faults.append("%s: status %s, expected %d" % (what, r.returncode, status))
     after = runcheck.snapshot(d)
     obj = source[:-4] + ".o"
-    if reference is not None:
-        faults += output_faults(what, d, obj, reference, r.returncode)
+    if md5 is not None:
+        faults += output_faults(what, d, obj, md5, r.returncode)
         after.pop(obj, None)
     faults += ["%s: %s" % (what, c) for c in runcheck.changes(before, after)]
     return faults
@@ -200,56 +148,36 @@ def closed_stderr(tulvo, work, source, status, reference):
 
 def main():
     work, tulvo, sources = sys.argv[1], sys.argv[2], sys.argv[3:]
+    rng = signalrun.seeded()
     shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(os.path.join(work, "sources"))
-    # A quit dumps no core into the run's directory.
-    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
-    # The children get the default actions, whatever this script inherited.
-    for sig in (TERM, HUP, QUIT):
-        signal.signal(sig, signal.SIG_DFL)
-    signal.signal(INT, signal.default_int_handler)
-    names = []
-    for s in sources:
-        shutil.copy(s, os.path.join(work, "sources"))
-        names.append(os.path.basename(s))
+    names = signalrun.terminal_sources(work, sources)
     src = os.path.join(work, "sources")
-    runcheck.write_heavy(os.path.join(src, "heavy.f90"), HEAVY_STATEMENTS)
     runcheck.write_heavy(os.path.join(src, "slow.f90"), SLOW_STATEMENTS, "slow")
     with open(os.path.join(src, "bad.f90"), "w") as f:
         f.write("subroutine bad\n%s\nend subroutine bad\n"
                 % "\n".join("  x%d = = %d" % (i, i) for i in range(BAD_LINES)))
-    names.insert(0, "heavy.f90")
-    cases = [
-        Case("compile", ["-c", "heavy.f90"], "heavy.o"),
-        Case("parallel", ["-multiple-processes=4", "-c"] + names, names[-1][:-4] + ".o"),
-        Case("ipo-link", ["-ipo"] + names + ["-o", "prog"], "prog"),
-        Case("slow", ["-c", "slow.f90"], "slow.o"),
-    ]
-    for case in cases:
-        whole_run(tulvo, work, case)
-    slow = cases.pop()
-    jobs = [(case, seq, n) for case in cases for seq in SEQUENCES for n in range(RUNS_PER_CASE)]
-    faults = []
-    stopped = 0
-    with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
+    cases = signalrun.terminal_cases(names)
+    slow = Case("slow", ["-c", "slow.f90"])
+    signalrun.whole_run(tulvo, work, slow)
+    look = signalrun.LookAgain()
+    with concurrent.futures.ThreadPoolExecutor(signalrun.WORKERS) as pool:
         blocked = [pool.submit(blocked_source, tulvo, work, second) for second in (TERM, INT)]
-        for found, by_signal in pool.map(lambda j: signalled_run(tulvo, work, *j), jobs):
-            faults += found
-            stopped += by_signal
+        faults, stopped, sent = signalrun.run_table(tulvo, work, look, pool, cases, TABLE, RUNS_PER_CASE, rng)
         for found in pool.map(lambda n: piped_run(tulvo, work, n), range(PIPED_RUNS)):
             faults += found
         for job in blocked:
             faults += job.result()
+    faults += look.faults()
     # One at a time, no other thread running: these change this process's
     # signal actions, or run code between fork and exec.
-    faults += ignored_interrupt(tulvo, work, slow.reference)
-    faults += closed_stderr(tulvo, work, "heavy.f90", 0, cases[0].reference)
+    faults += ignored_interrupt(tulvo, work, slow.made["slow.o"])
+    faults += closed_stderr(tulvo, work, "heavy.f90", 0, cases[0].made["heavy.o"])
     faults += closed_stderr(tulvo, work, "bad.f90", 1, None)
     # The blocked sources, the piped runs, the ignored interrupt, the closed stderr.
     others = 2 + PIPED_RUNS + 1 + 2
     summary = ("%d random runs, %d ended by the signals; %d other runs; %d faults"
-               % (len(jobs), stopped, others, len(faults)))
-    return runcheck.finish(faults + runcheck.enough_stopped(stopped, len(jobs)), summary)
+               % (sent, stopped, others, len(faults)))
+    return runcheck.finish(faults + runcheck.enough_stopped(stopped, sent), summary)
 
 
 if __name__ == "__main__":
