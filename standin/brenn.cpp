@@ -338,10 +338,11 @@ private:
     std::string object_lines;
     for (const auto &input : job.inputs)
       object_lines += input + "\n";
+    const std::string source_lines = group_lines(job);
     const std::array<std::pair<const std::string *, std::string_view>, 5> files{{
         {&job.ipo_object_list, object_lines},
         {&job.ipo_new_link_list, ""},
-        {&job.ipo_source_list, group_lines(job)},
+        {&job.ipo_source_list, source_lines},
         {&job.ipo_short_data_info, "0"},
         {&job.ipo_link_script, ""},
     }};
