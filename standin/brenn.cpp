@@ -9,7 +9,9 @@
 
 #include "toolkit.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +45,7 @@ struct Job {
   std::string ipo_link_list;    // -mIPOPT_cmdline_link=, as given
   std::string ipo_objects_list; // -mIPOPT_cmdline_objs=, as given
   bool ipo_group_run = false;
+  int ipo_groups = 1;           // -mIPOPT_ipo_mo_nfiles=: 0 is one for each object
   std::string sv_source_list;
   bool sv_partition_run = false;
 };
@@ -171,6 +174,8 @@ void take_option_word(Job &job, const Words &words, size_t &i) {
     job.options.push_back("-J" + *dir);
   } else if (word == "-syntax_only") {
     job.syntax_only = true;
+  } else if (auto count = standin::value_after(word, "-mIPOPT_ipo_mo_nfiles=")) {
+    job.ipo_groups = std::atoi(count->c_str());
   } else if (standin::starts_with(word, "-mIPOPT_this_file_name=")) {
     job.ipo_group_run = true;
   } else if (word == "-mSV_processing_parts") {
@@ -306,18 +311,38 @@ private:
     return 0;
   }
 
+  // The groups of the source list, ";;" between them: as many as the run
+  // asks for, no more than there are objects, each object in one of them;
+  // a single empty line without objects.
+  static std::string group_lines(const Job &job) {
+    const size_t objects = job.inputs.size();
+    if (objects == 0)
+      return "\n";
+    const size_t asked = job.ipo_groups > 0 ? static_cast<size_t>(job.ipo_groups) : objects;
+    const size_t groups = std::min(asked, objects);
+    std::string text;
+    for (size_t g = 0; g < groups; ++g) {
+      if (g > 0)
+        text += ";;\n";
+      for (size_t i = g; i < objects; i += groups)
+        text += job.inputs[i] + "\n";
+    }
+    return text;
+  }
+
   // The whole-program run keeps the objects as they are: the object list
-  // hands them back to the link, one group follows whose object is empty,
-  // and the run's own object joins every input into one relocatable file.
+  // hands them back to the link, the groups follow, each of whose objects
+  // is empty, and the run's own object joins every input into one
+  // relocatable file.
   int whole_program_run(const Job &job) const {
     std::string object_lines;
     for (const auto &input : job.inputs)
       object_lines += input + "\n";
-    const std::string group_lines = job.inputs.empty() ? "\n" : object_lines;
+    const std::string source_lines = group_lines(job);
     const std::array<std::pair<const std::string *, std::string_view>, 5> files{{
         {&job.ipo_object_list, object_lines},
         {&job.ipo_new_link_list, ""},
-        {&job.ipo_source_list, group_lines},
+        {&job.ipo_source_list, source_lines},
         {&job.ipo_short_data_info, "0"},
         {&job.ipo_link_script, ""},
     }};

@@ -257,7 +257,7 @@ int32_t compile_source(int32_t index, int32_t slot) {
 // deletes a file a job still writes. The jobs are ended as a signal ends
 // them, so that each compiler proper can end its own helpers first.
 int32_t end_parallel_loop(int32_t status) {
-  end_running_children(true);
+  end_running_children();
   return status;
 }
 

@@ -270,7 +270,7 @@ using list_run = std::function<int32_t(const std::vector<std::string> &lines, in
 // Ends every other run of the table before a failure is returned, so that
 // no child outlives the step.
 int32_t end_runs(int32_t status) {
-  end_running_children(false);
+  end_running_children();
   return status;
 }
 

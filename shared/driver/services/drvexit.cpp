@@ -171,7 +171,7 @@ void allow_to_end(pid_t *pids, int n) {
 
 void end_children_at_exit() {
   exiting = true;
-  end_running_children(false);
+  end_running_children();
 }
 
 [[noreturn]] void exit_with(int status) {
@@ -291,15 +291,16 @@ pid_t wait_for_children(const pid_t *pids, int n, int *status) {
   return got;
 }
 
-void end_running_children(bool terminate_first) {
+void end_running_children() {
   // A copy: reaping forgets each child from the list.
   pid_t pids[kMaxRunning];
   const int n = running_count;
   for (int i = 0; i < n; i++) pids[i] = running[i];
-  if (terminate_first) {
-    for (int i = 0; i < n; i++) kill(pids[i], SIGTERM);
-    allow_to_end(pids, n);
-  }
+  // Termination first, whichever way the run ends: a child killed at once
+  // would leave its own helpers running on, writing its outputs and
+  // leaving their temporaries after the run has ended.
+  for (int i = 0; i < n; i++) kill(pids[i], SIGTERM);
+  allow_to_end(pids, n);
   for (int i = 0; i < n; i++)
     if (pids[i] > 0) kill(pids[i], SIGKILL);
   for (int i = 0; i < n; i++)
@@ -331,7 +332,7 @@ void sigexit(int n) {
   exiting = true;
   std::fflush(nullptr);
   if (n == SIGINT && glob_pid > 0 && glob_pid == sigintpid_save) wait_for_compiler_proper();
-  end_running_children(true);
+  end_running_children();
   remove_unfinished_outputs();
   if (ends_by_signal(n)) exit_signal = n;
   exit_with(n);
@@ -340,7 +341,7 @@ void sigexit(int n) {
 void driver_exit(int status) {
   handle_pending_signal();  // a signal that came first decides the status
   exiting = true;
-  end_running_children(false);
+  end_running_children();
   // A warning the user made an error fails the run like any error.
   if (status == 0 && DIAG_Promoted_Error_Count() > 0) status = 1;
   if (status != 0) remove_unfinished_outputs();

@@ -69,10 +69,10 @@ void handle_pending_signal();
 // a broken pipe the exit processing ends by raising that signal again.
 [[noreturn]] void sigexit(int n);
 
-// Ends every running child, closes the diagnostic output and exits; with
-// status 1 instead of 0 when a report was made an error by the user's
-// error list (DIAG_Promoted_Error_Count). A nonzero status removes the
-// outputs of the steps that failed (note_output).
+// Ends every running child (end_running_children), closes the diagnostic
+// output and exits; with status 1 instead of 0 when a report was made an
+// error by the user's error list (DIAG_Promoted_Error_Count). A nonzero
+// status removes the outputs of the steps that failed (note_output).
 [[noreturn]] void driver_exit(int status);
 
 // Notes a file of the user's (an object, an executable) that a step is
@@ -87,9 +87,10 @@ void forget_output(const char *name);
 // it and it is a regular file, and forgets it.
 void remove_unfinished_output(const char *name);
 
-// Sends every child still running SIGTERM (when asked, then allows them up
-// to two seconds to end) and SIGKILL, and reaps them.
-void end_running_children(bool terminate_first);
+// Ends every child still running as a whole: SIGTERM, up to two seconds
+// for each to pass it on to its helpers and end, then SIGKILL for those
+// that have not; reaps them all. Every path that ends children uses it.
+void end_running_children();
 
 // Holds the signals that end a run back for its lifetime; a signal that
 // arrives meanwhile is delivered (and recorded) when the hold ends.

@@ -10,6 +10,8 @@ import concurrent.futures
 import hashlib
 import json
 import os
+import re
+import resource
 import shutil
 import signal
 import stat
@@ -303,15 +305,21 @@ def changes(before, after):
 
 # A run that must start no tool is run with tool_shims first on its PATH:
 # each shim notes its words in $RUNCHECK_TOOL_LOG and runs the tool of its
-# name found further along PATH.
+# name found further along PATH. The tests of failures have a shim act up:
+# a command with a word that the regular expression $RUNCHECK_CRASH_ON
+# finds ends by a segmentation fault; one with a word that
+# $RUNCHECK_SLOW_ON finds first takes SLOW_SECONDS.
 TOOL_LOG = "RUNCHECK_TOOL_LOG"
+CRASH_ON = "RUNCHECK_CRASH_ON"
+SLOW_ON = "RUNCHECK_SLOW_ON"
+SLOW_SECONDS = 4
 SHIMMED = ("gfortran", "cpp", "as", "ld")
 
 
-def tool_shims(d):
+def tool_shims(d, names=SHIMMED):
     os.makedirs(d, exist_ok=True)
     here = os.path.dirname(os.path.abspath(__file__))
-    for name in SHIMMED:
+    for name in names:
         path = os.path.join(d, name)
         with open(path, "w") as f:
             f.write("#!%s\nimport sys\nsys.path.insert(0, %r)\nimport runcheck\nruncheck.logged_exec()\n"
@@ -325,12 +333,26 @@ def logged_exec():
     shims = os.path.dirname(os.path.abspath(sys.argv[0]))
     with open(os.environ[TOOL_LOG], "a") as f:
         f.write(json.dumps([name] + sys.argv[1:]) + "\n")
+    act_up(sys.argv[1:])
     rest = [p for p in os.environ["PATH"].split(os.pathsep) if os.path.abspath(p) != shims]
     real = shutil.which(name, path=os.pathsep.join(rest))
     if real is None:
         sys.exit("%s: not found on PATH" % name)
     # The real path as its name: gcc's drivers find their compilers from it.
     os.execv(real, [real] + sys.argv[1:])
+
+
+def act_up(words):
+    """What $RUNCHECK_CRASH_ON and $RUNCHECK_SLOW_ON ask of this command."""
+    def named(var):
+        pattern = os.environ.get(var)
+        return bool(pattern) and any(re.search(pattern, w) for w in words)
+
+    if named(CRASH_ON):
+        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+        os.kill(os.getpid(), signal.SIGSEGV)
+    if named(SLOW_ON):
+        time.sleep(SLOW_SECONDS)
 
 
 def tools_run(log):
