@@ -3,6 +3,20 @@
 # CMAKE_USER_MAKE_RULES_OVERRIDE_Fortran, or give the compiler id Tulvo
 # (Compiler/Tulvo-Fortran.cmake, under this file's directory, includes it).
 
+# The compiler these rules are for, so that CMake's modules that choose by
+# compiler id see one (FindOpenMP stops at an empty id; for an id it has no
+# flags for, it tries -openmp first), and its version from the driver.
+set(CMAKE_Fortran_COMPILER_ID Tulvo)
+if(NOT CMAKE_Fortran_COMPILER_VERSION)
+  execute_process(COMMAND "${CMAKE_Fortran_COMPILER}" --version
+    OUTPUT_VARIABLE _tulvo_version_out ERROR_QUIET RESULT_VARIABLE _tulvo_version_rc)
+  if(_tulvo_version_rc EQUAL 0 AND _tulvo_version_out MATCHES " \\(TULVO\\) ([0-9]+(\\.[0-9]+)*)")
+    set(CMAKE_Fortran_COMPILER_VERSION "${CMAKE_MATCH_1}")
+  endif()
+  unset(_tulvo_version_out)
+  unset(_tulvo_version_rc)
+endif()
+
 # Modules are written to and read from the target's Fortran_MODULE_DIRECTORY.
 # CMake writes the directory right after the flag, so the blank is its own.
 set(CMAKE_Fortran_MODDIR_FLAG "-module ")
