@@ -1,3 +1,8 @@
+// The IPO compilation: the IPO output names, the whole-program run, and
+// the group runs its control files list, serially or in job-table slots.
+// The words of those runs are words/be_extra_words; main runs it through
+// do_pre_link (prelink.cpp) before the link.
+
 #include "driver/pipeline/ipo_compile.h"
 
 #include <climits>
