@@ -1,3 +1,8 @@
+// The bodies of the stand-ins' shared services (toolkit.hpp): a helper run
+// in its own process group with signals passed on, response files for long
+// commands, the private scratch directory, and the word and file helpers.
+// README.md describes the tools that use them.
+
 #include "toolkit.hpp"
 
 #include <cerrno>

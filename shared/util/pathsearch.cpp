@@ -1,3 +1,7 @@
+// The PATH walk: the first element that holds an executable of that name.
+// Its callers are the driver's own directory (driver/services/hostdep) and
+// the banner.
+
 #include "util/pathsearch.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,7 @@
+// The identification and protection texts, made and checked at compile time
+// from the version number and build date the build defines. The driver's
+// version texts built on them are driver/services/version.
+
 #include "version/version.h"
 
 namespace {

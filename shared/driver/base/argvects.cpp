@@ -1,3 +1,7 @@
+// The argument vectors' bodies: the item, kind and link arrays grown
+// together, items added, removed and de-duplicated, and a vector printed
+// for the echo. What each call promises is in argvects.h.
+
 #include "driver/base/argvects.h"
 
 #include <cstdlib>

@@ -1,3 +1,8 @@
+// The bodies of the driver's small helpers: the pool that strings are copied
+// into, path and suffix tests, output-name making, line and file reading,
+// and option text split into words. Their contracts, with the internal
+// errors that end the run, are in drvutils.h.
+
 #include "driver/base/drvutils.h"
 
 #include <dirent.h>

@@ -1,3 +1,7 @@
+// The definitions of the process-wide driver state, and init_globals, which
+// gives it its start-up values. What each global means, and who sets and
+// reads it, is said beside its declaration in globals.h.
+
 #include "driver/base/globals.h"
 
 #include <cstring>

@@ -1,3 +1,8 @@
+// The IPO side of the link: the link words the compiler proper gets for the
+// whole-program run (be_extra_words asks for them), and the section order
+// of the final link by ld's sort option or by a script made from ld's
+// default one. The link line that adds the order is link.cpp.
+
 #include "driver/link/ipo_link.h"
 
 #include <fcntl.h>

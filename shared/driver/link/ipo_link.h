@@ -24,8 +24,8 @@ int32_t add_sort_section_if_needed(argvect &cmd, uint8_t final_link);
 // section-order fragment inside ".text": in the run's temporary directory
 // for a final link (then "--script=" and its path are appended), in the
 // current directory otherwise (kept for the user, with a note on standard
-// error). Returns 1 when the script was made, else 0; warning 5092 when
-// ld's script has no ".text" line or no end.
+// error). Returns 1 when the script was made, else 0; warning
+// `link_script_failure` when ld's script has no ".text" line or no end.
 int32_t generate_unix_link_script(argvect &cmd, uint8_t final_link);
 
 // The layout script from ld's "-verbose" text `in` and the fragment `frag`,

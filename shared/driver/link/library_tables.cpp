@@ -1,3 +1,8 @@
+// The library tables, expanded from library_tables.def and libc_kinds.def,
+// and the rules that add a library in its static or dynamic form once they
+// have read the link command's current mode back. The default-library
+// sequence that applies the rules is link_libs.cpp.
+
 #include "driver/link/library_tables.h"
 
 #include <array>

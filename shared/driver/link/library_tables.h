@@ -82,8 +82,8 @@ void add_system_library(argvect &cmd, const char *item);
 void add_static_library(argvect &cmd, const char *item);
 
 // The compiler's library `lib` of the policy kind `kind`, its switch word
-// first when one is needed; reports warning 5310 for a shared-only library
-// under "-static-morva".
+// first when one is needed; reports warning `no_static_available` for a
+// shared-only library under "-static-morva".
 void add_morva_library(argvect &cmd, const library_triple &lib, int32_t kind);
 // The same policy for a library without a table (kind 0 or 1), never warning.
 void add_morva_library_string(argvect &cmd, const char *item, int32_t kind);

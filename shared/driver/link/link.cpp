@@ -1,3 +1,9 @@
+// The Linux link line, built in the order it reads: the linking program,
+// start files, first options, the user's inputs, the tail of an IPO link.
+// The default libraries and end files come from link_libs.cpp, the library
+// forms from library_tables.cpp; link_target.cpp installs the step as
+// link_pfn.
+
 #include "driver/link/link.h"
 
 #include <cctype>

@@ -34,8 +34,9 @@ extern uint8_t mpi_lib_found;
 
 // The link hook link_pfn of the Linux target. Returns the link's exit status
 // (0 success); ends the run with status 1 when the GNU driver is missing
-// (errors 5344, 5345, 5352) and with status 0 after warning 5088 when an
-// IPO run stops before the link ("-ipo-S", "-ipo-c").
+// (the errors of gnu_driver_path) and with status 0 after warning
+// `intermediate_IPO_file_produced` when an IPO run stops before the link
+// ("-ipo-S", "-ipo-c").
 int32_t do_unix_link();
 
 // The crtbegin choice, the start files and the first options of an ld link.
@@ -44,8 +45,9 @@ void add_unix_link_first_options(argvect &cmd);
 // The path of gcc or g++ that links for "-no-use-ld" and answers the GNU
 // queries: under the "-cxxlib=" directory, GCCROOT or the "-dev-usr-root"
 // bin directory, else the bare name (found through PATH). A path that an
-// option or GCCROOT produced and that cannot be opened is error 5344, 5345
-// or 5352, and the run ends with status 1.
+// option or GCCROOT produced and that cannot be opened is error
+// `bad_gcc_name_root_switch`, `bad_gcc_name_root_env` or
+// `bad_dev_usr_bin_dir`, in that order, and the run ends with status 1.
 const char *gnu_driver_path();
 
 // The profiling start file and the three switches above, from the options.

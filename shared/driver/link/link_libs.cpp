@@ -1,3 +1,8 @@
+// The tail of a Linux link line: the search directories, the default
+// libraries of a Fortran program (OpenMP, C++ and thread libraries among
+// them) and the end files, with the GNU search-list queries they need.
+// link.cpp places the tail; each library's form is library_tables.cpp's.
+
 #include "driver/link/link_libs.h"
 
 #include <cstdlib>

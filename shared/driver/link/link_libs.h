@@ -10,11 +10,13 @@
 #include "driver/base/argvects.h"
 
 // Appends the directories, default libraries and end files. Ends the run
-// with status 1 after error 5361 for "-openmp-link dynamic" with "-static",
-// and after the GNU driver errors of gnu_driver_path.
+// with status 1 after error `incompatible_switches_fatal` for
+// "-openmp-link dynamic" with "-static", and after the GNU driver errors of
+// gnu_driver_path.
 void add_unix_link_def_libs(argvect &cmd);
 
-// "-L" and ZEP_LIB_DIR for "-zephrel"; remark 5340 when it is not set.
+// "-L" and ZEP_LIB_DIR for "-zephrel"; remark `zephrel_env_var_not_set`
+// when it is not set.
 void add_zephrel_lib_dir(argvect &cmd);
 
 // Appends GCC's library directories that exist and are not yet in `v`

@@ -1,3 +1,8 @@
+// Which tool questions a run will certainly ask, decided from the settled
+// options, and the two calls that start them. The questions themselves are
+// services/gnuquery and the assembler probe of target/assembler; the
+// reconciliation's discover_gcc and main make the two calls.
+
 #include "driver/link/tool_queries.h"
 
 #include <cstdlib>

@@ -1,3 +1,7 @@
+// The suffix tables that file an input by its kind: Fortran sources,
+// assembly, objects and libraries. The reader (cmdline.cpp) and the prescan
+// ask; the kinds themselves are in base/argvects.h.
+
 #include "driver/options/classify.h"
 
 #include "driver/base/argvects.h"

@@ -1,3 +1,9 @@
+// The command-line reader: argument files read under a bound on the text
+// they expand to, the tokenizer, the word list, and the walk that hands each
+// option to optmatch and its Read_ handler and files every other word
+// through classify. Its contract is cmdline.h; the helpers at the end are
+// shared with the prescan.
+
 #include "driver/options/cmdline.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,8 @@
+// The list steps behind the diagnostic-control options: a message goes into
+// one list, once, in the form it was named, and out of the other two in
+// either form. Its callers are handlers/read_diag.cpp and the prescan; the
+// other form comes from the message catalogue through drvmsg.
+
 #include "driver/options/diag_ids.h"
 
 #include <cctype>

@@ -1,3 +1,7 @@
+// The matcher's body: the whole names and abbreviations among the table
+// entries of the word's first character, each checked for its argument form.
+// The table is options_table.cpp; the reader that asks is cmdline.cpp.
+
 #include "driver/options/optmatch.h"
 
 #include <cctype>

@@ -1,3 +1,8 @@
+// The early prescan: rows of diagnostic options tested against every word
+// of the command line and its top-level response files, and the few other
+// settings that must hold before the reader (cmdline.cpp) matches anything.
+// main runs it first; the list steps it shares are diag_ids.cpp.
+
 #include "driver/options/prescan.h"
 
 #include <cstring>

@@ -1,3 +1,7 @@
+// The definitions of the per-target values and the bodies of the two target
+// queries the option layer asks. init_target (target/target_cfg.cpp) assigns
+// the values; what each one means is in target_values.h.
+
 #include "driver/options/target_values.h"
 
 #include <cstdio>

@@ -1,3 +1,8 @@
+// The per-source pipeline: a source_job for each source, routed by the
+// phase limit and its kind, serially or in job-table slots. The tool runs
+// it routes to are preprocess.cpp and compiler_proper.cpp; main calls
+// do_compile before the link.
+
 #include "driver/pipeline/compile.h"
 
 #include <cstring>

@@ -1,3 +1,8 @@
+// The runs of the compiler proper: its command from the front- and back-end
+// words, the statuses that mean a rejected source, the partial outputs a
+// rejection removes, the backup assembly file and the self-check rerun. The
+// words are words/; compile.cpp and ipo_compile.cpp start the runs.
+
 #include "driver/pipeline/compiler_proper.h"
 
 #include <cstdio>

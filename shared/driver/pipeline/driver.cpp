@@ -1,3 +1,8 @@
+// The driver's exit clean-up (cleanup_driver: the removal list, and the
+// objects made only for the link) and make_component_name for tool paths.
+// main registers the clean-up with atexit; the removal list is
+// services/tempfiles.
+
 #include "driver/pipeline/driver.h"
 
 #include <cstring>

@@ -1,3 +1,8 @@
+// The IPO compilation: the IPO output names, the whole-program run, and
+// the group runs its control files list, serially or in job-table slots.
+// The words of those runs are words/be_extra_words; main runs it through
+// do_pre_link (prelink.cpp) before the link.
+
 #include "driver/pipeline/ipo_compile.h"
 
 #include <climits>
@@ -185,7 +190,8 @@ int32_t add_wl_objects(argvect &objects, const char *word) {
   return counted;
 }
 
-// The objects of the link for the whole-program run; -1 after error 5085.
+// The objects of the link for the whole-program run; -1 after error
+// `ipo_obj_name_conflicts_with_input_name`.
 int32_t gather_link_objects(argvect &objects) {
   int32_t counted = 0;
   for (int32_t i = 0; i < objlibuv.cnt; i++) {
@@ -300,9 +306,9 @@ int32_t drain_runs(list_walk &walk) {
 }
 
 // One pass over the list: walk.failed, or the status that stopped it; 1
-// after error 5116 for a list without a first line. A first line "##" (the
-// compiler proper left nothing to do) silences the rest of the run, unless
-// commands are only shown.
+// after error `error_reading_source_file_list` for a list without a first
+// line. A first line "##" (the compiler proper left nothing to do) silences
+// the rest of the run, unless commands are only shown.
 int32_t list_pass(list_walk &walk, const list_run &run_one) {
   *walk.number = 0;
   FILE *list = walk.list != nullptr ? std::fopen(walk.list, "r") : nullptr;
@@ -374,7 +380,7 @@ bool group_compiled(int32_t n) {
 }
 
 // The words of group `n`: every object of the link, then the group's files
-// and limits. -1 after error 5085.
+// and limits. -1 after error `ipo_obj_name_conflicts_with_input_name`.
 int32_t group_words(argvect &words, const group_loop &loop, const std::string &files, int32_t n) {
   for (int32_t i = 0; i < objlibuv.cnt; i++) {
     if (objlibuv.types[i] != MT_OBJECT || obj_exists_in_vector(words, objlibuv.items[i])) continue;

@@ -34,27 +34,32 @@ extern const char *ipo_short_data_info;
 // Objects taken from "-Wl," link words when gcc drives the link.
 extern argvect wl_objectsv;
 
-// 0 when the link may follow, else a nonzero status: error 5085 when an
-// IPO object would overwrite an input (1), the status of a failed run after
-// error 5087, error 5090 for a missing object or new link list (1), error
-// 5116 for a source list without a first line (1). Warning 5086 when no
-// object is named. A malformed short-data info is an internal error. In
+// 0 when the link may follow, else a nonzero status: error
+// `ipo_obj_name_conflicts_with_input_name` when an IPO object would
+// overwrite an input (1), the status of a failed run after error
+// `error_during_IPO_compilation`, error `error_opening_IPO_object_list` for
+// a missing object or new link list (1), error
+// `error_reading_source_file_list` for a source list without a first line
+// (1). Warning `no_file_specified_for_IPO_opts` when no object is named. A
+// malformed short-data info is an internal error. In
 // the static-verification launch the partitions of the verifier's source
 // list run after the whole-program run, and the run ends with the status of
 // the last failed partition (0 when none failed).
 int32_t do_ipo_compile();
 
 // Appends the lines of the list file `path` to `first`, and after its first
-// ";;" line to `second` when `split` is set. 0; 1 after error 5090 when the
-// file cannot be opened (a warning and 0 when commands are only shown).
+// ";;" line to `second` when `split` is set. 0; 1 after error
+// `error_opening_IPO_object_list` when the file cannot be opened (a warning
+// and 0 when commands are only shown).
 int32_t read_ipo_list_name(const char *path, argvect &first, argvect &second, bool split);
 
 // One IPO run of the compiler proper over `words` (freed here) for
 // be_ipo_obj_name, waited for (slot -1) or started in `slot`. Its status;
-// a failed waited-for run is error 5087. compiling_ipo_flag is 1 during
-// the call and 0 again when it returns.
+// a failed waited-for run is error `error_during_IPO_compilation`.
+// compiling_ipo_flag is 1 during the call and 0 again when it returns.
 int32_t compile_ipo(argvect &words, int32_t slot);
 
-// Completion callback of an IPO run started in a slot: error 5087 for a
-// failed run; otherwise the backup switch and the assembly of its output.
+// Completion callback of an IPO run started in a slot: error
+// `error_during_IPO_compilation` for a failed run; otherwise the backup
+// switch and the assembly of its output.
 int32_t post_process_ipo_mo(int32_t slot);

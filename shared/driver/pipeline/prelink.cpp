@@ -1,3 +1,7 @@
+// The bodies of do_pre_link and do_post_link. main's link_or_check calls
+// them around link_pfn; the IPO compilation do_pre_link starts is
+// ipo_compile.cpp.
+
 #include "driver/pipeline/prelink.h"
 
 #include "driver/options/options.h"

@@ -1,3 +1,8 @@
+// The preprocessor runs: cardo's command line (its predefines, include
+// directories, source form and mode) and the GNU preprocessor for assembly
+// sources. The routes that call them are compile.cpp; the directories come
+// from target/install_layout.
+
 #include "driver/pipeline/preprocess.h"
 
 #include <sys/stat.h>

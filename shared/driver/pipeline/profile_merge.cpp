@@ -1,3 +1,8 @@
+// The run of the profile merge tool tamsel: its command from the profile
+// options, once in a profile-use run (merge_profiles_once) or alone for
+// "-prof-merge" (do_tool). The profile file names are
+// reconcile/profile_ipo_checks; compile.cpp and ipo_compile.cpp ask.
+
 #include "driver/pipeline/profile_merge.h"
 
 #include "driver/base/argvects.h"

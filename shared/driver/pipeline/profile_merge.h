@@ -7,7 +7,7 @@
 
 // Runs the merge and returns its exit status (the profile-merge-only run
 // ends with it). A profile directory or source root that does not exist is
-// error 5215 and ends the run with status 1.
+// error `dir_does_not_exist` and ends the run with status 1.
 int32_t do_tool();
 
 // The merge of a profile-use run, at the first call only, when a compiler

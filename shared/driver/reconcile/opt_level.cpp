@@ -1,3 +1,8 @@
+// The optimisation-level step: the per-level defaults (level_rows) and the
+// settlement that fixes the level and fills what the user left unset.
+// reconcile.cpp runs it among its steps; the back-end words that read the
+// result are words/be_opt_words.
+
 #include "driver/reconcile/opt_level.h"
 
 #include <initializer_list>

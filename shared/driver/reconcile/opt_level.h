@@ -11,9 +11,10 @@
 
 // Fixes OPT_optim_spacetime_val to opt_level::O0, O1, O2 or O3 and fills the
 // unset optimisation settings; sets user_set_opt_level,
-// user_set_optim_inline_val and explicit_ext_insts_specified. Reports
-// warnings 5237, 5243, 5254, 5266 and 5350 where their rules apply; never
-// ends the run.
+// user_set_optim_inline_val and explicit_ext_insts_specified. Reports the
+// warnings of its rules (optimisation disabled by an option or by line
+// profiling, frame-pointer omission ignored, the vectoriser default,
+// -openmp-lib without OpenMP); never ends the run.
 void settle_optimization_level();
 
 // The settled level as the compiler proper's words spell it: 0 without

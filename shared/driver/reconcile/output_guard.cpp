@@ -1,3 +1,7 @@
+// The output guard: the run's output and input names gathered from the
+// settled options, compared by file identity, and refused before any tool
+// runs. output_names.cpp calls it once the names are made.
+
 #include "driver/reconcile/output_guard.h"
 
 #include <sys/stat.h>

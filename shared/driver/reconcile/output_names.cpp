@@ -1,3 +1,8 @@
+// The output-names step: the print-only answers, the object, executable,
+// link-map and diagnostic names, and the names a source's own outputs
+// take. reconcile.cpp runs the step; the per-target name forms are
+// target/targdep, the check of the names output_guard.cpp.
+
 #include "driver/reconcile/output_names.h"
 
 #include <string>

@@ -20,8 +20,10 @@ extern const char *numerical_version_str;
 void name_outputs();
 
 // "-o" for the assembly or object of more than one source: command-line
-// error 5273 (5274 on the Windows target), status 1. A missing directory
-// for the executable: error 5215, status 1.
+// error `multiple_sources_not_allowed_with_dasho`
+// (`multiple_sources_option1_must_specify_dir` on the Windows target),
+// status 1. A missing directory for the executable: error
+// `dir_does_not_exist`, status 1.
 void refuse_output_names_for_several_sources();
 // Prints the answer of the first print-only option given on standard
 // output; returns 1 when one was answered, else 0.
@@ -31,7 +33,8 @@ int32_t answer_print_only_option();
 // whose copy is planned (kept_object_name).
 void name_objects();
 // The executable, link map and diagnostic-file names; only when a compile
-// runs. Internal error 5097 when there is nothing to name them after.
+// runs. An internal error (site `link_base_name_missing`) when there is
+// nothing to name them after.
 void name_link_outputs();
 
 // ---- The names of a source's outputs ------------------------------------

@@ -1,3 +1,8 @@
+// The profile and IPO step (fix_additional_options): instrumentation, the
+// profile file names, source directories, the hotness threshold and the
+// IPO phase, in that order. reconcile_late.cpp runs it; the profile words
+// that read it are words/be_extra_words.
+
 #include "driver/reconcile/profile_ipo_checks.h"
 
 #include "driver/base/drvmsg.h"

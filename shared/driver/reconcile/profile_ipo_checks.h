@@ -12,8 +12,8 @@ extern const char *spi_file_name;
 // Whether IPO is on at any level.
 bool ipo_on();
 
-// Checks the profile and IPO settings against each other (warnings 5368,
-// 5260, 5261, 5262, 5264, 5193, 5366, 5362, 5272), marks the libraries that
-// profiling needs, and names the profile files. A profile directory that
-// does not exist is error 5215 and ends the run with status 1.
+// Checks the profile and IPO settings against each other (the profile and
+// IPO conflict warnings), marks the libraries that profiling needs, and
+// names the profile files. A profile directory that does not exist is error
+// `dir_does_not_exist` and ends the run with status 1.
 void fix_additional_options();

@@ -1,3 +1,8 @@
+// The table of reconciliation steps in their fixed order, and
+// fix_options_and_globals, which walks it. The steps are in reconcile_early,
+// reconcile_late, opt_level, output_names and profile_ipo_checks; why the
+// order holds is said beside the table.
+
 #include "driver/reconcile/reconcile.h"
 
 #include "driver/reconcile/opt_level.h"

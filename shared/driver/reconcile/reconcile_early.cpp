@@ -1,3 +1,7 @@
+// The bodies of the early reconciliation steps, one function each, from the
+// early defaults to the thread tools. reconcile.cpp orders them; the GCC
+// discovery that discover_gcc runs is target/gcc_discovery.
+
 #include "driver/reconcile/reconcile_early.h"
 
 #include <cstring>

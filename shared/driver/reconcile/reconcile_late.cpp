@@ -1,3 +1,7 @@
+// The bodies of the later reconciliation steps, from the build date to the
+// conflicts that end the run and the target's last fix-ups. reconcile.cpp
+// orders them; those fix-ups are target/targdep.
+
 #include "driver/reconcile/reconcile_late.h"
 
 #include <cctype>

@@ -7,20 +7,23 @@
 // The eight-digit build date, from the build stamp or else today's date.
 void settle_build_date();
 // The GNU compatibility modes, the wide-character type and the GCC version
-// (warning 5199 outside 320 to 430), and the ABI version that follows.
+// (warning `invalid_value_int1_for_option2_assuming_int3` outside 320 to
+// 430), and the ABI version that follows.
 void settle_gcc_compatibility();
 // Whether the user asked for interprocedural optimisation or intrinsics.
 void settle_ip_and_intrinsic_markers();
 // The tracing tool's configuration file.
 void settle_tracing_configuration();
-// -komp-sharable-propagation without IPO is dropped (warning 5207).
+// -komp-sharable-propagation without IPO is dropped (warning
+// `option1_no_effect_without_option2`).
 void drop_sharable_propagation_without_ipo();
 // Where the tools' output goes: the self-check files, or the driver's
 // diagnostic file.
 void redirect_tool_output();
 // -prof-gen=globdata orders the data.
 void settle_profile_data_order();
-// An inlining level outside 0 to 2 becomes 0 (warning 5199).
+// An inlining level outside 0 to 2 becomes 0 (warning
+// `invalid_value_int1_for_option2_assuming_int3`).
 void settle_inline_level_range();
 // -finline, -fno-inline and -finline-functions choose the inlining level.
 void settle_gcc_style_inlining();
@@ -30,9 +33,10 @@ void settle_profile_ipo_and_phase_outputs();
 // The late defaults: interprocedural optimisation, the support library,
 // preprocessing of every Fortran source for -E and -P.
 void settle_late_defaults();
-// -fp-model against the precision options (errors 5342, 5280, 5281) and
-// the -komp options without Kolvet OpenMP (error 5252); each ends the run
-// with status 1.
+// -fp-model against the precision options and -fp-except (the
+// floating-point conflict errors) and the -komp options without Kolvet
+// OpenMP (error `komp_opt_requires_kolvet_opt`); each ends the run with
+// status 1.
 void reject_conflicting_options();
 // What -fpie and the report options imply, and the self-check compiler.
 void settle_final_settings();

@@ -1,3 +1,7 @@
+// The include-option builders: one directory as a "-I" word, the same only
+// when the directory exists, and a colon-separated list of directories.
+// The preprocessor, the front-end words and the install layout call them.
+
 #include "driver/services/addfunc.h"
 
 #include <cstring>

@@ -1,3 +1,6 @@
+// The minimum-processor test, by the processor identification instruction.
+// main runs it at start-up and reports the failure itself.
+
 #include "driver/services/cpu_check.h"
 
 #include <cpuid.h>

@@ -1,3 +1,8 @@
+// Signals, running children, outputs in the making and the exit: the signal
+// recorder and its routing, the child list the exit ends, and driver_exit
+// with its clean-up. The contract is drvexit.h; spawn.cpp and waitstack.cpp
+// note and reap the children.
+
 #include "driver/services/drvexit.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,8 @@
+// The questions to the GNU toolchain: each run, or started ahead and
+// awaited, with its answer in a temporary file, and the readers of gcc's
+// search lists, versions and file locations. GCC discovery and the link
+// room ask most of them.
+
 #include "driver/services/gnuquery.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,8 @@
+// The host services' bodies: the driver's own directory and its tools',
+// the "-Qoption" and "-Qlocation" tool words, the processor class, and the
+// small host hooks. The processor feature word is hostutil.cpp; the
+// globals set here are declared in base/globals.h.
+
 #include "driver/services/hostdep.h"
 
 #include <cpuid.h>

@@ -1,3 +1,6 @@
+// Fills the processor feature word from the identification instruction.
+// Its one caller is the host processor query in hostdep.cpp.
+
 #include "driver/services/hostutil.h"
 
 #include <cpuid.h>

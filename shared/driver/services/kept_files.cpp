@@ -1,3 +1,8 @@
+// Keeping a file under the user's fixed name: made whole beside it and
+// renamed into place, and the planned copies of temporaries that wait for
+// their steps. The argument files come from runtool.cpp, the intermediates
+// from the pipeline; the rules are in kept_files.h.
+
 #include "driver/services/kept_files.h"
 
 #include <fcntl.h>

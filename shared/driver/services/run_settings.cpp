@@ -1,3 +1,7 @@
+// The definitions of the service layer's run settings, and
+// run_settings_hold, which sets two of them for a scope and gives them back.
+// main copies the settings from the options (copy_service_settings).
+
 #include "driver/services/run_settings.h"
 
 int32_t drv_trace_level = 0;

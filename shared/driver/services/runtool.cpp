@@ -1,3 +1,7 @@
+// Running a tool: the echo of its command at each level, the argument file
+// (the run's own and the copy kept for the user), and the run through
+// spawn.cpp. The echo levels are described in runtool.h.
+
 #include "driver/services/runtool.h"
 
 #include <fcntl.h>

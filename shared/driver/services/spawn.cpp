@@ -1,3 +1,7 @@
+// Fork, exec and wait: the child's descriptors and environment, the signal
+// names of signal_msgs.def, and the decoding of a wait status. The child
+// list the exit ends is drvexit.cpp; the job table is waitstack.cpp.
+
 #include "driver/services/spawn.h"
 
 #include <fcntl.h>

@@ -1,3 +1,6 @@
+// Opens /dev/null on whichever of descriptors 0 to 2 is closed. main calls
+// it first thing, before any file is opened.
+
 #include "driver/services/std_streams.h"
 
 #include <fcntl.h>

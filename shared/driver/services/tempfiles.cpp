@@ -1,3 +1,7 @@
+// Temporary names and the removal list: the private directory, the unique
+// stems made in it, and the removal that the exit clean-up
+// (pipeline/driver.cpp) runs. Files kept for the user are kept_files.cpp.
+
 #include "driver/services/tempfiles.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,7 @@
+// The driver's version texts, drawn from the build's numbers in
+// version/version.h, and the banner printed through util/banner. The
+// version line, "--version" and the compiler proper's words use them.
+
 #include "driver/services/version.h"
 
 #include <string>

@@ -1,3 +1,7 @@
+// The job table's slots: their names and callbacks, and the reaping that
+// finishes a job through its callback. The children are started by
+// spawn.cpp and noted for the exit in drvexit.cpp.
+
 #include "driver/services/waitstack.h"
 
 #include <sys/wait.h>

@@ -1,3 +1,8 @@
+// The Linux assembler step (do_unix_asm) and the GNU assembler's version
+// probe, started ahead or run where the compiler proper's words ask for it.
+// init_target (target_cfg.cpp) installs the step as asm_pfn; the Windows
+// step is win32_asm.cpp.
+
 #include "driver/target/assembler.h"
 
 #include <cctype>

@@ -1,3 +1,8 @@
+// The store of installation facts: the spec list, its growing buffers, the
+// conditions over the option table and the expansion language set out in
+// cfg_store.h. main sets it up and GCC discovery sets specs; the install
+// layout, the link and the assembler read them.
+
 #include "driver/target/cfg_store.h"
 
 #include <cstdlib>

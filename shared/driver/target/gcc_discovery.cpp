@@ -1,3 +1,8 @@
+// GCC discovery: the GNU driver named and located, its install directory
+// split into its pieces, the C++ headers and library set, and the target's
+// spec keys. The questions are services/gnuquery; the reconciliation runs
+// it through discover_gcc (reconcile_early.cpp).
+
 #include "driver/target/gcc_discovery.h"
 
 #include <cstdlib>

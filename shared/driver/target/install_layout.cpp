@@ -1,3 +1,8 @@
+// The Linux install layout: the per-architecture or flat root, the system
+// directories, the predefined type and dialect macros, and the default
+// include options. init_target (target_cfg.cpp) and main set it up;
+// gcc_discovery.cpp refines it afterwards.
+
 #include "driver/target/install_layout.h"
 
 #include <cstdlib>

@@ -1,3 +1,7 @@
+// The target's small queries and fix-ups: output names by target, the
+// back-end words that differ between targets, and the last fix-ups of the
+// reconciliation. The option layer's two queries are options/target_values.
+
 #include "driver/target/targdep.h"
 
 #include <cstdio>

@@ -1,3 +1,9 @@
+// init_target: the Linux set-up (tools, suffixes, defaults, defines and
+// link names), the Windows set-up over it, and the re-targeting option.
+// The values it assigns are options/target_values.h; the assembler hooks
+// it sets are assembler.cpp and win32_asm.cpp; link_setup_pfn sets the
+// link hook (link/link_target).
+
 #include "driver/target/target_cfg.h"
 
 #include <cstdlib>

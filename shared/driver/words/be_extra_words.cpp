@@ -1,3 +1,8 @@
+// The profile, IPO and linker words at the end of a full compile's
+// back-end words. add_be_options (be_words.cpp) places them; the IPO link
+// list they carry is link/ipo_link, the profile file names
+// reconcile/profile_ipo_checks.
+
 #include "driver/words/be_extra_words.h"
 
 #include "driver/base/drvutils.h"

@@ -1,3 +1,7 @@
+// The steps of the optimisation table (be_opt_words.def) and the value
+// tables they index: the words that need more than a test and a word.
+// word_rows.cpp walks the rows; add_be_options (be_words.cpp) places them.
+
 #include "driver/words/be_opt_words.h"
 
 #include <cstdio>

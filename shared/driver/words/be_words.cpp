@@ -1,3 +1,8 @@
+// The back-end table (be_words.def) with its steps, and add_be_options,
+// which puts the optimisation words (be_opt_words.cpp), the profile, IPO
+// and linker words (be_extra_words.cpp) and the user's own in their order.
+// compiler_proper.cpp builds the command that carries them.
+
 #include "driver/words/be_words.h"
 
 #include "driver/base/drvmsg.h"

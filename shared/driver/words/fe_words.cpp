@@ -1,3 +1,7 @@
+// The front-end words: the language table (fe_words.def) with its steps,
+// and the macro, include and diagnostic families of add_all_qvf_fe_options.
+// compiler_proper.cpp builds the command that carries them.
+
 #include "driver/words/fe_words.h"
 
 #include <cstdlib>

@@ -1,3 +1,7 @@
+// The walk over a word table: whether a row applies, and the words it adds
+// or the step it names. The tables are the builders' .def files (fe_words,
+// be_words, be_opt_words).
+
 #include "driver/words/word_rows.h"
 
 #include <string>

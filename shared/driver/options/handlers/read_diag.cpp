@@ -1,3 +1,7 @@
+// The Read_ handlers of the diagnostic-control options. The list steps they
+// share with the prescan are diag_ids.cpp; the catalogue rows that name the
+// handlers are options_catalog.txt.
+
 #include "driver/options/handlers/read_diag.h"
 
 #include <cctype>
