@@ -7,6 +7,7 @@
 # child's death as its own error.
 import glob
 import os
+import re
 import shutil
 import signal
 
@@ -15,6 +16,11 @@ import lit.Test
 
 
 SANITIZER_OPTIONS = ("ASAN_OPTIONS", "UBSAN_OPTIONS")
+
+# A signal a test sends to a run's whole process group also ends the
+# symbolizer the sanitizer runtime starts in that group, which the runtime
+# then notes; the note says nothing of the code under test.
+SYMBOLIZER_LOST = re.compile(r"^==\d+==WARNING: Can't read from symbolizer at fd \d+\n", re.M)
 
 
 class StagedDriverTest(lit.formats.ShTest):
@@ -42,4 +48,7 @@ class StagedDriverTest(lit.formats.ShTest):
         if not reports:
             return result
         text = "".join(open(path, errors="replace").read() for path in reports)
+        text = SYMBOLIZER_LOST.sub("", text)
+        if not text.strip():
+            return result
         return lit.Test.Result(lit.Test.FAIL, result.output + "\nSanitizer reports:\n" + text)
