@@ -36,7 +36,6 @@ LAYERS = [
 
 # Circles of units still to be parted, each as its sorted units.
 STANDING_CIRCLES = [
-    ('diag/diag', 'diag/diag_internal'),
     ('driver/link/ipo_link', 'driver/link/library_tables', 'driver/link/link',
      'driver/link/link_libs'),
     ('driver/options/options', 'driver/options/optmatch', 'driver/options/target_values'),
