@@ -38,7 +38,6 @@ LAYERS = [
 STANDING_CIRCLES = [
     ('driver/link/ipo_link', 'driver/link/library_tables', 'driver/link/link',
      'driver/link/link_libs'),
-    ('driver/options/options', 'driver/options/optmatch', 'driver/options/target_values'),
     ('driver/reconcile/opt_level', 'driver/reconcile/output_guard',
      'driver/reconcile/output_names', 'driver/reconcile/profile_ipo_checks',
      'driver/reconcile/reconcile', 'driver/reconcile/reconcile_early',
