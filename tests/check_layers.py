@@ -42,7 +42,6 @@ STANDING_CIRCLES = [
      'driver/reconcile/output_names', 'driver/reconcile/profile_ipo_checks',
      'driver/reconcile/reconcile', 'driver/reconcile/reconcile_early',
      'driver/reconcile/reconcile_late'),
-    ('driver/target/gcc_discovery', 'driver/target/install_layout'),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

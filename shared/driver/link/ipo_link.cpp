@@ -15,7 +15,7 @@
 #include "driver/services/runtool.h"
 #include "driver/services/tempfiles.h"
 #include "driver/link/link.h"
-#include "driver/target/gcc_discovery.h"
+#include "driver/target/gcc_facts.h"
 
 const char *ipo_source_file_list = nullptr;
 const char *ipo_link_script_file = nullptr;

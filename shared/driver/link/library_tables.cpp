@@ -9,7 +9,7 @@
 #include "driver/base/globals.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/target/gcc_discovery.h"
+#include "driver/target/gcc_facts.h"
 #include "driver/target/install_layout.h"
 #include "driver/link/link.h"
 

@@ -17,6 +17,7 @@
 #include "driver/link/library_tables.h"
 #include "driver/link/link_libs.h"
 #include "driver/target/gcc_discovery.h"
+#include "driver/target/gcc_facts.h"
 #include "driver/target/install_layout.h"
 #include "driver/target/cfg_store.h"
 

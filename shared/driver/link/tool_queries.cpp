@@ -9,7 +9,7 @@
 #include "driver/services/gnuquery.h"
 #include "driver/target/assembler.h"
 #include "driver/target/cfg_store.h"
-#include "driver/target/gcc_discovery.h"
+#include "driver/target/gcc_facts.h"
 #include "driver/link/link.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "driver/services/tempfiles.h"
 #include "driver/services/version.h"
 #include "driver/target/targdep.h"
-#include "driver/target/gcc_discovery.h"
+#include "driver/target/gcc_facts.h"
 
 const char *numerical_version_str = nullptr;
 
