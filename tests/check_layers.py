@@ -36,8 +36,6 @@ LAYERS = [
 
 # Circles of units still to be parted, each as its sorted units.
 STANDING_CIRCLES = [
-    ('driver/link/ipo_link', 'driver/link/library_tables', 'driver/link/link',
-     'driver/link/link_libs'),
     ('driver/reconcile/opt_level', 'driver/reconcile/output_guard',
      'driver/reconcile/output_names', 'driver/reconcile/profile_ipo_checks',
      'driver/reconcile/reconcile', 'driver/reconcile/reconcile_early',

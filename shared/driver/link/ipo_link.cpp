@@ -14,7 +14,9 @@
 #include "driver/services/gnuquery.h"
 #include "driver/services/runtool.h"
 #include "driver/services/tempfiles.h"
-#include "driver/link/link.h"
+#include "driver/link/gnu_driver.h"
+#include "driver/link/link_items.h"
+#include "driver/link/link_state.h"
 #include "driver/target/gcc_facts.h"
 
 const char *ipo_source_file_list = nullptr;

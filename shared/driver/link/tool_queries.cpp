@@ -10,7 +10,8 @@
 #include "driver/target/assembler.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/gcc_facts.h"
-#include "driver/link/link.h"
+#include "driver/link/gnu_driver.h"
+#include "driver/link/link_state.h"
 
 namespace {
 

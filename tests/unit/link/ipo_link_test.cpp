@@ -12,6 +12,7 @@
 #include "driver/services/run_settings.h"
 #include "driver/link/ipo_link.h"
 #include "driver/link/link.h"
+#include "driver/link/link_state.h"
 #include "driver/target/gcc_facts.h"
 #include "driver/target/install_layout.h"
 #include "driver/target/cfg_store.h"

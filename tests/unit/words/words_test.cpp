@@ -19,7 +19,7 @@
 #include "driver/words/be_words.h"
 #include "driver/words/fe_words.h"
 #include "driver/target/gcc_discovery.h"
-#include "driver/link/link.h"
+#include "driver/link/link_state.h"
 #include "driver/target/install_layout.h"
 #include "driver/target/cfg_store.h"
 #include "driver/reconcile/reconcile.h"
