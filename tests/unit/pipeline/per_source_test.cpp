@@ -11,7 +11,7 @@
 
 #include "driver/pipeline/compiler_proper.h"
 #include "driver/pipeline/preprocess.h"
-#include "driver/reconcile/output_guard.h"
+#include "driver/base/drvutils.h"
 
 namespace {
 
