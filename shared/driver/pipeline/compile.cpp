@@ -20,7 +20,7 @@
 #include "driver/services/waitstack.h"
 #include "driver/target/targdep.h"
 #include "driver/target/target_cfg.h"
-#include "driver/reconcile/reconcile.h"
+#include "driver/reconcile/reconcile_state.h"
 #include "driver/words/be_words.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "driver/services/version.h"
 #include "driver/services/waitstack.h"
 #include "driver/target/target_cfg.h"
-#include "driver/reconcile/reconcile.h"
+#include "driver/reconcile/reconcile_state.h"
 #include "driver/reconcile/output_names.h"
 #include "driver/words/be_words.h"
 #include "driver/words/fe_words.h"

@@ -14,7 +14,7 @@
 #include "driver/services/tempfiles.h"
 #include "driver/target/assembler.h"
 #include "driver/link/library_tables.h"
-#include "driver/reconcile/reconcile.h"
+#include "driver/reconcile/reconcile_state.h"
 #include "driver/reconcile/output_guard.h"
 #include "driver/reconcile/output_names.h"
 

@@ -5,6 +5,7 @@
 #include "reconcile/reconcile_test_support.h"
 
 #include "driver/reconcile/opt_level.h"
+#include "driver/reconcile/reconcile.h"
 #include "driver/reconcile/reconcile_early.h"
 #include "driver/reconcile/reconcile_late.h"
 

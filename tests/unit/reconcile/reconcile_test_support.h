@@ -25,7 +25,7 @@
 #include "driver/reconcile/opt_level.h"
 #include "driver/reconcile/output_names.h"
 #include "driver/reconcile/profile_ipo_checks.h"
-#include "driver/reconcile/reconcile.h"
+#include "driver/reconcile/reconcile_state.h"
 #include "driver/services/tempfiles.h"
 #include "driver/target/target_cfg.h"
 

@@ -22,7 +22,7 @@
 #include "driver/link/link_state.h"
 #include "driver/target/install_layout.h"
 #include "driver/target/cfg_store.h"
-#include "driver/reconcile/reconcile.h"
+#include "driver/reconcile/reconcile_state.h"
 #include "driver/reconcile/reconcile_early.h"
 
 namespace {
