@@ -13,7 +13,6 @@ uint8_t user_set_ip_flag = 0;
 uint8_t user_set_ip_off_flag = 0;
 uint8_t user_set_intrins_flag = 0;
 uint8_t explicit_ext_insts_specified = 0;
-uint8_t saved_use_asm_flag = 0;
 const char *drv_stdout = nullptr;
 const char *drv_stderr = nullptr;
 const char *self_check_stdout_file = nullptr;

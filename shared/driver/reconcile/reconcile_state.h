@@ -24,9 +24,6 @@ extern uint8_t user_set_ip_off_flag;
 extern uint8_t user_set_intrins_flag;
 // The base instruction set was given (or must stay empty); opt_level sets it.
 extern uint8_t explicit_ext_insts_specified;
-// OPT_use_asm_flag as settled; the parallel completion step restores it
-// after a source that switched to its backup assembly file.
-extern uint8_t saved_use_asm_flag;
 // Where every preprocessor and compiler-proper run sends its standard
 // output and standard error; null: inherited. The self-check rerun swaps
 // them.
