@@ -8,9 +8,7 @@ included by the path of the folder they belong to, so they count there.
 
 A unit is the files of one folder that share a name (X.h, X.cpp, X.def).
 No units may stand in a circle of includes: X includes Y's header and Y,
-through any chain, X's. The circles listed in STANDING_CIRCLES are still to
-be parted; the check fails when one of them changes, so the list only
-shrinks.
+through any chain, X's.
 
     check_layers.py SHARED_DIR
 """
@@ -32,19 +30,6 @@ LAYERS = [
     'driver/reconcile',
     'driver/words',
     'driver/pipeline',
-]
-
-# Circles of units still to be parted, each as its sorted units.
-STANDING_CIRCLES = [
-    ('diag/diag', 'diag/diag_internal'),
-    ('driver/link/ipo_link', 'driver/link/library_tables', 'driver/link/link',
-     'driver/link/link_libs'),
-    ('driver/options/options', 'driver/options/optmatch', 'driver/options/target_values'),
-    ('driver/reconcile/opt_level', 'driver/reconcile/output_guard',
-     'driver/reconcile/output_names', 'driver/reconcile/profile_ipo_checks',
-     'driver/reconcile/reconcile', 'driver/reconcile/reconcile_early',
-     'driver/reconcile/reconcile_late'),
-    ('driver/target/gcc_discovery', 'driver/target/install_layout'),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
@@ -139,23 +124,15 @@ def circles(graph):
     return sorted(found)
 
 
-def check_circles(shared, standing):
-    faults = []
-    found = circles(unit_graph(shared))
-    for circle in found:
-        if circle not in standing:
-            faults.append('units include each other: %s' % ' -> '.join(circle))
-    for circle in standing:
-        if circle not in found:
-            faults.append('standing circle gone or changed, update STANDING_CIRCLES: %s' %
-                          ' -> '.join(circle))
-    return faults
+def check_circles(shared):
+    return ['units include each other: %s' % ' -> '.join(circle)
+            for circle in circles(unit_graph(shared))]
 
 
 def main():
     if len(sys.argv) != 2:
         sys.exit('usage: check_layers.py SHARED_DIR')
-    faults = check(sys.argv[1]) + check_circles(sys.argv[1], STANDING_CIRCLES)
+    faults = check(sys.argv[1]) + check_circles(sys.argv[1])
     for fault in faults:
         print(fault)
     return 1 if faults else 0

@@ -48,12 +48,7 @@ def run_case(files):
             os.makedirs(os.path.dirname(full), exist_ok=True)
             with open(full, 'w', encoding='utf-8') as f:
                 f.write(text)
-        # The standing circles belong to the real tree; a planted tree has none.
-        code = ('import sys; sys.argv = ["check_layers.py", %r]; '
-                'sys.path.insert(0, %r); import check_layers; '
-                'check_layers.STANDING_CIRCLES = []; sys.exit(check_layers.main())'
-                % (root, os.path.dirname(CHECK)))
-        done = subprocess.run([sys.executable, '-B', '-c', code], capture_output=True, text=True)
+        done = subprocess.run([sys.executable, '-B', CHECK, root], capture_output=True, text=True)
         return done.returncode, done.stdout
 
 

@@ -4,11 +4,10 @@
 
 #include <nl_types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
-
-#include "diag/diag.h"
 
 // The engine's own messages by mnemonic, worth their message numbers.
 #define ENGINE_MSG(num, id, mn, sev, text) mn = num,

@@ -258,6 +258,11 @@ bool is_fifo_or_socket(const char *path) {
   return stat(path, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
 }
 
+bool is_same_file(const char *a, const char *b) {
+  struct stat sa, sb;
+  return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 int readline(FILE *stream, std::string &line) {
   require(stream, site::read_stream_missing);
   // One buffer for the run: getline reads a whole line at a time, NUL bytes

@@ -102,6 +102,8 @@ char *get_longest_name(const char *pattern);
 int file_exists(const char *path);
 // True for a FIFO or a socket: a name that may never open, or never end.
 bool is_fifo_or_socket(const char *path);
+// True when the two names are one existing file (same device and inode).
+bool is_same_file(const char *a, const char *b);
 
 // Reads one whole line (any length) without its newline; returns the last
 // character read: '\n', or EOF at end of file.

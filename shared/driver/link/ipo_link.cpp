@@ -19,8 +19,10 @@
 #include "driver/services/gnuquery.h"
 #include "driver/services/runtool.h"
 #include "driver/services/tempfiles.h"
-#include "driver/link/link.h"
-#include "driver/target/gcc_discovery.h"
+#include "driver/link/gnu_driver.h"
+#include "driver/link/link_items.h"
+#include "driver/link/link_state.h"
+#include "driver/target/gcc_facts.h"
 
 const char *ipo_source_file_list = nullptr;
 const char *ipo_link_script_file = nullptr;

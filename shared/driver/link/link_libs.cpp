@@ -18,8 +18,9 @@
 #include "driver/services/drvexit.h"
 #include "driver/services/gnuquery.h"
 #include "driver/link/library_tables.h"
-#include "driver/link/link.h"
-#include "driver/target/gcc_discovery.h"
+#include "driver/link/gnu_driver.h"
+#include "driver/link/link_state.h"
+#include "driver/target/gcc_facts.h"
 #include "driver/target/install_layout.h"
 #include "driver/target/cfg_store.h"
 

@@ -14,8 +14,9 @@
 #include "driver/services/gnuquery.h"
 #include "driver/target/assembler.h"
 #include "driver/target/cfg_store.h"
-#include "driver/target/gcc_discovery.h"
-#include "driver/link/link.h"
+#include "driver/target/gcc_facts.h"
+#include "driver/link/gnu_driver.h"
+#include "driver/link/link_state.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "driver/services/run_settings.h"
 #include "driver/services/runtool.h"
 #include "driver/link/library_tables.h"
-#include "driver/link/link.h"
+#include "driver/link/link_items.h"
 #include "driver/link/link_libs.h"
 #include "driver/target/win32_asm.h"
 

@@ -6,7 +6,6 @@
 
 #include "driver/base/drvmsg.h"
 #include "driver/options/options.h"
-#include "driver/options/optmatch.h"
 #include "driver/options/target_values.h"
 #include "driver/services/tempfiles.h"
 

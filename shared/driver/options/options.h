@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "driver/base/argvects.h"
+#include "driver/options/flag3.h"
 
 // A handler gets the argument text (null when the form takes none) and the
 // index of its entry; it returns 0, and the reader stops at anything else.
@@ -117,7 +118,6 @@ extern const int32_t optglobs_max;
 
 // The option globals, declared from option_globals.def (written from the
 // catalogue and optglobs.def).
-using flag3 = uint8_t;
 #define OPTGLOB_flag(g) extern uint8_t g;
 #define OPTGLOB_flag3(g) extern flag3 g;
 #define OPTGLOB_val(g) extern int32_t g;

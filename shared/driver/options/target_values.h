@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "driver/options/options.h"
+#include "driver/options/flag3.h"
 
 // Target numbers of os_target.
 inline constexpr int32_t OS_TARGET_WIN32 = 1;

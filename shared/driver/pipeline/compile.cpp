@@ -25,7 +25,7 @@
 #include "driver/services/waitstack.h"
 #include "driver/target/targdep.h"
 #include "driver/target/target_cfg.h"
-#include "driver/reconcile/reconcile.h"
+#include "driver/reconcile/reconcile_state.h"
 #include "driver/words/be_words.h"
 
 namespace {
@@ -164,7 +164,6 @@ int32_t assembly_source_route(source_job &job) {
 // and the self-check comparison; with a slot, only the compiler proper's
 // start (post_process finishes it).
 int32_t compile_route(source_job &job) {
-  const uint8_t use_asm_before = OPT_use_asm_flag;
   const compile_start start = do_ffe_fbe(job.name, job.kind, &job.asm_file, job.obj, job.slot);
   int32_t status = start.status;
   job.started_in_slot = start.in_slot;
@@ -174,7 +173,6 @@ int32_t compile_route(source_job &job) {
     if (status != 0) return status;
   }
   status = assemble(job);
-  if (use_asm_before == 0 && OPT_use_asm_flag == 1) OPT_use_asm_flag = saved_use_asm_flag;
   if (status != 0) return status;
   forget_partial_outputs(job.name, nullptr, job.obj);  // whole, whatever the comparison finds
   place_kept_copy(job.obj);
@@ -199,7 +197,6 @@ int32_t finish_slot_job(int32_t status, const char *source, const char *asm_name
   do_bren_finish(source, &asm_name, obj, backup, 0);
   if (asm_name != nullptr && file_exists(asm_name) && phase::assembles(OPT_phaselim_val)) {
     status = do_asm(asm_name, obj, 0);
-    OPT_use_asm_flag = saved_use_asm_flag;
   }
   if (status == 0) {
     forget_partial_outputs(source, nullptr, obj);
@@ -293,7 +290,7 @@ compile_start do_ffe_fbe(const char *source, int32_t kind, const char **asm_stor
   } else {
     v_add_member(tail, source, kind);
   }
-  const compile_unit unit{source, kind, obj, asm_store, ipo_run::none, 0, nullptr, false, merge_profiles_once};
+  const compile_unit unit{source, kind, obj, asm_store, OPT_use_asm_flag != 0, ipo_run::none, 0, nullptr, false, merge_profiles_once};
   int32_t status = do_bren(tail, unit, slot);
   if (slot != -1) wait_stack_finish_set(slot, post_process);
   v_free(tail);

@@ -22,7 +22,7 @@
 #include "driver/services/version.h"
 #include "driver/services/waitstack.h"
 #include "driver/target/target_cfg.h"
-#include "driver/reconcile/reconcile.h"
+#include "driver/reconcile/reconcile_state.h"
 #include "driver/reconcile/output_names.h"
 #include "driver/words/be_words.h"
 #include "driver/words/fe_words.h"
@@ -146,7 +146,7 @@ void forget_partial_outputs(const char *source, const char *asm_name, const char
 int32_t do_ffe(const char *source, int32_t kind) {
   argvect cmd{};
   v_add_member(cmd, be_name, MT_UNKNOWN);
-  add_all_qvf_fe_options(cmd, compile_unit{source, kind, nullptr, nullptr, ipo_run::none, 0, nullptr, false, nullptr});
+  add_all_qvf_fe_options(cmd, compile_unit{source, kind, nullptr, nullptr, OPT_use_asm_flag != 0, ipo_run::none, 0, nullptr, false, nullptr});
   v_add_option(cmd, "-mGLOB_source_language=GLOB_SOURCE_LANGUAGE_F90");
   v_add_option(cmd, concat("-mP1OPT_version=", version_check_string()));
   add_be_diag_options(cmd);
@@ -160,12 +160,11 @@ bool switch_to_backup_assembly(const char **asm_store, const char *backup) {
   if (!be_asm_backup_file_flag || OPT_phaselim_val <= phase::assembly || OPT_use_asm_flag != 0 ||
       backup == nullptr || !file_exists(backup))
     return false;
-  OPT_use_asm_flag = 1;
   *asm_store = backup;
   return true;
 }
 
-int32_t do_bren_extra(const argvect &tail, const compile_unit &unit, const char *tool, int32_t slot) {
+int32_t do_bren_extra(const argvect &tail, compile_unit &unit, const char *tool, int32_t slot) {
   const char *source = unit.source;
   const char **asm_store = unit.asm_store;
   const char *obj = unit.object;
@@ -177,7 +176,7 @@ int32_t do_bren_extra(const argvect &tail, const compile_unit &unit, const char 
   if (slot != -1) {
     record_slot(slot, source, asm_store, obj);
   } else if (status == 0) {
-    switch_to_backup_assembly(asm_store, be_asm_backup_file_name);
+    if (switch_to_backup_assembly(asm_store, be_asm_backup_file_name)) unit.use_asm = true;
   } else if (is_rejection(status)) {
     abort_handling(source, asm_store, obj, status, true);
   } else {
@@ -216,8 +215,9 @@ void self_check_rerun(const argvect &tail, const compile_unit &unit, int32_t slo
 }
 
 int32_t do_bren(const argvect &tail, const compile_unit &unit, int32_t slot) {
-  int32_t status = do_bren_extra(tail, unit, be_name, slot);
-  if (OPT_self_check_flag == 1) self_check_rerun(tail, unit, slot);
+  compile_unit run = unit;
+  int32_t status = do_bren_extra(tail, run, be_name, slot);
+  if (OPT_self_check_flag == 1) self_check_rerun(tail, run, slot);
   return status;
 }
 

@@ -35,11 +35,13 @@ int32_t do_ffe(const char *source, int32_t kind);
 // in that slot (the slot records the names; its caller sets the completion
 // callback) and 0 is returned. A waited-for run: 0 after the backup switch;
 // 1 or 3 after the abort handling; any other status is error
-// fatal_error_terminated_code and ends the run with it.
-int32_t do_bren_extra(const argvect &tail, const compile_unit &unit, const char *tool, int32_t slot);
+// fatal_error_terminated_code and ends the run with it. The backup switch
+// sets unit.use_asm.
+int32_t do_bren_extra(const argvect &tail, compile_unit &unit, const char *tool, int32_t slot);
 
 // do_bren_extra with be_name (brenn, the compiler proper), then the
-// self-check rerun when it is on; the first run's status.
+// self-check rerun when it is on, of the unit as the first run left it
+// (assembling when that run switched to its backup); the first run's status.
 int32_t do_bren(const argvect &tail, const compile_unit &unit, int32_t slot);
 
 // Completion of a run started in a slot, with that slot's own backup
@@ -60,8 +62,8 @@ extern const char *self_check_obj_check_file;
 void self_check_rerun(const argvect &tail, const compile_unit &unit, int32_t slot);
 
 // Switches to the backup assembly file when the compiler proper left one
-// and the run assembles: OPT_use_asm_flag becomes 1 and `asm_store` names
-// the backup. True when it switched.
+// and the run assembles (OPT_use_asm_flag is 0): `asm_store` names the
+// backup, which the driver then assembles. True when it switched.
 bool switch_to_backup_assembly(const char **asm_store, const char *backup);
 
 // The target's assembler hook; an unset hook is an internal error.

@@ -17,9 +17,8 @@
 #include "driver/options/target_values.h"
 #include "driver/services/addfunc.h"
 #include "driver/services/runtool.h"
-#include "driver/reconcile/output_guard.h"
 #include "driver/reconcile/output_names.h"
-#include "driver/reconcile/reconcile.h"
+#include "driver/reconcile/reconcile_state.h"
 #include "driver/link/library_tables.h"
 #include "driver/target/install_layout.h"
 

@@ -13,7 +13,7 @@
 #include "driver/options/target_values.h"
 #include "driver/pipeline/driver.h"
 #include "driver/reconcile/profile_ipo_checks.h"
-#include "driver/reconcile/reconcile.h"
+#include "driver/reconcile/reconcile_state.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/hostdep.h"
 #include "driver/services/runtool.h"

@@ -10,7 +10,7 @@
 #include "driver/base/drvmsg.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/reconcile/reconcile.h"
+#include "driver/reconcile/reconcile_state.h"
 
 flag3 optim_global_flag3 = tri_state::not_given;
 flag3 optim_intrins_flag3 = tri_state::not_given;

@@ -161,8 +161,3 @@ void refuse_planted_links() {
     driver_exit(1);
   }
 }
-
-bool is_same_file(const char *a, const char *b) {
-  const file_identity ia = identify(a), ib = identify(b);
-  return ia.exists && ib.exists && ia.dev == ib.dev && ia.ino == ib.ino;
-}

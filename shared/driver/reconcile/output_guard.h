@@ -21,6 +21,3 @@ void refuse_outputs_onto_inputs();
 // assembly file) are never written through a symbolic link: one under such
 // a name is error kept_intermediate_is_link1 and ends the run with 1.
 void refuse_planted_links();
-
-// True when the two names are one existing file (same device and inode).
-bool is_same_file(const char *a, const char *b);

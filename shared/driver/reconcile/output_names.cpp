@@ -13,15 +13,14 @@
 #include "driver/options/cmdline.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/reconcile/output_guard.h"
-#include "driver/reconcile/reconcile.h"
+#include "driver/reconcile/reconcile_state.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/hostdep.h"
 #include "driver/services/kept_files.h"
 #include "driver/services/tempfiles.h"
 #include "driver/services/version.h"
 #include "driver/target/targdep.h"
-#include "driver/target/gcc_discovery.h"
+#include "driver/target/gcc_facts.h"
 
 const char *numerical_version_str = nullptr;
 
@@ -147,14 +146,13 @@ void name_link_outputs() {
                                                                       : make_diag_file_name(base);
 }
 
-void name_outputs() {
-  refuse_output_names_for_several_sources();
-  refuse_empty_output_names();
+void end_after_print_only_option() {
   if (answer_print_only_option()) driver_exit(0);
+}
+
+void name_outputs() {
   name_objects();
   name_link_outputs();
-  refuse_outputs_onto_inputs();
-  refuse_planted_links();
 }
 
 bool is_free_form_kind(int32_t kind) { return kind == MT_FORTRAN_90_PREPROC_IN || kind == MT_FORTRAN_90_SOURCE; }

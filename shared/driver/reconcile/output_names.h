@@ -2,8 +2,9 @@
 // output name that cannot serve several sources is refused, "--version",
 // "-print-multi-lib" and "-dumpmachine" are answered (the run ends there
 // with status 0), and every source's object, the executable, the link map
-// and the diagnostic file are named. One step of the reconciliation
-// (reconcile.h), after the "-o" name has been moved to the phase's output.
+// and the diagnostic file are named. Steps of the reconciliation
+// (reconcile.h), after the "-o" name has been moved to the phase's output;
+// the output guard's checks (output_guard.h) stand between them and after.
 // The names a source's own outputs take (its preprocessed and assembly
 // files) are here too, for the steps, the word builders and the guard.
 #pragma once
@@ -13,10 +14,12 @@
 // Holds the number text of "--version": set when that option is answered.
 extern const char *numerical_version_str;
 
-// The whole step: refuse_output_names_for_several_sources and
-// refuse_empty_output_names, then the print-only answer (driver_exit(0)
-// after it), then name_objects and name_link_outputs, and last
-// refuse_outputs_onto_inputs and refuse_planted_links (output_guard.h).
+// The step that answers the first print-only option given
+// (answer_print_only_option) and then ends the run with status 0; returns
+// when none is given.
+void end_after_print_only_option();
+
+// The step that names the outputs: name_objects, then name_link_outputs.
 void name_outputs();
 
 // "-o" for the assembly or object of more than one source: command-line

@@ -10,7 +10,7 @@
 #include "driver/options/cmdline.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/reconcile/reconcile.h"
+#include "driver/reconcile/reconcile_state.h"
 #include "driver/services/hostdep.h"
 
 const char *dpi_file_name = nullptr;

@@ -6,26 +6,10 @@
 #include "driver/reconcile/reconcile.h"
 
 #include "driver/reconcile/opt_level.h"
+#include "driver/reconcile/output_guard.h"
 #include "driver/reconcile/output_names.h"
 #include "driver/reconcile/reconcile_early.h"
 #include "driver/reconcile/reconcile_late.h"
-
-uint8_t align_array_to_cache_line = 1;
-flag3 optim_ftz_flag3 = tri_state::not_given;
-uint8_t enable_rtc_flag = 0;
-uint8_t user_set_opt_level = 0;
-uint8_t user_set_optim_inline_val = 0;
-uint8_t user_set_ip_flag = 0;
-uint8_t user_set_ip_off_flag = 0;
-uint8_t user_set_intrins_flag = 0;
-uint8_t explicit_ext_insts_specified = 0;
-uint8_t saved_use_asm_flag = 0;
-const char *drv_stdout = nullptr;
-const char *drv_stderr = nullptr;
-const char *self_check_stdout_file = nullptr;
-const char *self_check_stderr_file = nullptr;
-const char *driver_build_date = nullptr;
-const char *cfe_wchartype_option = nullptr;
 
 namespace {
 
@@ -33,7 +17,8 @@ using step = void (*)();
 
 // The steps in the order they must run: each sees what the earlier ones
 // left. The optimisation level comes after everything that implies one, the
-// output names after the "-o" name has moved to the phase's output, and the
+// output names after the "-o" name has moved to the phase's output, the
+// output guard's checks around the naming, and the
 // conflicts that end the run after the print-only options are answered.
 constexpr step steps[] = {
     settle_early_defaults,
@@ -64,7 +49,12 @@ constexpr step steps[] = {
     settle_gcc_style_inlining,
     settle_optimization_level,
     settle_profile_ipo_and_phase_outputs,
+    refuse_output_names_for_several_sources,
+    refuse_empty_output_names,
+    end_after_print_only_option,
     name_outputs,
+    refuse_outputs_onto_inputs,
+    refuse_planted_links,
     settle_late_defaults,
     reject_conflicting_options,
     settle_final_settings,

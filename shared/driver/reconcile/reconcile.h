@@ -5,52 +5,13 @@
 // conflicts up to the IPO level), reconcile_late (build date, compatibility,
 // markers, redirections, the final conflicts), opt_level (the optimisation
 // level and its per-level defaults), output_names (the output names and the
-// options that only print a fact) and profile_ipo_checks (the profile and
-// IPO checks).
+// options that only print a fact), output_guard (what the run may write
+// under the user's names) and profile_ipo_checks (the profile and IPO
+// checks); what they settle beside the option globals is
+// reconcile_state.
 #pragma once
-
-#include <cstdint>
-
-#include "driver/options/options.h"
 
 // Settles every option global. Returns when the run goes on; ends the run
 // itself on a conflict that ends it (status 1) and after an option that only
 // prints a fact (status 0). main calls it once, before any tool runs.
 void fix_options_and_globals();
-
-// ---- What the reconciliation settles beside the option globals ----------
-// Set once by the steps of fix_options_and_globals; read by the word
-// builders (fe_words, be_words, be_opt_words) and by the per-source steps.
-
-// Cleared by run-time or bounds checking; read by the back-end
-// optimisation words.
-extern uint8_t align_array_to_cache_line;
-// The run's default for flush-to-zero, tri_state::not_given when none
-// (opt_level sets it).
-extern flag3 optim_ftz_flag3;
-// Run-time checking of a C-family language; a Fortran run never sets it.
-extern uint8_t enable_rtc_flag;
-// Which settings came from the user rather than from a default.
-extern uint8_t user_set_opt_level;
-extern uint8_t user_set_optim_inline_val;
-extern uint8_t user_set_ip_flag;
-extern uint8_t user_set_ip_off_flag;
-extern uint8_t user_set_intrins_flag;
-// The base instruction set was given (or must stay empty); opt_level sets it.
-extern uint8_t explicit_ext_insts_specified;
-// OPT_use_asm_flag as settled; the parallel completion step restores it
-// after a source that switched to its backup assembly file.
-extern uint8_t saved_use_asm_flag;
-// Where every preprocessor and compiler-proper run sends its standard
-// output and standard error; null: inherited. The self-check rerun swaps
-// them.
-extern const char *drv_stdout;
-extern const char *drv_stderr;
-// The temporary files of a self-check run, on the removal list.
-extern const char *self_check_stdout_file;
-extern const char *self_check_stderr_file;
-// The build date, eight digits (the preprocessor's macros, "--version").
-extern const char *driver_build_date;
-// The front end's option for the wide-character type, null unless
-// "-fshort-wchar" chose the short one.
-extern const char *cfe_wchartype_option;

@@ -16,7 +16,7 @@
 #include "driver/options/target_values.h"
 #include "driver/link/tool_queries.h"
 #include "driver/reconcile/profile_ipo_checks.h"
-#include "driver/reconcile/reconcile.h"
+#include "driver/reconcile/reconcile_state.h"
 #include "driver/services/tempfiles.h"
 #include "driver/target/gcc_discovery.h"
 
@@ -183,7 +183,6 @@ void settle_warning_level() {
 void settle_debug_and_assembly() {
   if (OPT_trapuv_flag) OPT_debug_info_flag = 1;
   if (OPT_optim_lprof_flag || (OPT_debug_info_flag && debug_implies_use_asm_flag)) OPT_use_asm_flag = 1;
-  saved_use_asm_flag = OPT_use_asm_flag;
   if (OPT_optim_lprof_flag) OPT_debug_info_flag = 1;
   if (OPT_asm_output_val == output_kind::none && OPT_asm_config_flag) OPT_asm_output_val = output_kind::empty;
   if ((OPT_asm_config_val & asm_listing::code) != 0) {

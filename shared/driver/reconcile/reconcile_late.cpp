@@ -16,7 +16,7 @@
 #include "driver/options/target_values.h"
 #include "driver/reconcile/opt_level.h"
 #include "driver/reconcile/profile_ipo_checks.h"
-#include "driver/reconcile/reconcile.h"
+#include "driver/reconcile/reconcile_state.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/tempfiles.h"
 #include "driver/services/version.h"

@@ -18,15 +18,7 @@
 #include "driver/services/gnuquery.h"
 #include "driver/target/install_layout.h"
 #include "driver/target/cfg_store.h"
-
-const char *dev_usr_root_dir = nullptr;
-const char *dev_usr_bin_dir = nullptr;
-const char *link_unix_gcc_lib_path = nullptr;
-const char *cxx_gcc_version = nullptr;
-const char *cxx_gcc_configuration = nullptr;
-const char *cxx_gcc_prefix = nullptr;
-const char *cxx_gcc_include_files_root = nullptr;
-const char *target_root = nullptr;
+#include "driver/target/gcc_facts.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "driver/options/target_values.h"
 #include "driver/services/addfunc.h"
 #include "driver/services/gnuquery.h"
-#include "driver/target/gcc_discovery.h"
+#include "driver/target/gcc_facts.h"
 #include "driver/target/cfg_store.h"
 
 const char *morva_include_path = nullptr;

@@ -10,7 +10,7 @@
 #include "driver/options/options.h"
 #include "driver/words/word_rows.h"
 #include "driver/services/gnuquery.h"
-#include "driver/link/link.h"
+#include "driver/link/link_state.h"
 #include "driver/reconcile/profile_ipo_checks.h"
 #include "driver/services/run_settings.h"
 #include "driver/services/tempfiles.h"

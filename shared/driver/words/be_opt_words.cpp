@@ -15,7 +15,7 @@
 #include "driver/words/word_rows.h"
 #include "driver/target/targdep.h"
 #include "driver/reconcile/opt_level.h"
-#include "driver/reconcile/reconcile.h"
+#include "driver/reconcile/reconcile_state.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "driver/services/tempfiles.h"
 #include "driver/target/assembler.h"
 #include "driver/link/library_tables.h"
-#include "driver/reconcile/reconcile.h"
+#include "driver/reconcile/reconcile_state.h"
 #include "driver/reconcile/output_guard.h"
 #include "driver/reconcile/output_names.h"
 
@@ -101,13 +101,13 @@ void add_debug_words(argvect &words, const compile_unit &) {
   add_debug_format_word(words);
 }
 
-bool compiler_writes_object() { return OPT_phaselim_val > phase::assembly && OPT_use_asm_flag == 0; }
+bool compiler_writes_object(const compile_unit &unit) { return OPT_phaselim_val > phase::assembly && !unit.use_asm; }
 
 // Where the compiler proper may leave an assembly file to fall back on: a
 // temporary, which "-save-temps" keeps beside the first object once it is
 // assembled.
-void add_asm_backup_word(argvect &words, const compile_unit &) {
-  if (!be_asm_backup_file_flag || !compiler_writes_object()) return;
+void add_asm_backup_word(argvect &words, const compile_unit &unit) {
+  if (!be_asm_backup_file_flag || !compiler_writes_object(unit)) return;
   be_asm_backup_file_name = temp_name("as_.s");
   rmv_add(be_asm_backup_file_name, MT_FILE);
   if (OPT_save_temp_files_flag3 == 1) plan_kept_copy(be_asm_backup_file_name, kept_backup_assembly_name());
@@ -177,7 +177,7 @@ void add_assembly_words(argvect &words, const compile_unit &unit) {
   const char *name;
   if (for_user)
     name = user_assembly_name(unit.source);
-  else if (OPT_use_asm_flag)
+  else if (unit.use_asm)
     name = temp_name(asm_ext);
   else {
     *unit.asm_store = nullptr;
@@ -203,13 +203,13 @@ void add_assembly_words(argvect &words, const compile_unit &unit) {
   } else {
     rmv_add(*unit.asm_store, MT_ASSEMBLY_SOURCE);
   }
-  if (!OPT_use_asm_flag && !OPT_optim_lprof_flag) *unit.asm_store = nullptr;
+  if (!unit.use_asm && !OPT_optim_lprof_flag) *unit.asm_store = nullptr;
   v_add_option(words, concat("-mGLOB_as_output_file=", name));
   (unit.self_check ? self_check_asm_check_file : self_check_asm_file) = drv_strdup(name);
 }
 
 void add_object_word(argvect &words, const compile_unit &unit) {
-  if (compiler_writes_object()) v_add_option(words, concat("-mGLOB_obj_output_file=", unit.object));
+  if (compiler_writes_object(unit)) v_add_option(words, concat("-mGLOB_obj_output_file=", unit.object));
 }
 
 void add_source_dialect_word(argvect &words, const compile_unit &unit) {

@@ -15,6 +15,10 @@ struct compile_unit {
   int32_t kind;              // its member type
   const char *object;        // its object file, or null
   const char **asm_store;    // receives the assembly file the driver assembles, or null
+  // The driver assembles what the compiler proper writes: OPT_use_asm_flag
+  // as the runner found it, or a run that switched to its backup assembly
+  // file (the self-check rerun after it then writes assembly too).
+  bool use_asm;
   ipo_run ipo;               // the run of the IPO compilation, if any
   int32_t ipo_group;         // the group's number in a group run
   const char *ipo_short_data_info;  // the whole-program run's short-data control file

@@ -17,7 +17,7 @@
 #include "driver/target/install_layout.h"
 #include "driver/link/library_tables.h"
 #include "driver/reconcile/opt_level.h"
-#include "driver/reconcile/reconcile.h"
+#include "driver/reconcile/reconcile_state.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "driver/link/library_tables.h"
 #include "driver/target/gcc_discovery.h"
 #include "driver/target/install_layout.h"
-#include "driver/link/link.h"
+#include "driver/link/link_state.h"
 #include "driver/target/cfg_store.h"
 #include "options/options_test_support.h"
 

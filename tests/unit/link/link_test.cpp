@@ -11,6 +11,8 @@
 #include "driver/base/globals.h"
 #include "driver/link/ipo_link.h"
 #include "driver/link/link.h"
+#include "driver/link/link_items.h"
+#include "driver/link/link_state.h"
 #include "options/options_test_support.h"
 
 namespace {

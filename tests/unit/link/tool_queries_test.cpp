@@ -10,7 +10,7 @@
 #include "driver/base/globals.h"
 #include "driver/options/options.h"
 #include "driver/target/cfg_store.h"
-#include "driver/target/gcc_discovery.h"
+#include "driver/target/gcc_facts.h"
 #include "options/options_test_support.h"
 
 namespace {

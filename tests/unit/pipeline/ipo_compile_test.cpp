@@ -12,7 +12,7 @@
 #include "driver/base/globals.h"
 #include "driver/words/be_words.h"
 #include "driver/pipeline/ipo_compile.h"
-#include "driver/link/link.h"
+#include "driver/link/link_state.h"
 
 namespace {
 

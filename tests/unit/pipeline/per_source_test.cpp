@@ -11,7 +11,7 @@
 
 #include "driver/pipeline/compiler_proper.h"
 #include "driver/pipeline/preprocess.h"
-#include "driver/reconcile/output_guard.h"
+#include "driver/base/drvutils.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ TEST_F(PerSource, BackupAssemblySwitch) {
     const char *asm_store = nullptr;
     EXPECT_EQ(switch_to_backup_assembly(&asm_store, "b_as_.s"), r.switches) << r.tag;
     EXPECT_EQ(as_text(asm_store), r.switches ? "b_as_.s" : "(null)") << r.tag;
-    EXPECT_EQ(OPT_use_asm_flag, r.switches ? 1 : r.use_asm) << r.tag;
+    EXPECT_EQ(OPT_use_asm_flag, r.use_asm) << r.tag;  // the settled choice stays
   }
 }
 

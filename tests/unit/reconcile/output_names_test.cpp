@@ -8,7 +8,7 @@
 #include "driver/reconcile/reconcile_early.h"
 #include "driver/reconcile/reconcile_late.h"
 #include "driver/services/kept_files.h"
-#include "driver/target/gcc_discovery.h"
+#include "driver/target/gcc_facts.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "reconcile/reconcile_test_support.h"
 
 #include "driver/reconcile/opt_level.h"
+#include "driver/reconcile/reconcile.h"
 #include "driver/reconcile/reconcile_early.h"
 #include "driver/reconcile/reconcile_late.h"
 
@@ -69,7 +70,7 @@ const std::vector<step_case> &step_cases() {
       // Debug information, the assembly route, the frame pointer.
       {{"-ftrapuv", "a.f90"}, {settle_debug_and_assembly}, {IS(OPT_debug_info_flag, "1")}, ""},
       {{"-ql", "a.f90"}, {settle_debug_and_assembly},
-       {IS(OPT_debug_info_flag, "1"), IS(OPT_use_asm_flag, "1"), IS(saved_use_asm_flag, "1")}, ""},
+       {IS(OPT_debug_info_flag, "1"), IS(OPT_use_asm_flag, "1")}, ""},
       {{"-traceback", "a.f90"}, {settle_frame_pointer},
        {IS(OPT_optim_omit_fptr_flag3, "0"), IS(align_array_to_cache_line, "1")}, ""},
       {{"-check", "bounds", "a.f90"}, {settle_frame_pointer},

@@ -25,7 +25,7 @@
 #include "driver/reconcile/opt_level.h"
 #include "driver/reconcile/output_names.h"
 #include "driver/reconcile/profile_ipo_checks.h"
-#include "driver/reconcile/reconcile.h"
+#include "driver/reconcile/reconcile_state.h"
 #include "driver/services/tempfiles.h"
 #include "driver/target/target_cfg.h"
 
@@ -53,7 +53,6 @@ inline void reset_reconciliation_state() {
   user_set_opt_level = user_set_optim_inline_val = 0;
   user_set_ip_flag = user_set_ip_off_flag = user_set_intrins_flag = 0;
   explicit_ext_insts_specified = 0;
-  saved_use_asm_flag = 0;
   drv_stdout = drv_stderr = nullptr;
   self_check_stdout_file = self_check_stderr_file = nullptr;
   driver_build_date = nullptr;

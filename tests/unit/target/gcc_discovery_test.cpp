@@ -1,4 +1,5 @@
 #include "driver/target/gcc_discovery.h"
+#include "driver/target/gcc_facts.h"
 
 #include <gtest/gtest.h>
 

@@ -19,10 +19,10 @@
 #include "driver/words/be_words.h"
 #include "driver/words/fe_words.h"
 #include "driver/target/gcc_discovery.h"
-#include "driver/link/link.h"
+#include "driver/link/link_state.h"
 #include "driver/target/install_layout.h"
 #include "driver/target/cfg_store.h"
-#include "driver/reconcile/reconcile.h"
+#include "driver/reconcile/reconcile_state.h"
 #include "driver/reconcile/reconcile_early.h"
 
 namespace {
@@ -71,7 +71,7 @@ class Words : public testing::Test {
     argvect v;
     v_init(v);
     const char *asm_name = "unset";
-    const compile_unit unit{"src/a.f90", MT_FORTRAN_90_SOURCE, "a.o", &asm_name, ipo_run::none, 0, nullptr, false, nullptr};
+    const compile_unit unit{"src/a.f90", MT_FORTRAN_90_SOURCE, "a.o", &asm_name, OPT_use_asm_flag != 0, ipo_run::none, 0, nullptr, false, nullptr};
     add_all_qvf_fe_options(v, unit);
     add_be_diag_options(v);
     add_be_options(v, unit);
