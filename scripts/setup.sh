@@ -14,6 +14,7 @@ packages=(
   "libc-bin:gencat"
   "libgtest-dev:/usr/lib/x86_64-linux-gnu/libgtest.a"
   "llvm-14-tools:/usr/lib/llvm-14/bin/FileCheck"
+  "clang-format:clang-format"
   "clang-14:clang++-14"
   "libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a"
   "llvm-14:/usr/lib/llvm-14/bin/llvm-symbolizer"

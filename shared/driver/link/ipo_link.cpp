@@ -15,13 +15,13 @@
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/link/gnu_driver.h"
+#include "driver/link/link_items.h"
+#include "driver/link/link_state.h"
 #include "driver/options/options.h"
 #include "driver/services/gnuquery.h"
 #include "driver/services/runtool.h"
 #include "driver/services/tempfiles.h"
-#include "driver/link/gnu_driver.h"
-#include "driver/link/link_items.h"
-#include "driver/link/link_state.h"
 #include "driver/target/gcc_facts.h"
 
 const char *ipo_source_file_list = nullptr;

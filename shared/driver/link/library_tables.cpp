@@ -12,11 +12,11 @@
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/link/link_state.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/target/gcc_facts.h"
 #include "driver/target/install_layout.h"
-#include "driver/link/link_state.h"
 
 #define MORVA_LIB(table, link_item, archive) const library_triple table{link_item, archive, nullptr};
 #include "driver/link/library_tables.def"

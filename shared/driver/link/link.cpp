@@ -11,15 +11,15 @@
 
 #include "driver/base/drvmsg.h"
 #include "driver/base/globals.h"
+#include "driver/link/gnu_driver.h"
+#include "driver/link/ipo_link.h"
+#include "driver/link/link_items.h"
+#include "driver/link/link_state.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/run_settings.h"
 #include "driver/services/runtool.h"
-#include "driver/link/ipo_link.h"
-#include "driver/link/link_items.h"
-#include "driver/link/link_state.h"
-#include "driver/link/gnu_driver.h"
 
 namespace {
 

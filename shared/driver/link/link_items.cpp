@@ -10,14 +10,14 @@
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
-#include "driver/options/options.h"
-#include "driver/options/target_values.h"
 #include "driver/link/library_tables.h"
 #include "driver/link/link_libs.h"
 #include "driver/link/link_state.h"
+#include "driver/options/options.h"
+#include "driver/options/target_values.h"
+#include "driver/target/cfg_store.h"
 #include "driver/target/gcc_facts.h"
 #include "driver/target/install_layout.h"
-#include "driver/target/cfg_store.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The link hook and library names of the target being compiled for.
 #include "driver/link/link_target.h"
 
-#include "driver/options/target_values.h"
 #include "driver/link/library_tables.h"
 #include "driver/link/link.h"
 #include "driver/link/win32_link.h"
+#include "driver/options/target_values.h"
 
 link_hook link_pfn;
 

@@ -9,14 +9,14 @@
 
 #include "driver/base/argvects.h"
 #include "driver/base/globals.h"
+#include "driver/link/gnu_driver.h"
+#include "driver/link/link_state.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/services/gnuquery.h"
 #include "driver/target/assembler.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/gcc_facts.h"
-#include "driver/link/gnu_driver.h"
-#include "driver/link/link_state.h"
 
 namespace {
 

@@ -13,10 +13,11 @@
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/pipeline/compiler_proper.h"
-#include "driver/reconcile/output_guard.h"
-#include "driver/reconcile/output_names.h"
 #include "driver/pipeline/preprocess.h"
 #include "driver/pipeline/profile_merge.h"
+#include "driver/reconcile/output_guard.h"
+#include "driver/reconcile/output_names.h"
+#include "driver/reconcile/reconcile_state.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/kept_files.h"
 #include "driver/services/run_settings.h"
@@ -25,7 +26,6 @@
 #include "driver/services/waitstack.h"
 #include "driver/target/targdep.h"
 #include "driver/target/target_cfg.h"
-#include "driver/reconcile/reconcile_state.h"
 #include "driver/words/be_words.h"
 
 namespace {

@@ -15,19 +15,19 @@
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/link/ipo_link.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/words/be_extra_words.h"
-#include "driver/words/be_words.h"
 #include "driver/pipeline/compile.h"
 #include "driver/pipeline/compiler_proper.h"
 #include "driver/pipeline/profile_merge.h"
-#include "driver/words/word_rows.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/run_settings.h"
 #include "driver/services/tempfiles.h"
 #include "driver/services/waitstack.h"
-#include "driver/link/ipo_link.h"
+#include "driver/words/be_extra_words.h"
+#include "driver/words/be_words.h"
+#include "driver/words/word_rows.h"
 
 const char *be_ipo_obj_name = nullptr;
 const char *be_ipo_src_name = nullptr;

@@ -13,13 +13,13 @@
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/link/library_tables.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/services/addfunc.h"
-#include "driver/services/runtool.h"
 #include "driver/reconcile/output_names.h"
 #include "driver/reconcile/reconcile_state.h"
-#include "driver/link/library_tables.h"
+#include "driver/services/addfunc.h"
+#include "driver/services/runtool.h"
 #include "driver/target/install_layout.h"
 
 const char *gnu_cpp_outfile = nullptr;

@@ -19,8 +19,8 @@
 #include "driver/services/kept_files.h"
 #include "driver/services/tempfiles.h"
 #include "driver/services/version.h"
-#include "driver/target/targdep.h"
 #include "driver/target/gcc_facts.h"
+#include "driver/target/targdep.h"
 
 const char *numerical_version_str = nullptr;
 

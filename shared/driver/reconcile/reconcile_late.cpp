@@ -20,8 +20,8 @@
 #include "driver/services/drvexit.h"
 #include "driver/services/tempfiles.h"
 #include "driver/services/version.h"
-#include "driver/target/targdep.h"
 #include "driver/target/gcc_discovery.h"
+#include "driver/target/targdep.h"
 
 namespace {
 

@@ -12,18 +12,18 @@
 #include <string>
 
 #include "driver/base/argvects.h"
+#include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/services/run_settings.h"
-#include "driver/base/drvmsg.h"
 #include "driver/services/runtool.h"
 #include "driver/services/spawn.h"
 #include "driver/services/tempfiles.h"
+#include "driver/target/cfg_store.h"
 #include "driver/target/gcc_discovery.h"
 #include "driver/target/install_layout.h"
-#include "driver/target/cfg_store.h"
 
 int32_t do_unix_asm(const char *asm_file, const char *obj_file, int32_t) {
   argvect cmd{};

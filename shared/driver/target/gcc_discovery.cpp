@@ -16,9 +16,9 @@
 #include "driver/options/target_values.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/gnuquery.h"
-#include "driver/target/install_layout.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/gcc_facts.h"
+#include "driver/target/install_layout.h"
 
 namespace {
 

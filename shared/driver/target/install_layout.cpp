@@ -13,8 +13,8 @@
 #include "driver/options/target_values.h"
 #include "driver/services/addfunc.h"
 #include "driver/services/gnuquery.h"
-#include "driver/target/gcc_facts.h"
 #include "driver/target/cfg_store.h"
+#include "driver/target/gcc_facts.h"
 
 const char *morva_include_path = nullptr;
 const char *morva_common_include_path = nullptr;

@@ -10,8 +10,8 @@
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
-#include "driver/services/run_settings.h"
 #include "driver/options/options.h"
+#include "driver/services/run_settings.h"
 #include "driver/target/target_cfg.h"
 
 namespace {

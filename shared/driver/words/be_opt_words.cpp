@@ -11,11 +11,11 @@
 #include "driver/base/globals.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/words/word_tables.h"
-#include "driver/words/word_rows.h"
-#include "driver/target/targdep.h"
 #include "driver/reconcile/opt_level.h"
 #include "driver/reconcile/reconcile_state.h"
+#include "driver/target/targdep.h"
+#include "driver/words/word_rows.h"
+#include "driver/words/word_tables.h"
 
 namespace {
 

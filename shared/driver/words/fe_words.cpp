@@ -9,15 +9,15 @@
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/link/library_tables.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/services/addfunc.h"
-#include "driver/words/word_rows.h"
-#include "driver/words/word_tables.h"
-#include "driver/target/install_layout.h"
-#include "driver/link/library_tables.h"
 #include "driver/reconcile/opt_level.h"
 #include "driver/reconcile/reconcile_state.h"
+#include "driver/services/addfunc.h"
+#include "driver/target/install_layout.h"
+#include "driver/words/word_rows.h"
+#include "driver/words/word_tables.h"
 
 namespace {
 

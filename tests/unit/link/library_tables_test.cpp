@@ -9,10 +9,10 @@
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
 #include "driver/link/library_tables.h"
-#include "driver/target/gcc_discovery.h"
-#include "driver/target/install_layout.h"
 #include "driver/link/link_state.h"
 #include "driver/target/cfg_store.h"
+#include "driver/target/gcc_discovery.h"
+#include "driver/target/install_layout.h"
 #include "options/options_test_support.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "driver/base/argvects.h"
 #include "driver/base/globals.h"
-#include "driver/words/be_words.h"
-#include "driver/pipeline/ipo_compile.h"
 #include "driver/link/link_state.h"
+#include "driver/pipeline/ipo_compile.h"
+#include "driver/words/be_words.h"
 
 namespace {
 

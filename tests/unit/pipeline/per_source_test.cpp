@@ -9,9 +9,9 @@
 
 #include <fstream>
 
+#include "driver/base/drvutils.h"
 #include "driver/pipeline/compiler_proper.h"
 #include "driver/pipeline/preprocess.h"
-#include "driver/base/drvutils.h"
 
 namespace {
 

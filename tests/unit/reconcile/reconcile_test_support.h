@@ -15,7 +15,6 @@
 
 #include "diag/diag_internal.h"
 #include "diag/diag_test_support.h"
-#include "options/options_test_support.h"
 #include "driver/base/drvmsg.h"
 #include "driver/base/globals.h"
 #include "driver/link/link_target.h"
@@ -28,6 +27,7 @@
 #include "driver/reconcile/reconcile_state.h"
 #include "driver/services/tempfiles.h"
 #include "driver/target/target_cfg.h"
+#include "options/options_test_support.h"
 
 using strings = std::vector<std::string>;
 using step_fn = void (*)();

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "driver/base/globals.h"
-#include "driver/target/install_layout.h"
 #include "driver/target/cfg_store.h"
+#include "driver/target/install_layout.h"
 #include "options/options_test_support.h"
 #include "services/services_support.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "driver/base/globals.h"
-#include "driver/target/gcc_facts.h"
 #include "driver/target/cfg_store.h"
+#include "driver/target/gcc_facts.h"
 #include "options/options_test_support.h"
 #include "services/services_support.h"
 
