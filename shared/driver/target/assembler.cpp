@@ -22,7 +22,6 @@
 #include "driver/services/spawn.h"
 #include "driver/services/tempfiles.h"
 #include "driver/target/cfg_store.h"
-#include "driver/target/gcc_discovery.h"
 #include "driver/target/install_layout.h"
 
 int32_t do_unix_asm(const char *asm_file, const char *obj_file, int32_t) {

@@ -11,7 +11,6 @@
 #include "driver/link/library_tables.h"
 #include "driver/link/link_state.h"
 #include "driver/target/cfg_store.h"
-#include "driver/target/gcc_discovery.h"
 #include "driver/target/install_layout.h"
 #include "options/options_test_support.h"
 

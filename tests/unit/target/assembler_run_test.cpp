@@ -13,7 +13,6 @@
 #include "driver/services/run_settings.h"
 #include "driver/target/assembler.h"
 #include "driver/target/cfg_store.h"
-#include "driver/target/gcc_discovery.h"
 #include "driver/target/install_layout.h"
 #include "options/options_test_support.h"
 #include "services/services_support.h"

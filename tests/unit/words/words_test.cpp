@@ -20,7 +20,6 @@
 #include "driver/reconcile/reconcile_early.h"
 #include "driver/reconcile/reconcile_state.h"
 #include "driver/target/cfg_store.h"
-#include "driver/target/gcc_discovery.h"
 #include "driver/target/install_layout.h"
 #include "driver/words/be_words.h"
 #include "driver/words/fe_words.h"
