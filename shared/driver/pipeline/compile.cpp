@@ -290,7 +290,8 @@ compile_start do_ffe_fbe(const char *source, int32_t kind, const char **asm_stor
   } else {
     v_add_member(tail, source, kind);
   }
-  const compile_unit unit{source, kind, obj, asm_store, OPT_use_asm_flag != 0, ipo_run::none, 0, nullptr, false, merge_profiles_once};
+  const compile_unit unit{.source = source, .kind = kind, .object = obj, .asm_store = asm_store,
+                          .use_asm = OPT_use_asm_flag != 0, .merge_profiles = merge_profiles_once};
   int32_t status = do_bren(tail, unit, slot);
   if (slot != -1) wait_stack_finish_set(slot, post_process);
   v_free(tail);

@@ -146,7 +146,9 @@ void forget_partial_outputs(const char *source, const char *asm_name, const char
 int32_t do_ffe(const char *source, int32_t kind) {
   argvect cmd{};
   v_add_member(cmd, be_name, MT_UNKNOWN);
-  add_all_qvf_fe_options(cmd, compile_unit{source, kind, nullptr, nullptr, OPT_use_asm_flag != 0, ipo_run::none, 0, nullptr, false, nullptr});
+  const compile_unit unit{.source = source, .kind = kind, .object = nullptr, .asm_store = nullptr,
+                          .use_asm = OPT_use_asm_flag != 0};
+  add_all_qvf_fe_options(cmd, unit);
   v_add_option(cmd, "-mGLOB_source_language=GLOB_SOURCE_LANGUAGE_F90");
   v_add_option(cmd, concat("-mP1OPT_version=", version_check_string()));
   add_be_diag_options(cmd);

@@ -571,9 +571,15 @@ int32_t compile_ipo(argvect &words, int32_t slot) {
   compiling_ipo_flag = 1;
   if (in_ipo_phase(ipo_phase::assembly)) OPT_phaselim_val = phase::assembly;
   if (removes_ipo_object()) rmv_add(be_ipo_obj_name, MT_OBJECT);
-  const compile_unit unit{be_ipo_src_name, MT_FILE, be_ipo_obj_name, &be_ipo_asm_name, OPT_use_asm_flag != 0,
-                          ipo_mo_phase_val == 2 ? ipo_run::group : ipo_run::whole_program,
-                          ipo_mo_file_number, ipo_short_data_info, false, merge_profiles_once};
+  const compile_unit unit{.source = be_ipo_src_name,
+                          .kind = MT_FILE,
+                          .object = be_ipo_obj_name,
+                          .asm_store = &be_ipo_asm_name,
+                          .use_asm = OPT_use_asm_flag != 0,
+                          .ipo = ipo_mo_phase_val == 2 ? ipo_run::group : ipo_run::whole_program,
+                          .ipo_group = ipo_mo_file_number,
+                          .ipo_short_data_info = ipo_short_data_info,
+                          .merge_profiles = merge_profiles_once};
   int32_t status = do_bren(words, unit, slot);
   if (slot != -1) {
     wait_stack_finish_set(slot, post_process_ipo_mo);

@@ -19,11 +19,11 @@ struct compile_unit {
   // as the runner found it, or a run that switched to its backup assembly
   // file (the self-check rerun after it then writes assembly too).
   bool use_asm;
-  ipo_run ipo;               // the run of the IPO compilation, if any
-  int32_t ipo_group;         // the group's number in a group run
-  const char *ipo_short_data_info;  // the whole-program run's short-data control file
-  bool self_check;           // the self-check rerun, which names its own assembly file
+  ipo_run ipo = ipo_run::none;  // the run of the IPO compilation, if any
+  int32_t ipo_group = 0;        // the group's number in a group run
+  const char *ipo_short_data_info = nullptr;  // the whole-program run's short-data control file
+  bool self_check = false;      // the self-check rerun, which names its own assembly file
   // Runs the profile merge that a profile-use compile needs before its words
   // are complete; null for none.
-  void (*merge_profiles)();
+  void (*merge_profiles)() = nullptr;
 };

@@ -70,7 +70,8 @@ class Words : public testing::Test {
     argvect v;
     v_init(v);
     const char *asm_name = "unset";
-    const compile_unit unit{"src/a.f90", MT_FORTRAN_90_SOURCE, "a.o", &asm_name, OPT_use_asm_flag != 0, ipo_run::none, 0, nullptr, false, nullptr};
+    const compile_unit unit{.source = "src/a.f90", .kind = MT_FORTRAN_90_SOURCE, .object = "a.o",
+                            .asm_store = &asm_name, .use_asm = OPT_use_asm_flag != 0};
     add_all_qvf_fe_options(v, unit);
     add_be_diag_options(v);
     add_be_options(v, unit);
