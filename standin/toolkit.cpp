@@ -41,9 +41,9 @@ private:
 std::string errno_text() { return std::strerror(errno); }
 
 // A stand-in is one tool to the driver, as the real one is a single
-// process: a helper runs in a process group of its own, every signal a
-// terminal, a supervisor or a closed pipe sends the stand-in is passed on
-// to that whole group (gfortran's compiler and assembler included), and
+// process: a helper runs in a process group of its own, every signal that
+// ends a run (interrupt, termination, hang-up, quit, broken pipe) is passed
+// on to that whole group (gfortran's compiler and assembler included), and
 // the stand-in then ends by the first of them once every helper is gone.
 // A signal ignored when the stand-in started (a background job's
 // interrupt) stays ignored, by the helpers too.
@@ -52,11 +52,15 @@ sigset_t routed_signals; // those of them that reach pass_on
 volatile sig_atomic_t helper_group = 0;
 volatile sig_atomic_t signal_received = 0;
 
+// The routed signals are blocked while it runs (sa_mask), so the first one
+// to come is the one recorded.
 extern "C" void pass_on(int sig) {
+  const int saved_errno = errno;
   if (signal_received == 0)
     signal_received = sig;
   if (helper_group > 0)
     ::kill(-helper_group, sig);
+  errno = saved_errno;
 }
 
 std::vector<std::string> &live_temp_files();
@@ -82,6 +86,8 @@ void pass_signals_on() {
   sa.sa_handler = pass_on;
   sa.sa_flags = SA_RESTART;
   sigemptyset(&sa.sa_mask);
+  for (int sig : passed_signals)
+    sigaddset(&sa.sa_mask, sig);
   sigemptyset(&routed_signals);
   for (int sig : passed_signals) {
     struct sigaction inherited {};
@@ -317,6 +323,9 @@ bool wait_for_helper(pid_t pid, int &status) {
 } // namespace
 
 TempFile::TempFile(std::string_view tool, std::string_view suffix) {
+  // A signal from here on is passed on and the file removed, also before
+  // the first helper runs.
+  pass_signals_on();
   const std::string dir = temp_dir();
   std::string name = dir + "/" + std::string(tool) + "XXXXXX" + std::string(suffix);
   Descriptor fd(::mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC));
