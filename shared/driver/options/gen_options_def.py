@@ -256,8 +256,9 @@ def expanded_rows(path):
 # Where a row names no _val global, the global its handler stores the
 # value in.
 IMPLIED_GLOBAL = {'Read_Phase': 'OPT_phaselim_val', 'Read_Preproc_Phase': 'OPT_phaselim_val'}
-# Handlers whose value is a code they read: it is given by name too.
-CODE_HANDLERS = {'Read_Asm_Config_Enum', 'Read_Source_Lang', 'Read_OS_Target'}
+# Handlers whose value is a code they read, given by a name that begins so.
+CODE_HANDLERS = {'Read_Asm_Config_Enum': 'asm_config_entry::', 'Read_Source_Lang': 'source_language::',
+                 'Read_OS_Target': 'OS_TARGET_'}
 FAMILY_SECTION = '// ---- Values of the option globals'
 CONSTANT = re.compile(r'inline constexpr \w+ (\w+) = (-?(?:0[xX][0-9a-fA-F]+|\d+));')
 
@@ -318,7 +319,14 @@ def resolve(e, text, names):
     if text not in names:
         fail(where, 'value %s is no name of %s' % (text, ', '.join(HEADER_NAMES)))
     space = text.split('::')[0] if '::' in text else None
-    if space in families and not any(p.match(g) for p in families[space] for g in row_globals(e)):
+    code = CODE_HANDLERS.get(e['handler'])
+    if code is not None:
+        if not text.startswith(code):
+            fail(where, '%s is no code %s reads: give a name %s...' % (text, e['handler'], code))
+        return names[text]
+    family = named_family(e, families)
+    if (family is not None and space != family[0]) or (
+            space in families and not any(p.match(g) for p in families[space] for g in row_globals(e))):
         fail(where, '%s names a value of another option global than %s'
              % (text, ' or '.join(row_globals(e)) or 'the row names'))
     return names[text]
