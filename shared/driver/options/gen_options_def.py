@@ -243,12 +243,34 @@ def expand_row(where, line):
     return rows
 
 
+HEADING = re.compile(r'# (Read_\w+)(?::\s*(.*))?$')
+
+
+def check_heading(where, line, heading):
+    """A row stands under the heading that names its handler and targets,
+    so a misspelt global is written twice before it passes for a new one."""
+    toks = [t for t in TOKEN.findall(line) if not t.startswith('+')]
+    if heading is None or len(toks) != len(FIELDS):
+        return
+    handler, targets = heading
+    if toks[FIELDS.index('handler')] != handler:
+        fail(where, 'handler %s stands under the heading of %s' % (toks[FIELDS.index('handler')], handler))
+    for field in ('target', 'target2'):
+        target = toks[FIELDS.index(field)]
+        if target != '-' and target not in targets:
+            fail(where, '%s is not among the globals its heading names (%s)' % (target, ' '.join(targets)))
+
+
 def expanded_rows(path):
     """Every row of the catalogue in its order, the marked ones expanded."""
-    rows = []
+    rows, heading = [], None
     with open(path) as f:
         for lineno, line in enumerate(f, 1):
-            if line.strip() and not line.startswith('#'):
+            m = HEADING.match(line.rstrip('\n'))
+            if m:
+                heading = (m.group(1), re.findall(r'OPT_\w+', m.group(2) or ''))
+            elif line.strip() and not line.startswith('#'):
+                check_heading((path, lineno), line, heading)
                 rows.extend(expand_row((path, lineno), line))
     return rows
 
