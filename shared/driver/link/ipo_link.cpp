@@ -53,12 +53,13 @@ void add_script_options(argvect &v, const argvect &from) {
   }
 }
 
-// The ld command that prints the default linker script. Its options come
-// from the ld form of the first options, also when gcc links.
-void build_verbose_command(argvect &v, const argvect &cmd) {
+// The ld command that prints the default linker script of this link: its
+// options come from the link's own line, or from the ld form of the first
+// options when gcc links.
+void build_verbose_command(argvect &v, const argvect &link) {
   v_add_member(v, OPT_link_name, MT_UNKNOWN);
   if (OPT_use_ld_flag) {
-    add_script_options(v, cmd);
+    add_script_options(v, link);
   } else {
     argvect first{};
     v_add_member(first, OPT_link_name, MT_UNKNOWN);
@@ -71,9 +72,8 @@ void build_verbose_command(argvect &v, const argvect &cmd) {
   v_add_member(v, "-verbose", MT_OPTION);
 }
 
-// The script file: a private temporary for a final link; else the fixed
-// name in the current directory, kept for the user and never opened
-// through a symbolic link.
+// The script file: made new as a private temporary for a final link; the
+// kept one is never opened through a symbolic link.
 FILE *create_script(const char *path, bool kept) {
   int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (kept ? O_TRUNC : O_EXCL);
   int fd = open(path, flags, kept ? 0666 : 0600);
@@ -168,14 +168,19 @@ int32_t write_layout_script(FILE *in, FILE *frag, FILE *out) {
   return state == layout_state::done ? 1 : 0;
 }
 
-int32_t generate_unix_link_script(argvect &cmd, uint8_t final_link) {
+int32_t generate_unix_link_script(const argvect &link, argvect &cmd, uint8_t final_link) {
   if (ipo_link_script_file == nullptr) return 0;
   FILE *frag = std::fopen(ipo_link_script_file, "r");
   if (frag == nullptr) return 0;
   argvect verbose{};
-  build_verbose_command(verbose, cmd);
+  build_verbose_command(verbose, link);
   char *ld_out = temp_name("ldtmp");
   rmv_add(ld_out, MT_FILE);
+  // A final link reads its script from a private temporary of the run: the
+  // fixed name in the current directory would overwrite a file of the
+  // user's and be shared by two runs in one directory. A run that stops
+  // before the link (-ipo-c, -ipo-S) leaves it under the fixed name for the
+  // user's own link.
   bool kept = final_link != 1;
   const char *script = kept ? kScriptName : temp_name(kScriptName);
   if (!kept) rmv_add(script, MT_FILE);

@@ -22,11 +22,14 @@ int32_t add_sort_section_if_needed(argvect &cmd, uint8_t final_link);
 
 // Writes ipo_layout.script from ld's default script with the compiler's
 // section-order fragment inside ".text": in the run's temporary directory
-// for a final link (then "--script=" and its path are appended), in the
-// current directory otherwise (kept for the user, with a note on standard
-// error). Returns 1 when the script was made, else 0; warning
-// `link_script_failure` when ld's script has no ".text" line or no end.
-int32_t generate_unix_link_script(argvect &cmd, uint8_t final_link);
+// for a final link (then "--script=" and its path are appended to `cmd`),
+// in the current directory otherwise (kept for the user, with a note on
+// standard error). ld prints its default script for the emulation, dynamic
+// linker and link kind that the options of the link line `link` give (the
+// ld form of the first options when gcc links). Returns 1 when the script
+// was made, else 0; warning `link_script_failure` when ld's script has no
+// ".text" line or no end.
+int32_t generate_unix_link_script(const argvect &link, argvect &cmd, uint8_t final_link);
 
 // The layout script from ld's "-verbose" text `in` and the fragment `frag`,
 // written to `out`; returns 1 when ld's script was complete, else 0.

@@ -42,7 +42,7 @@ void add_ipo_tail(argvect &cmd) {
   argvect tail{};
   if (OPT_optim_ipo_mo_val != ipo_objects::off) {
     if (!recent_ld)
-      script = generate_unix_link_script(tail, final_link ? 1 : 0);
+      script = generate_unix_link_script(cmd, tail, final_link ? 1 : 0);
     else
       sorted = add_sort_section_if_needed(tail, final_link ? 1 : 0);
   }

@@ -91,7 +91,7 @@ class IpoLink : public testing::Test {
 TEST_F(IpoLink, FinalLinkGetsAPrivateScriptMadeFromLdsOwn) {
   argvect cmd = link_command();
   int32_t before = cmd.cnt;
-  EXPECT_EQ(generate_unix_link_script(cmd, 1), 1);
+  EXPECT_EQ(generate_unix_link_script(cmd, cmd, 1), 1);
   ASSERT_EQ(cmd.cnt, before + 1);
   std::string word = cmd.items[before];
   ASSERT_TRUE(word.starts_with("--script=")) << word;
@@ -110,7 +110,7 @@ TEST_F(IpoLink, StopBeforeLinkKeepsTheScriptInTheCurrentDirectory) {
   argvect cmd = link_command();
   int32_t before = cmd.cnt;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(generate_unix_link_script(cmd, 0), 1);
+  EXPECT_EQ(generate_unix_link_script(cmd, cmd, 0), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "IPO: generating ipo_layout.script\n");
   EXPECT_EQ(cmd.cnt, before);
   EXPECT_EQ(read_text(dir + "/ipo_layout.script"), expected_script());
@@ -122,7 +122,7 @@ TEST_F(IpoLink, KeptScriptIsNeverWrittenThroughASymbolicLink) {
   ASSERT_EQ(symlink((dir + "/victim").c_str(), (dir + "/ipo_layout.script").c_str()), 0);
   argvect cmd = link_command();
   testing::internal::CaptureStderr();
-  EXPECT_EQ(generate_unix_link_script(cmd, 0), 0);
+  EXPECT_EQ(generate_unix_link_script(cmd, cmd, 0), 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "tulvo: warning #10019: Unable to create linker script, IPO layout will be ignored\n");
   EXPECT_EQ(read_text(dir + "/victim"), "untouched\n");
@@ -147,7 +147,7 @@ TEST_F(IpoLink, NoFragmentOrAFailingLdGivesNoScriptSilently) {
     argvect cmd = link_command();
     int32_t before = cmd.cnt;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(generate_unix_link_script(cmd, 1), 0) << c.what;
+    EXPECT_EQ(generate_unix_link_script(cmd, cmd, 1), 0) << c.what;
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.what;
     EXPECT_EQ(cmd.cnt, before) << c.what;
     v_free(cmd);
