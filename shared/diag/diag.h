@@ -97,6 +97,11 @@ void DIAG_Init();
 // Safe to call more than once.
 void DIAG_End();
 
+// 1 while the diagnostic output file named at start-up is open and takes
+// the reports; 0 when none was named, when it could not be opened (the
+// reports then go to standard error) and after DIAG_End.
+int DIAG_Output_File_Open();
+
 // What the engine calls when memory for its lists, names or ids runs out;
 // it must not return. The driver installs its out-of-memory error at
 // start-up; with none installed the engine prints "out of memory" on

@@ -152,6 +152,8 @@ void DIAG_End() {
   if (diag_fp) diag_fp = stderr;
 }
 
+int DIAG_Output_File_Open() { return diag_fp != nullptr && diag_fp != stderr ? 1 : 0; }
+
 char *DIAG_Get_Numeric_Id(const char *mnemonic) {
   if (!mnemonic) return nullptr;
   for (const diag_rec &d : diags) {

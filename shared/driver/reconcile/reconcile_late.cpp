@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "diag/diag.h"
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
@@ -102,7 +103,10 @@ void redirect_tool_output() {
     rmv_add(self_check_stderr_file, MT_FILE);
     rmv_add(self_check_stdout_file, MT_FILE);
   }
-  if (OPT_diag_driver_output_file_string != nullptr)
+  // The tools write where the driver's own reports go: into the diagnostic
+  // file while the engine holds it open, else on standard error, as the
+  // engine's own lines do once it could not open the file.
+  if (OPT_diag_driver_output_file_string != nullptr && DIAG_Output_File_Open())
     drv_stdout = drv_stderr = OPT_diag_driver_output_file_string;
 }
 

@@ -18,7 +18,7 @@ void settle_tracing_configuration();
 // `option1_no_effect_without_option2`).
 void drop_sharable_propagation_without_ipo();
 // Where the tools' output goes: the self-check files, or the driver's
-// diagnostic file.
+// diagnostic file when the engine could open it.
 void redirect_tool_output();
 // -prof-gen=globdata orders the data.
 void settle_profile_data_order();

@@ -185,6 +185,27 @@ TEST(DiagOutputFile, UnopenableFileReportsMessage8AndUsesStandardError) {
             "tulvo: warning #10006: ignoring unknown option '-c'\n");
 }
 
+// The driver sends the tools' output to the file only while the engine
+// holds it open.
+TEST(DiagOutputFile, OpenOnlyWhileTheNamedFileTakesTheReports) {
+  struct Case {
+    const char *what;
+    const char *output;  // null: a file that opens
+    int open;
+  } cases[] = {
+      {"a file that opens", nullptr, 1},
+      {"a file that cannot be opened", "/nonexistent-dir/x.diag", 0},
+  };
+  for (const Case &c : cases) {
+    testing::internal::CaptureStderr();
+    start_engine({.output = c.output});
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(DIAG_Output_File_Open(), c.open) << c.what;
+    DIAG_End();
+    EXPECT_EQ(DIAG_Output_File_Open(), 0) << c.what << ", after the end";
+  }
+}
+
 TEST(DiagOutputFile, EndTwiceClosesOnceAndLaterReportsGoToStandardError) {
   start_engine({});
   DIAG_End();
