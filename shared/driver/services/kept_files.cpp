@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,7 @@ bool write_all(int fd, const char *data, size_t size) {
   while (size > 0) {
     const ssize_t put = write(fd, data, size);
     if (put < 0 && errno == EINTR) continue;
+    if (put == 0) errno = EIO;  // no progress and no cause named
     if (put <= 0) return false;
     data += put;
     size -= static_cast<size_t>(put);
@@ -64,21 +66,39 @@ bool copy_into(int fd, const char *from) {
   return ok;
 }
 
+// The part: a short name of its own in the kept name's directory, so that
+// it fits wherever the kept name does, however long that one is.
+std::string part_template(const char *name) {
+  const char *slash = std::strrchr(name, '/');
+  std::string part = slash == nullptr ? std::string() : std::string(name, slash + 1);
+  return part + ".tulvoXXXXXX";
+}
+
 // Makes the file whole beside `name` under a name of its own, then renames
-// it into place; the part never outlives a failure.
+// it into place; the part never outlives a failure, and errno keeps the
+// cause of one.
 template <typename Fill>
 kept_result keep_with(const char *name, Fill fill) {
-  if (is_symbolic_link(name)) return kept_result::is_link;
-  std::string part = std::string(name) + ".XXXXXX";
+  if (is_symbolic_link(name)) {
+    errno = ELOOP;
+    return kept_result::is_link;
+  }
+  std::string part = part_template(name);
   const int fd = mkostemp(part.data(), O_CLOEXEC);
   if (fd < 0) return kept_result::not_opened;
   const mode_t mask = umask(0);
   umask(mask);
   fchmod(fd, 0666 & ~mask);  // as a file the user made
   bool ok = fill(fd);
-  if (close(fd) != 0) ok = false;
+  int cause = errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    cause = errno;
+  }
   if (ok && rename(part.c_str(), name) == 0) return kept_result::placed;
+  if (ok) cause = errno;
   unlink(part.c_str());
+  errno = cause;
   return kept_result::not_written;
 }
 
@@ -112,9 +132,12 @@ void place_kept_copy(const char *temp) {
   if (!echo_level::runs(drv_trace_level)) return;
   const kept_result result = keep_copy(to.c_str(), from.c_str());
   if (result == kept_result::placed) return;
-  if (result == kept_result::is_link)
+  const int cause = errno;
+  if (result == kept_result::is_link) {
     error(msg::kept_intermediate_is_link1, to.c_str());
-  else
+  } else {
     error(msg::file_not_writable, to.c_str());
+    remark(msg::file_not_written_cause, to.c_str(), std::strerror(cause));
+  }
   driver_exit(1);
 }

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,7 +31,8 @@ std::vector<std::string> entries(const std::string &dir) {
   std::vector<std::string> names;
   DIR *d = opendir(dir.c_str());
   while (dirent *e = d != nullptr ? readdir(d) : nullptr)
-    if (e->d_name[0] != '.') names.emplace_back(e->d_name);
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+      names.emplace_back(e->d_name);  // a part may start with "."
   if (d != nullptr) closedir(d);
   std::sort(names.begin(), names.end());
   return names;
@@ -76,6 +80,22 @@ TEST(KeptFiles, MadeBesideAndRenamedIntoPlace) {
     }
   }
   EXPECT_EQ(keep_text("/no/such/dir/kept", "x"), kept_result::not_opened);
+  EXPECT_EQ(errno, ENOENT);
+}
+
+// The part has a short name of its own, so a kept name as long as the
+// directory takes is kept; a failure leaves its cause in errno.
+TEST(KeptFiles, LongestNameKeptAndFailureCauseLeft) {
+  const std::string dir = scratch_dir();
+  const std::string longest = dir + "/" + std::string(NAME_MAX - 2, 'k') + ".o";
+  EXPECT_EQ(keep_text(longest.c_str(), "the run's own\n"), kept_result::placed);
+  EXPECT_EQ(contents(longest), "the run's own\n");
+  const std::string taken = dir + "/taken.o";
+  ASSERT_EQ(mkdir(taken.c_str(), 0755), 0);
+  errno = 0;
+  EXPECT_EQ(keep_text(taken.c_str(), "x"), kept_result::not_written);
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_EQ(entries(dir), (std::vector<std::string>{longest.substr(dir.size() + 1), "taken.o"}));
 }
 
 TEST(KeptFiles, PlannedCopyPlacedOnce) {
