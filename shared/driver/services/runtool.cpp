@@ -22,6 +22,7 @@
 #include "driver/services/spawn.h"
 #include "driver/services/tempfiles.h"
 #include "driver/services/waitstack.h"
+#include "driver/services/word_origin.h"
 
 namespace {
 
@@ -102,14 +103,21 @@ char *kept_argfile_name(const char *command, int32_t slot) {
   return drv_strdup(name.c_str());
 }
 
+// The refusal names the environment variable the line break came from,
+// when one did, rather than a temporary the user never named.
+[[noreturn]] void refuse_line_break(const char *name, const char *arg) {
+  if (const char *variable = line_break_variable(arg))
+    error(msg::env_var_line_break, variable);
+  else
+    error(msg::argument_has_line_break, name);
+  driver_exit(1);
+}
+
 // Every argument is checked before the file is made: a line break would
 // split an argument in two, and a quoted file has a length limit.
 void check_argfile_args(const char *name, char *const *argv, int32_t mode) {
   for (int i = 1; argv[i] != nullptr; i++) {
-    if (std::strpbrk(argv[i], "\n\r") != nullptr) {
-      error(msg::argument_has_line_break, name);
-      driver_exit(1);
-    }
+    if (std::strpbrk(argv[i], "\n\r") != nullptr) refuse_line_break(name, argv[i]);
     if (mode == ARGS_IN_FILE_QUOTED && std::strlen(argv[i]) >= ARGFILE_ARG_LIMIT) {
       error(msg::argument_too_long, argv[i]);
       driver_exit(1);
