@@ -2,15 +2,19 @@
 // driver_exit with its status (printed as "result=N" on standard output).
 //   svc_run [-level N] [-mode M] [-K] [-o FILE] [-e FILE] [-be] [-save]
 //           [-ipo N] [-pidfile FILE] [-sleep S] [-compare KIND A B] [-quote TEXT]
-//           -- PROGRAM ARGS...
+//           [-pad N] -- PROGRAM ARGS...
 // -be makes PROGRAM the compiler proper; -pidfile writes the driver's own
 // process id to FILE (its signals are set by then); -sleep waits S seconds
-// in the driver itself (a signal cuts it short) before running anything.
+// in the driver itself (a signal cuts it short) before running anything;
+// -pad adds to ARGS one word of N "x", longer than any exec of the test
+// could pass.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "driver/services/drvexit.h"
 #include "driver/services/run_settings.h"
@@ -23,6 +27,7 @@ int main(int argc, char **argv) {
   int32_t mode = 0;
   const char *out = nullptr, *err = nullptr;
   bool as_compiler_proper = false;
+  std::string pad;
   int i = 1;
   for (; i < argc && std::strcmp(argv[i], "--") != 0; i++) {
     const char *opt = argv[i];
@@ -57,13 +62,18 @@ int main(int argc, char **argv) {
       std::printf("result=%d\n", r);
       std::fflush(stdout);
       driver_exit(r);
+    } else if (!std::strcmp(opt, "-pad")) {
+      pad.assign(std::strtoul(argv[++i], nullptr, 10), 'x');
     } else if (!std::strcmp(opt, "-quote")) {
       std::printf("[%s]\n", quote_string_arg_if_necessary(argv[++i]));
       driver_exit(0);
     }
   }
   if (i + 1 >= argc) driver_exit(0);
-  char **tool = argv + i + 1;
+  std::vector<char *> words(argv + i + 1, argv + argc);
+  if (!pad.empty()) words.push_back(pad.data());
+  words.push_back(nullptr);
+  char **tool = words.data();
   if (as_compiler_proper) be_name = tool[0];
   int32_t r = callsys(tool[0], tool, out, err, mode);
   std::printf("result=%d\n", r);

@@ -72,7 +72,9 @@ int32_t run_link(const char *program, argvect &cmd) {
     callsys(program, v_getv(cmd), nullptr, nullptr, ARGS_IN_FILE);
   }
   note_output(OPT_exe_output_name);
-  int32_t status = callsys(program, v_getv(cmd), nullptr, nullptr, ARGS_ON_COMMAND_LINE);
+  // ld and gcc read "@file": a link too long for exec gets a response file.
+  int32_t status =
+      callsys(program, v_getv(cmd), nullptr, nullptr, ARGS_IN_RESPONSE_FILE_WHEN_LONG);
   if (status == 0) forget_output(OPT_exe_output_name);
   v_free(cmd);
   return status;

@@ -70,9 +70,9 @@ char *spawn_query(const char *program, const char *tag, std::initializer_list<co
   for (const char *arg : args) v_add_member(cmd, arg, MT_OPTION);
   if (more != nullptr) v_append(cmd, *more);
   if (pid != nullptr)
-    *pid = unix_spawn_started(program, cmd.items, out, out, true);
+    *pid = unix_spawn_started(program, cmd.items, out, out, child_role::english_query);
   else
-    unix_spawn(program, cmd.items, out, out, -1, true);
+    unix_spawn(program, cmd.items, out, out, -1, child_role::english_query);
   v_free(cmd);
   return out;
 }

@@ -1,6 +1,7 @@
 // Running a tool: the echo of its command at each level, the argument file
-// (the run's own and the copy kept for the user), and the run through
-// spawn.cpp. The echo levels are described in runtool.h.
+// (the run's own and the copy kept for the user), the response file of a
+// command too long for exec, and the run through spawn.cpp. The echo levels
+// are described in runtool.h.
 
 #include "driver/services/runtool.h"
 
@@ -18,6 +19,7 @@
 #include "driver/base/globals.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/kept_files.h"
+#include "driver/services/response_file.h"
 #include "driver/services/run_settings.h"
 #include "driver/services/spawn.h"
 #include "driver/services/tempfiles.h"
@@ -173,6 +175,43 @@ void write_kept_argfile(const char *name, const std::string &text) {
   if (result == kept_result::not_written) argfile_not_written(name);
 }
 
+// Writes the run's own argument file `name`, on the removal list, and
+// returns the command that hands it to the tool.
+char *const *own_argfile_command(char *program, char *name, const std::string &text,
+                                 char *(&file_argv)[3]) {
+  rmv_add(name, MT_FILE);
+  write_argfile(name, text);
+  file_argv[0] = program;
+  file_argv[1] = concat("@", name);
+  file_argv[2] = nullptr;
+  return file_argv;
+}
+
+// The argument file of modes 1 and 2: the run's own when the level runs the
+// tool, the copy kept for the user under -K, or both.
+char *const *argfile_command(const char *command, char *const *argv, int32_t mode, int32_t slot,
+                             char *(&file_argv)[3]) {
+  // A tool that runs reads a file of this run's own; a kept copy alone
+  // serves the levels that only write argument files.
+  const bool kept = drv_keep_argfiles_flag != 0;
+  char *kept_name = kept ? kept_argfile_name(command, slot) : nullptr;
+  char *name = !kept || echo_level::runs(drv_trace_level) ? temp_name("arg") : nullptr;
+  check_argfile_args(kept ? kept_name : name, argv, mode);
+  const std::string text = argfile_text(argv, mode);
+  if (kept) write_kept_argfile(kept_name, text);
+  if (name == nullptr) return argv;
+  return own_argfile_command(argv[0], name, text, file_argv);
+}
+
+// A command too long for exec runs as "TOOL @FILE", its words in a response
+// file of the run's own; under -K the file is kept as an argument file is.
+char *const *response_file_command(const char *command, char *const *argv, int32_t slot,
+                                   char *(&file_argv)[3]) {
+  const std::string text = response_file_text(argv);
+  if (drv_keep_argfiles_flag) write_kept_argfile(kept_argfile_name(command, slot), text);
+  return own_argfile_command(argv[0], temp_name("arg"), text, file_argv);
+}
+
 }  // namespace
 
 int32_t callsys(const char *command, char *const *argv, const char *out, const char *err,
@@ -182,26 +221,17 @@ int32_t callsys(const char *command, char *const *argv, const char *out, const c
 
 int32_t callsys_nowait(const char *command, char *const *argv, const char *out,
                        const char *err, int32_t mode, int32_t slot) {
-  echo_command(command, argv, out, err);
   char *file_argv[3];
   char *const *run_argv = argv;
-  if (mode != ARGS_ON_COMMAND_LINE) {
-    // A tool that runs reads a file of this run's own; a kept copy alone
-    // serves the levels that only write argument files.
-    const bool kept = drv_keep_argfiles_flag != 0;
-    char *kept_name = kept ? kept_argfile_name(command, slot) : nullptr;
-    char *name = !kept || echo_level::runs(drv_trace_level) ? temp_name("arg") : nullptr;
-    check_argfile_args(kept ? kept_name : name, argv, mode);
-    const std::string text = argfile_text(argv, mode);
-    if (kept) write_kept_argfile(kept_name, text);
-    if (name != nullptr) {
-      rmv_add(name, MT_FILE);
-      write_argfile(name, text);
-      file_argv[0] = argv[0];
-      file_argv[1] = concat("@", name);
-      file_argv[2] = nullptr;
-      run_argv = file_argv;
-    }
+  if (mode == ARGS_IN_RESPONSE_FILE_WHEN_LONG) {
+    // Only a run needs the file; the dry-run levels show every word.
+    if (echo_level::runs(drv_trace_level) && exceeds_exec_limits(argv))
+      run_argv = response_file_command(command, argv, slot, file_argv);
+    echo_command(command, run_argv, out, err);
+  } else {
+    echo_command(command, argv, out, err);
+    if (mode != ARGS_ON_COMMAND_LINE)
+      run_argv = argfile_command(command, argv, mode, slot, file_argv);
   }
   if (!echo_level::runs(drv_trace_level)) {
     // The slot stays reserved without a child: reaping completes it with 0.

@@ -8,8 +8,18 @@
 // Echoes and runs by the service copies of the run settings (run_settings.h).
 
 // Argument-file modes: arguments on the command line, in a file as they
-// are, or in a file quoted where needed and limited in length.
-enum argfile_mode : int32_t { ARGS_ON_COMMAND_LINE = 0, ARGS_IN_FILE = 1, ARGS_IN_FILE_QUOTED = 2 };
+// are, or in a file quoted where needed and limited in length. The last is
+// for the tools that read "@file" in GNU syntax (ld, gcc, as): arguments on
+// the command line, unless the command would pass the kernel's limits for
+// an exec; then, at the levels that run it, in a response file of the run
+// (response_file.h), kept under -K as an argument file is, and the command
+// is echoed as it runs, "TOOL @FILE".
+enum argfile_mode : int32_t {
+  ARGS_ON_COMMAND_LINE = 0,
+  ARGS_IN_FILE = 1,
+  ARGS_IN_FILE_QUOTED = 2,
+  ARGS_IN_RESPONSE_FILE_WHEN_LONG = 3,
+};
 
 // An argument this long or longer cannot go into a quoted argument file.
 inline constexpr size_t ARGFILE_ARG_LIMIT = 4096;

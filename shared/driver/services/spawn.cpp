@@ -65,8 +65,7 @@ bool append_to(const char *path, int fd) {
 
 // In the child: never returns, and never runs the driver's exit processing.
 [[noreturn]] void run_child(const char *program, char *const *argv, const char *out,
-                            const char *err, bool english_messages,
-                            const sigset_t &mask) {
+                            const char *err, child_role role, const sigset_t &mask) {
   restore_inherited_signals();
   sigprocmask(SIG_SETMASK, &mask, nullptr);
   const char *failed = nullptr;
@@ -83,12 +82,12 @@ bool append_to(const char *path, int fd) {
     std::fflush(nullptr);
     _exit(1);
   }
-  if (english_messages) use_english_messages();
+  if (role == child_role::english_query) use_english_messages();
   if (std::strchr(program, '/') != nullptr)
     execv(program, argv);
   else
     execvp(program, argv);
-  std::perror(program);
+  if (role != child_role::probe) std::perror(program);
   std::fflush(nullptr);
   _exit(SPAWN_EXEC_FAILED);
 }
@@ -133,12 +132,12 @@ namespace {
 // Forks and execs `program`; the child is noted so that the orderly exit
 // ends it, and with a slot other than -1 recorded in the job table.
 pid_t start_child(const char *program, char *const *argv, const char *out, const char *err,
-                  int32_t slot, bool english_messages) {
+                  int32_t slot, child_role role) {
   handle_pending_signal();
   std::fflush(nullptr);  // nothing buffered may be written twice
   signal_hold hold;
   pid_t pid = fork();
-  if (pid == 0) run_child(program, argv, out, err, english_messages, hold.previous_mask());
+  if (pid == 0) run_child(program, argv, out, err, role, hold.previous_mask());
   if (pid < 0) {
     error(msg::cant_fork_process);
     driver_exit(1);
@@ -151,8 +150,8 @@ pid_t start_child(const char *program, char *const *argv, const char *out, const
 }  // namespace
 
 int32_t unix_spawn(const char *program, char *const *argv, const char *out, const char *err,
-                   int32_t slot, bool english_messages) {
-  pid_t pid = start_child(program, argv, out, err, slot, english_messages);
+                   int32_t slot, child_role role) {
+  pid_t pid = start_child(program, argv, out, err, slot, role);
   if (slot != -1) return 0;
   int status = 0;
   my_wait(pid, &status);
@@ -160,6 +159,6 @@ int32_t unix_spawn(const char *program, char *const *argv, const char *out, cons
 }
 
 int32_t unix_spawn_started(const char *program, char *const *argv, const char *out,
-                           const char *err, bool english_messages) {
-  return start_child(program, argv, out, err, -1, english_messages);
+                           const char *err, child_role role) {
+  return start_child(program, argv, out, err, -1, role);
 }

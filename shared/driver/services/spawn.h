@@ -10,18 +10,23 @@
 // The status a child ends with when its program cannot be started.
 inline constexpr int32_t SPAWN_EXEC_FAILED = 100;
 
+// What a child is to the driver: a tool; a query, whose answer is read in
+// English (its locale variables overridden); or a probe, whose program may
+// be missing: one that cannot be started ends the child with
+// SPAWN_EXEC_FAILED without the C library's message.
+enum class child_role : uint8_t { tool, english_query, probe };
+
 // Runs `program` with `argv` (argv[0] included), standard output appended to
 // `out` and standard error to `err` (null: inherited; err equal to out: the
 // same file). With slot -1 waits and returns the decoded status; otherwise
-// records the child in that slot of the job table and returns 0. With
-// `english_messages` the child runs with its locale variables overridden.
+// records the child in that slot of the job table and returns 0.
 int32_t unix_spawn(const char *program, char *const *argv, const char *out, const char *err,
-                   int32_t slot, bool english_messages = false);
+                   int32_t slot, child_role role = child_role::tool);
 
 // Starts `program` as unix_spawn does and returns the child's id at once;
 // my_wait collects it. A child still running at exit is ended there.
 int32_t unix_spawn_started(const char *program, char *const *argv, const char *out,
-                           const char *err, bool english_messages = false);
+                           const char *err, child_role role = child_role::tool);
 
 // Waits for child `pid`, storing its wait status. A child that no longer
 // exists gives the status of a run that failed with 1. Returns the pid.

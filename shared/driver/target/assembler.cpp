@@ -17,12 +17,12 @@
 #include "driver/base/globals.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/services/run_settings.h"
 #include "driver/services/runtool.h"
 #include "driver/services/spawn.h"
 #include "driver/services/tempfiles.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/install_layout.h"
+#include "driver/target/win32_asm.h"
 
 int32_t do_unix_asm(const char *asm_file, const char *obj_file, int32_t) {
   argvect cmd{};
@@ -36,7 +36,9 @@ int32_t do_unix_asm(const char *asm_file, const char *obj_file, int32_t) {
   if (OPT_drv_target_arch_val == word_size::bits_32) v_add_member(cmd, "-32", MT_OPTION);
   v_append(cmd, asmuv);
   if (!stdin_asm_source_flag) v_add_member(cmd, asm_file, MT_ASSEMBLY_SOURCE);
-  int32_t status = callsys(OPT_asm_name, v_getv(cmd), nullptr, nullptr, ARGS_ON_COMMAND_LINE);
+  // GNU as reads "@file": a command too long for exec gets a response file.
+  int32_t status =
+      callsys(OPT_asm_name, v_getv(cmd), nullptr, nullptr, ARGS_IN_RESPONSE_FILE_WHEN_LONG);
   v_free(cmd);
   return status;
 }
@@ -84,11 +86,11 @@ argvect probe_command() {
 // returns its exit status and sets `out` to its answer file.
 int32_t run_probe(char *&out) {
   if (gas_probe.program == nullptr || std::strcmp(gas_probe.program, OPT_asm_name) != 0) {
+    // Never echoed, and run at every level.
     argvect cmd = probe_command();
     out = temp_name("gas");
     rmv_add(out, MT_FILE);
-    run_settings_hold unechoed(echo_level::silent);
-    int32_t status = callsys(OPT_asm_name, v_getv(cmd), out, nullptr, ARGS_ON_COMMAND_LINE);
+    int32_t status = unix_spawn(OPT_asm_name, v_getv(cmd), out, nullptr, -1, child_role::probe);
     v_free(cmd);
     return status;
   }
@@ -118,12 +120,14 @@ void start_gas_version_probe() {
   char *err = temp_name("gaserr");
   rmv_hold(out);
   rmv_hold(err);
-  int32_t pid = unix_spawn_started(OPT_asm_name, v_getv(cmd), out, err);
+  int32_t pid = unix_spawn_started(OPT_asm_name, v_getv(cmd), out, err, child_role::probe);
   gas_probe = {OPT_asm_name, out, err, pid};
   v_free(cmd);
 }
 
 int32_t target_is_gas_workaround_required() {
+  // The Windows target runs no tool through PATH (win32_asm.h).
+  if (os_target != OS_TARGET_LINUX && !win32_tool_has_directory(OPT_asm_name)) return 0;
   char *out = nullptr;
   if (run_probe(out) != 0) return 0;
   FILE *f = std::fopen(out, "r");

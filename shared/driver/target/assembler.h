@@ -13,8 +13,10 @@
 int32_t do_unix_asm(const char *asm_file, const char *obj_file, int32_t user_asm_source);
 
 // 1 when the installed assembler ("-version") is a GNU assembler older than
-// 2.12.90, else 0; every problem running or reading it gives 0. The probe
-// is never echoed and always runs.
+// 2.12.90, else 0; every problem running or reading it gives 0, and an
+// assembler that cannot be found or started says nothing. The probe is
+// never echoed and always runs; on the Windows target only an assembler
+// named with its directory is run.
 int32_t target_is_gas_workaround_required();
 
 // Starts the version probe ahead of target_is_gas_workaround_required,

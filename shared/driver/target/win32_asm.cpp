@@ -13,9 +13,11 @@
 #include "driver/services/run_settings.h"
 #include "driver/services/runtool.h"
 
+bool win32_tool_has_directory(const char *tool) { return std::strchr(tool, '/') != nullptr; }
+
 int32_t run_win32_tool(const char *tool, argvect &cmd, int32_t mode) {
   int32_t status;
-  if (std::strchr(tool, '/') == nullptr && echo_level::runs(drv_trace_level)) {
+  if (!win32_tool_has_directory(tool) && echo_level::runs(drv_trace_level)) {
     error(msg::target_tool_has_no_directory, tool);
     status = 1;
   } else {

@@ -12,6 +12,10 @@
 // assembler's exit status.
 int32_t do_win32_asm(const char *asm_file, const char *obj_file, int32_t user_asm_source);
 
+// Whether `tool` names a directory: a tool of this target runs only from
+// the directory it was given, never looked up on PATH.
+bool win32_tool_has_directory(const char *tool);
+
 // Runs `cmd` (its first item the tool) as the tool `tool` of this target
 // with argument mode `mode`, and frees it. A tool named without a directory
 // is error target_tool_has_no_directory when the run executes tools, and

@@ -10,6 +10,7 @@
 
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/options/target_values.h"
 #include "driver/services/run_settings.h"
 #include "driver/target/assembler.h"
 #include "driver/target/cfg_store.h"
@@ -120,6 +121,47 @@ TEST_F(AssemblerRun, StartedProbeGivesTheSameAnswerOnceAndItsMessagesWhenAsked) 
     EXPECT_EQ(said_early, "") << c.script;
     EXPECT_EQ(text_of(log), "run\n") << c.script;
   }
+}
+
+// An assembler that cannot be found or started means no workaround, and
+// the probe says nothing, whether it runs when asked or was started ahead.
+TEST_F(AssemblerRun, ProbeOfAnAssemblerThatCannotRunIsSilent) {
+  write_file(dir + "/not-executable", "#!/bin/sh\necho 'GNU assembler 2.11.93'\n", 0644);
+  const std::string missing = dir + "/missing", not_executable = dir + "/not-executable";
+  const char *programs[] = {missing.c_str(), not_executable.c_str(), "tulvo-test-no-such-as"};
+  for (const char *program : programs) {
+    OPT_asm_name = program;
+    for (bool ahead : {false, true}) {
+      testing::internal::CaptureStderr();
+      if (ahead) start_gas_version_probe();
+      EXPECT_EQ(target_is_gas_workaround_required(), 0) << program << " ahead " << ahead;
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << program << " ahead " << ahead;
+    }
+  }
+}
+
+// The Windows target runs none of its tools through PATH: an assembler named
+// without a directory is not run, one named with it is.
+TEST_F(AssemblerRun, WindowsTargetProbeRunsOnlyAnAssemblerWithItsDirectory) {
+  const std::string log = dir + "/log";
+  write_file(dir + "/ml", (std::string("#!/bin/sh\necho run >> ") + log +
+                           "\necho 'GNU assembler 2.11.93'\n").c_str(), 0755);
+  scoped_env path("PATH", (dir + ":/usr/bin:/bin").c_str());
+  os_target = OS_TARGET_WIN32;
+  struct Case {
+    std::string program;
+    int32_t needed;
+    const char *log;
+  } cases[] = {{"ml", 0, ""}, {dir + "/ml", 1, "run\n"}};
+  for (const Case &c : cases) {
+    write_file(log);
+    OPT_asm_name = c.program.c_str();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(target_is_gas_workaround_required(), c.needed) << c.program;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.program;
+    EXPECT_EQ(text_of(log), c.log) << c.program;
+  }
+  os_target = OS_TARGET_LINUX;
 }
 
 }  // namespace
