@@ -306,7 +306,11 @@ def kill_case(work, tulvo, whole, sig):
     what = "brenn killed by %s" % signal.Signals(sig).name
     d = setup(work, "kill.%s" % signal.Signals(sig).name, ["heavy.f90"])
     before = runcheck.snapshot(d)
-    r = runcheck.Run([tulvo, "-c", "heavy.f90"], d, runcheck.driver_env(d))
+    env = runcheck.driver_env(d)
+    if "ASAN_OPTIONS" in env:
+        # The sanitizer's report would take the crash over: brenn must die of it.
+        env["ASAN_OPTIONS"] += ":handle_segv=0"
+    r = runcheck.Run([tulvo, "-c", "heavy.f90"], d, env)
     faults = []
     brenn = brenn_of(r) if wait_for_tool(lambda: runcheck.session_members(r.sid), "f951") else None
     if brenn is None:
