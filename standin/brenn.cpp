@@ -254,9 +254,15 @@ private:
     return failed;
   }
 
-  int run_tool(Words cmd) const {
+  int run_tool(Words cmd, const standin::RunOptions &options = {}) const {
     const std::string what = cmd.front();
-    return status_of(standin::run(tool_, cmd), what);
+    return status_of(standin::run(tool_, cmd, options), what);
+  }
+
+  // A command whose last word names the object it writes.
+  int run_writing_last(Words cmd, bool errors_on_failure_only = false) const {
+    const standin::RunOptions options{cmd.size() - 1, errors_on_failure_only};
+    return run_tool(std::move(cmd), options);
   }
 
   int compile(const Job &job) const {
@@ -267,7 +273,7 @@ private:
     }
     if (job.assembly.empty()) {
       cmd.insert(cmd.end(), {"-c", job.source, "-o", job.object});
-      return run_tool(cmd);
+      return run_writing_last(cmd);
     }
     // gfortran opens its assembly output before it reads the source, and
     // removes it when the source is rejected: the user's file is written
@@ -283,7 +289,7 @@ private:
     if (job.object.empty())
       return 0;
     // The object is assembled from the very assembly the user sees.
-    return run_tool({"gfortran", "-c", "-x", "assembler", job.assembly, "-o", job.object});
+    return run_writing_last({"gfortran", "-c", "-x", "assembler", job.assembly, "-o", job.object});
   }
 
   int record_sv_source(const Job &job) const {
@@ -292,7 +298,8 @@ private:
 
   // An object or assembly file that defines nothing.
   int write_empty_object(const std::string &object) const {
-    return run_tool({"gfortran", "-c", "-x", "f95", "-ffree-form", "/dev/null", "-o", object});
+    return run_writing_last(
+        {"gfortran", "-c", "-x", "f95", "-ffree-form", "/dev/null", "-o", object});
   }
 
   int write_empty_assembly(const std::string &assembly) const {
@@ -353,9 +360,12 @@ private:
       return job.assembly.empty() ? 0 : write_empty_assembly(job.assembly);
     if (job.inputs.empty())
       return write_empty_object(job.object);
-    Words cmd{"ld", "-r", "-o", job.object};
+    // ld's warnings about the objects are the final link's to give: they
+    // are shown here only when the join fails.
+    Words cmd{"ld", "-r"};
     cmd.insert(cmd.end(), job.inputs.begin(), job.inputs.end());
-    return run_tool(cmd);
+    cmd.insert(cmd.end(), {"-o", job.object});
+    return run_writing_last(cmd, true);
   }
 
   std::string tool_;

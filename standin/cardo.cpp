@@ -58,9 +58,12 @@ int preprocess(const Job &job) {
   cmd.insert(cmd.end(), job.cpp_options.begin(), job.cpp_options.end());
   // Named as C so that any suffix is taken as a source, not a linker input.
   cmd.insert(cmd.end(), {"-x", "c", job.files[0]});
-  if (job.files.size() > 1)
+  standin::RunOptions options;
+  if (job.files.size() > 1) {
     cmd.insert(cmd.end(), {"-o", job.files[1]});
-  return standin::run(tool, cmd).ok() ? 0 : 1;
+    options.output_word = cmd.size() - 1;
+  }
+  return standin::run(tool, cmd, options).ok() ? 0 : 1;
 }
 
 } // namespace

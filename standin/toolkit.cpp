@@ -1,7 +1,9 @@
 // The bodies of the stand-ins' shared services (toolkit.hpp): a helper run
-// in its own process group with signals passed on, response files for long
-// commands, the private scratch directory, and the word and file helpers.
-// README.md describes the tools that use them.
+// in the stand-in's job under a keeper that passes signals on and ends the
+// helper's tree with the stand-in, its output and messages kept private
+// until it has succeeded or failed, response files for long commands, the
+// private scratch directory, and the word and file helpers. README.md
+// describes the tools that use them.
 
 #include "toolkit.hpp"
 
@@ -41,16 +43,30 @@ private:
 std::string errno_text() { return std::strerror(errno); }
 
 // A stand-in is one tool to the driver, as the real one is a single
-// process: a helper runs in a process group of its own, every signal that
-// ends a run (interrupt, termination, hang-up, quit, broken pipe) is passed
-// on to that whole group (gfortran's compiler and assembler included), and
-// the stand-in then ends by the first of them once every helper is gone.
-// A signal ignored when the stand-in started (a background job's
-// interrupt) stays ignored, by the helpers too.
+// process, and its helpers belong to its job as the compiler's own
+// programs belong to gfortran's: they stay in the stand-in's process group,
+// so that they write to its terminal, stop and continue with its job, and
+// get what the terminal sends the group. Every signal that ends a run
+// (interrupt, termination, hang-up, quit, broken pipe) that reaches the
+// stand-in is passed on to the helper by process id, and the stand-in then
+// ends by the first of them once every helper is gone. A signal ignored
+// when the stand-in started (a background job's interrupt) stays ignored,
+// by the helpers too.
 constexpr int passed_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 sigset_t routed_signals; // those of them that reach pass_on
-volatile sig_atomic_t helper_group = 0;
+volatile sig_atomic_t keeper_pid = 0;
 volatile sig_atomic_t signal_received = 0;
+
+// Each helper runs under a keeper, a fork of the stand-in that is the
+// helper's parent and the reaper of what the helper leaves: gcc's drivers
+// do not wait for their compilers when a signal ends them. The keeper
+// passes on the signals it gets, ends what the helper leaves once the
+// helper has ended, and hands the helper's end back through a pipe. A
+// stand-in that dies without a word (SIGKILL, a crash) tells its keeper by
+// this parent-death signal, and the keeper ends the helper's whole tree and
+// removes the run's files before it ends itself. A helper whose keeper
+// dies is killed by its own parent-death signal.
+constexpr int stand_in_gone = SIGUSR1;
 
 // The routed signals are blocked while it runs (sa_mask), so the first one
 // to come is the one recorded.
@@ -58,8 +74,8 @@ extern "C" void pass_on(int sig) {
   const int saved_errno = errno;
   if (signal_received == 0)
     signal_received = sig;
-  if (helper_group > 0)
-    ::kill(-helper_group, sig);
+  if (keeper_pid > 0)
+    ::kill(keeper_pid, sig);
   errno = saved_errno;
 }
 
@@ -79,9 +95,6 @@ void pass_signals_on() {
   if (routed)
     return;
   routed = true;
-  // Orphans of the helpers become this process's children, so that none
-  // outlives the stand-in when it ends by a signal.
-  ::prctl(PR_SET_CHILD_SUBREAPER, 1);
   struct sigaction sa {};
   sa.sa_handler = pass_on;
   sa.sa_flags = SA_RESTART;
@@ -103,23 +116,18 @@ void pass_signals_on() {
   std::atexit(end_if_signalled);
 }
 
-// Waits for every helper's helper too: gfortran ends without waiting for
-// the compiler it started, which this process then reaps as a subreaper.
-void reap_every_child() {
-  for (;;) {
-    if (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR)
-      continue;
-    return;
-  }
-}
-
 void remove_scratch_dir();
 
-[[noreturn]] void end_by_signal(int sig) {
-  reap_every_child();
+// The run's files: the scratch directory and the temporary files alive.
+void remove_run_files() {
   remove_scratch_dir();
   for (const std::string &path : live_temp_files())
     ::unlink(path.c_str());
+}
+
+// Every helper has ended and been reaped by its keeper when this runs.
+[[noreturn]] void end_by_signal(int sig) {
+  remove_run_files();
   ::signal(sig, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);
@@ -141,6 +149,33 @@ bool write_all(int fd, const char *data, size_t size) {
     done += static_cast<size_t>(put);
   }
   return true;
+}
+
+// How a copy from one descriptor to another ended.
+enum class Pour { done, read_failed, write_failed };
+
+// Copies everything in_fd holds to out_fd; errno is set on a failure.
+Pour pour(int in_fd, int out_fd) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(in_fd, buffer, sizeof buffer);
+    if (got == 0)
+      return Pour::done;
+    if (got < 0) {
+      if (errno == EINTR)
+        continue;
+      return Pour::read_failed;
+    }
+    if (!write_all(out_fd, buffer, static_cast<size_t>(got)))
+      return Pour::write_failed;
+  }
+}
+
+// Prints a helper's kept messages; there is nothing to say when that fails.
+void print_file(const std::string &path, int out_fd) {
+  const Descriptor in(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.get() >= 0)
+    pour(in.get(), out_fd);
 }
 
 // Above this many bytes of arguments a helper gets its words through a
@@ -257,67 +292,238 @@ std::vector<char *> pointers_to(const Words &words) {
   return pointers;
 }
 
-// The child's side of `run`: it takes the default actions back before the
-// signals held across the fork are let through, so one that came meanwhile
-// ends it as it would end the helper; then exec, and on failure hand errno
-// back.
-[[noreturn]] void exec_child(const std::vector<char *> &args, const std::vector<char *> &env,
-                             int exec_error_fd, const sigset_t &mask) {
-  ::setpgid(0, 0);
+// What the keeper starts: the command, its environment, and the file its
+// standard error goes to (-1: the stand-in's own).
+struct Launch {
+  std::vector<char *> args;
+  std::vector<char *> env;
+  int error_fd = -1;
+};
+
+// How a helper ended, as the keeper hands it back.
+struct HelperEnd {
+  int fork_errno = 0; // the helper could not be made
+  int exec_errno = 0; // it could not run the program
+  int status = 0;     // its wait status
+};
+
+// The helper's side: it ends with its keeper (one that died before the
+// death signal was set is found by the parent's id), takes the default
+// actions back before the signals held across the forks are let through,
+// so one that came meanwhile ends it as it would end the helper; then
+// exec, and on failure hand errno back.
+[[noreturn]] void exec_child(const Launch &launch, int exec_error_fd, pid_t keeper,
+                             const sigset_t &mask) {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != keeper)
+    ::_exit(127);
+  if (launch.error_fd == STDERR_FILENO)
+    ::fcntl(STDERR_FILENO, F_SETFD, 0);
+  else if (launch.error_fd >= 0)
+    ::dup2(launch.error_fd, STDERR_FILENO);
   for (int sig : passed_signals)
     if (sigismember(&routed_signals, sig) == 1)
       ::signal(sig, SIG_DFL);
   ::sigprocmask(SIG_SETMASK, &mask, nullptr);
-  ::execvpe(args[0], args.data(), env.data());
+  ::execvpe(launch.args[0], launch.args.data(), launch.env.data());
   const int error = errno;
   [[maybe_unused]] const auto ignored = ::write(exec_error_fd, &error, sizeof error);
   ::_exit(127);
 }
 
-// Holds the passed signals back while the helper and its group are made,
-// so that none can find the group unmade or the helper still running the
-// stand-in's handler; one that came meanwhile reaches the group once they
-// are let through. A signal that came before ends the stand-in instead.
-pid_t start_helper(const std::vector<char *> &args, const std::vector<char *> &env,
-                   int exec_error_fd) {
+// The keeper's children now.
+std::vector<pid_t> own_children() {
+  std::ifstream in("/proc/self/task/" + std::to_string(::getpid()) + "/children");
+  std::vector<pid_t> pids;
+  for (pid_t pid; in >> pid;)
+    pids.push_back(pid);
+  return pids;
+}
+
+// Kills and reaps every child of the keeper, and each orphan that comes to
+// it meanwhile, until none is left. A child's id stays its own until the
+// keeper reaps it, so no kill here can reach another process.
+void end_every_child() {
+  for (;;) {
+    for (const pid_t pid : own_children())
+      ::kill(pid, SIGKILL);
+    if (::waitpid(-1, nullptr, 0) < 0 && errno == ECHILD)
+      return;
+  }
+}
+
+// The stand-in has died without a word: nothing of its run may go on.
+[[noreturn]] void end_abandoned_run() {
+  end_every_child();
+  remove_run_files();
+  ::_exit(0);
+}
+
+// Starts the helper below the keeper; its id, or -1 with `end` saying why.
+pid_t start_helper(const Launch &launch, const sigset_t &mask, HelperEnd &end) {
+  // A close-on-exec pipe tells whether the program started: it closes
+  // unread on success and carries errno when exec fails.
+  int pipe_fds[2];
+  if (::pipe2(pipe_fds, O_CLOEXEC) < 0) {
+    end.fork_errno = errno;
+    return -1;
+  }
+  const Descriptor exec_error_in(pipe_fds[0]);
+  std::optional<Descriptor> exec_error_out(std::in_place, pipe_fds[1]);
+  const pid_t keeper = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid == 0)
+    exec_child(launch, pipe_fds[1], keeper, mask);
+  if (pid < 0) {
+    end.fork_errno = errno;
+    return -1;
+  }
+  exec_error_out.reset();
+  int exec_errno = 0;
+  ssize_t got;
+  do
+    got = ::read(exec_error_in.get(), &exec_errno, sizeof exec_errno);
+  while (got < 0 && errno == EINTR);
+  if (got == static_cast<ssize_t>(sizeof exec_errno))
+    end.exec_errno = exec_errno;
+  return pid;
+}
+
+// Waits for the helper, passing on every signal of `waited` that comes
+// meanwhile; once the helper has ended, what it left is ended too. Its wait
+// status.
+int watch_helper(pid_t helper, pid_t stand_in, const sigset_t &waited) {
+  for (;;) {
+    const int sig = ::sigwaitinfo(&waited, nullptr);
+    if (sig == stand_in_gone) {
+      if (::getppid() != stand_in)
+        end_abandoned_run();
+    } else if (sig == SIGCHLD) {
+      int status = 0;
+      for (pid_t got; (got = ::waitpid(-1, &status, WNOHANG)) > 0;)
+        if (got == helper) {
+          end_every_child();
+          return status;
+        }
+    } else if (sig > 0) {
+      ::kill(helper, sig);
+    }
+  }
+}
+
+// The keeper: the passed signals came blocked from the stand-in and stay
+// so, to be taken by watch_helper; `mask` is the stand-in's signal mask
+// before, which the helper gets back.
+[[noreturn]] void keep_helper(const Launch &launch, pid_t stand_in, int end_fd,
+                              const sigset_t &mask) {
+  sigset_t waited = routed_signals;
+  sigaddset(&waited, SIGCHLD);
+  sigaddset(&waited, stand_in_gone);
+  ::sigprocmask(SIG_BLOCK, &waited, nullptr);
+  ::prctl(PR_SET_PDEATHSIG, stand_in_gone);
+  if (::getppid() != stand_in)
+    end_abandoned_run();
+  ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+  ::signal(SIGCHLD, SIG_DFL); // an inherited "ignore" would reap the helper
+  HelperEnd end;
+  const pid_t helper = start_helper(launch, mask, end);
+  if (helper > 0)
+    end.status = watch_helper(helper, stand_in, waited);
+  [[maybe_unused]] const bool told =
+      write_all(end_fd, reinterpret_cast<const char *>(&end), sizeof end);
+  ::_exit(0);
+}
+
+// Holds the passed signals back while the keeper is made, so that none can
+// find it unmade or still running the stand-in's handler; one that came
+// meanwhile reaches it once they are let through, and it passes that on to
+// the helper. A signal that came before ends the stand-in instead.
+pid_t start_keeper(const Launch &launch, int end_fd) {
   sigset_t previous;
   ::sigprocmask(SIG_BLOCK, &routed_signals, &previous);
   if (signal_received != 0)
     end_by_signal(signal_received);
   std::cout.flush();
   std::cerr.flush();
+  const pid_t stand_in = ::getpid();
   const pid_t pid = ::fork();
   if (pid == 0)
-    exec_child(args, env, exec_error_fd, previous);
+    keep_helper(launch, stand_in, end_fd, previous);
   const int fork_errno = errno;
-  if (pid > 0) {
-    ::setpgid(pid, pid); // also here: the child may not have run yet
-    helper_group = pid;
-  }
+  if (pid > 0)
+    keeper_pid = pid;
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
   errno = fork_errno;
   return pid;
 }
 
-// Waits for the helper to end and reaps it; false with errno set when it
+// Waits for the keeper to end and reaps it; false with errno set when it
 // is lost. Until it is reaped its id stays its own, so a signal passed on
-// meanwhile reaches its group and no other.
-bool wait_for_helper(pid_t pid, int &status) {
+// meanwhile reaches it and no other process.
+bool wait_for_keeper(pid_t pid) {
   siginfo_t info{};
   while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0)
     if (errno != EINTR)
       break;
   sigset_t previous;
   ::sigprocmask(SIG_BLOCK, &routed_signals, &previous);
-  helper_group = 0;
+  keeper_pid = 0;
   pid_t reaped;
   do
-    reaped = ::waitpid(pid, &status, 0);
+    reaped = ::waitpid(pid, nullptr, 0);
   while (reaped < 0 && errno == EINTR);
   const int wait_errno = errno;
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
   errno = wait_errno;
   return reaped == pid;
+}
+
+// Where the helper writes the file the command names: a file of the same
+// name in the run's scratch directory. None without one, or for standard
+// output ("-"): the helper then writes where the command says.
+std::string private_output(const Words &argv, const RunOptions &options) {
+  if (options.output_word == 0 || options.output_word >= argv.size() ||
+      argv[options.output_word] == "-" || live_scratch_dir().empty())
+    return {};
+  std::string name = std::filesystem::path(argv[options.output_word]).filename();
+  if (name.empty() || name == "." || name == "..")
+    name = "output";
+  return live_scratch_dir() + "/" + name;
+}
+
+// Writes the file the command names from the helper's private one, as the
+// helper would have written it: through a link, into the file that is
+// there; reports a failure in the words of GNU as.
+bool place_output(std::string_view tool, const Words &argv, const std::string &output,
+                  size_t output_word) {
+  const std::string &target = argv[output_word];
+  const Descriptor in(::open(output.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.get() < 0) {
+    report(tool, "'" + argv[0] + "' wrote no '" + target + "'");
+    return false;
+  }
+  const Descriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (out.get() < 0) {
+    report(tool, "can't create " + target + ": " + errno_text());
+    return false;
+  }
+  if (pour(in.get(), out.get()) != Pour::done) {
+    report(tool, "cannot write '" + target + "': " + errno_text());
+    return false;
+  }
+  return true;
+}
+
+RunResult result_of(const HelperEnd &end) {
+  RunResult result;
+  if (WIFSIGNALED(end.status)) {
+    result.end = RunResult::End::signalled;
+    result.code = WTERMSIG(end.status);
+  } else {
+    result.end = RunResult::End::exited;
+    result.code = WEXITSTATUS(end.status);
+  }
+  return result;
 }
 
 } // namespace
@@ -387,68 +593,77 @@ std::optional<Words> read_words(std::string_view tool, int argc, char **argv) {
   return words;
 }
 
-RunResult run(std::string_view tool, const Words &argv) {
+RunResult run(std::string_view tool, const Words &argv, const RunOptions &options) {
   RunResult result;
   if (argv.empty())
     return result;
-  // Before the response file is made: a signal meanwhile must find the
+  // Before the first file is made: a signal meanwhile must find the
   // handler that lets the file be removed.
   pass_signals_on();
-  std::optional<TempFile> response_file;
-  Words long_command;
-  if (argument_bytes(argv) > response_file_threshold) {
-    response_file.emplace(tool);
-    if (!response_file->made() || !write_response_file(tool, *response_file, argv))
-      return result;
-    long_command = {argv.front(), "@" + response_file->path()};
-  }
-  const Words &command = long_command.empty() ? argv : long_command;
   const ScratchDir scratch(tool);
+  Words command = argv;
+  const std::string output = private_output(argv, options);
+  if (!output.empty())
+    command[options.output_word] = output;
+  std::optional<TempFile> response_file;
+  if (argument_bytes(command) > response_file_threshold) {
+    response_file.emplace(tool);
+    if (!response_file->made() || !write_response_file(tool, *response_file, command))
+      return result;
+    command = {argv.front(), "@" + response_file->path()};
+  }
+  // Kept messages go to a private file; without one they are shown.
+  std::optional<TempFile> errors;
+  if (options.errors_on_failure_only)
+    errors.emplace(tool, ".err");
+  const Descriptor errors_fd(errors && errors->made()
+                                 ? ::open(errors->path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)
+                                 : -1);
   const Words env = helper_environment();
-  const std::vector<char *> args = pointers_to(command);
-  const std::vector<char *> env_pointers = pointers_to(env);
+  const Launch launch{pointers_to(command), pointers_to(env), errors_fd.get()};
 
-  // A close-on-exec pipe tells the parent whether the program started: it
-  // closes unread on success and carries errno when exec fails.
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) < 0) {
     report(tool, "cannot start '" + argv[0] + "': " + errno_text());
     return result;
   }
-  Descriptor exec_error_in(pipe_fds[0]);
-  std::optional<Descriptor> exec_error_out(std::in_place, pipe_fds[1]);
-
-  const pid_t pid = start_helper(args, env_pointers, pipe_fds[1]);
+  const Descriptor end_in(pipe_fds[0]);
+  std::optional<Descriptor> end_out(std::in_place, pipe_fds[1]);
+  const pid_t pid = start_keeper(launch, pipe_fds[1]);
   if (pid < 0) {
     report(tool, "cannot start '" + argv[0] + "': " + errno_text());
     return result;
   }
-  exec_error_out.reset();
+  end_out.reset();
 
-  int exec_errno = 0;
+  HelperEnd end;
   ssize_t got;
   do
-    got = ::read(exec_error_in.get(), &exec_errno, sizeof exec_errno);
+    got = ::read(end_in.get(), &end, sizeof end);
   while (got < 0 && errno == EINTR);
-
-  int status = 0;
-  if (!wait_for_helper(pid, status)) {
+  if (!wait_for_keeper(pid)) {
     report(tool, "lost '" + argv[0] + "': " + errno_text());
     return result;
   }
   if (signal_received != 0)
     end_by_signal(signal_received);
-  if (got == static_cast<ssize_t>(sizeof exec_errno)) {
-    report(tool, "cannot run '" + argv[0] + "': " + std::strerror(exec_errno));
+  if (got != static_cast<ssize_t>(sizeof end)) {
+    report(tool, "lost '" + argv[0] + "'");
     return result;
   }
-  if (WIFSIGNALED(status)) {
-    result.end = RunResult::End::signalled;
-    result.code = WTERMSIG(status);
-  } else {
-    result.end = RunResult::End::exited;
-    result.code = WEXITSTATUS(status);
+  if (end.fork_errno != 0) {
+    report(tool, "cannot start '" + argv[0] + "': " + std::strerror(end.fork_errno));
+    return result;
   }
+  if (end.exec_errno != 0) {
+    report(tool, "cannot run '" + argv[0] + "': " + std::strerror(end.exec_errno));
+    return result;
+  }
+  result = result_of(end);
+  if (!result.ok() && errors_fd.get() >= 0)
+    print_file(errors->path(), STDERR_FILENO);
+  if (result.ok() && !output.empty() && !place_output(tool, argv, output, options.output_word))
+    result = RunResult{RunResult::End::exited, 1};
   return result;
 }
 
@@ -481,23 +696,18 @@ bool copy_stream(std::string_view tool, const std::string &from,
   }
   const int in_fd = from_stdin ? STDIN_FILENO : in.get();
   const int out_fd = to_stdout ? STDOUT_FILENO : out.get();
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(in_fd, buffer, sizeof buffer);
-    if (got == 0)
-      return true;
-    if (got < 0) {
-      if (errno == EINTR)
-        continue;
-      report(tool, "cannot read '" + from + "': " + errno_text());
-      return false;
-    }
-    if (!write_all(out_fd, buffer, static_cast<size_t>(got))) {
-      report(tool, "cannot write '" + (to_stdout ? std::string("standard output") : to) +
-                       "': " + errno_text());
-      return false;
-    }
+  switch (pour(in_fd, out_fd)) {
+  case Pour::done:
+    return true;
+  case Pour::read_failed:
+    report(tool, "cannot read '" + from + "': " + errno_text());
+    return false;
+  case Pour::write_failed:
+    report(tool, "cannot write '" + (to_stdout ? std::string("standard output") : to) +
+                     "': " + errno_text());
+    return false;
   }
+  return false;
 }
 
 } // namespace standin

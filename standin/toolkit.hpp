@@ -2,6 +2,7 @@
 // running a child program, and a few file and text helpers.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,12 +27,30 @@ struct RunResult {
   bool ok() const { return end == End::exited && code == 0; }
 };
 
+// What a run asks for beyond the command itself.
+struct RunOptions {
+  // The word that names the file the program writes (0: none, word 0 being
+  // the program). The program writes a private file of the run instead,
+  // and the file named is written from it only once the program has
+  // succeeded, so that a program cut short, or one that ran on, never
+  // writes it. A file that cannot be written then is reported and gives
+  // status 1, as the program gives when it cannot write its output.
+  size_t output_word = 0;
+  // The program's standard error goes to a private file that is printed
+  // only when the program fails: for a step whose warnings a later step
+  // prints again.
+  bool errors_on_failure_only = false;
+};
+
 // Runs argv[0] (searched on PATH when it holds no slash) with the given
-// arguments, no shell involved, and waits for it. A long command hands the
-// arguments over as "@file", a private response file in GNU syntax that is
-// removed once the program has ended. A program that cannot be started is
-// reported here and gives `not_started`.
-RunResult run(std::string_view tool, const Words &argv);
+// arguments, no shell involved, and waits for it. It runs in the
+// stand-in's own process group, so that it shares the stand-in's terminal
+// and job, and it ends whole with the stand-in (README.md says how). A
+// long command hands the arguments over as "@file", a private response
+// file in GNU syntax that is removed once the program has ended. A
+// program that cannot be started is reported here and gives
+// `not_started`.
+RunResult run(std::string_view tool, const Words &argv, const RunOptions &options = {});
 
 // A private temporary file (mode 0600) in $TMPDIR, or /tmp when that is
 // unset, named after the tool with `suffix` last; removed when it goes out

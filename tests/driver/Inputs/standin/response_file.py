@@ -35,6 +35,8 @@ if len(words) == 1 and words[0].startswith("@"):
 with open("fake.part", "w") as f:
     json.dump(record, f)
 os.rename("fake.part", "fake.json")
+if "-o" in words:
+    open(words[words.index("-o") + 1], "w").close()
 if os.environ.get("FAKE_WAIT"):
     time.sleep(60)
 """
@@ -144,7 +146,8 @@ def wait_for_record(case, p):
 
 
 def check_short_command(work, n, bin_dir):
-    """A short command stays on the command line; macros do not reach it."""
+    """A short command stays on the command line; macros do not reach it.
+    gfortran writes a private object of the run, which becomes x.o."""
     what = "short command"
     case = Case(work, n)
     fake_dir = fake_gfortran(case)
@@ -157,8 +160,11 @@ def check_short_command(work, n, bin_dir):
     if p.returncode != 0 or record is None:
         return faults + ["%s: status %s, record %r" % (what, p.returncode, record)]
     words = record["words"]
-    if "-I" + case.odd not in words or words[-3:] != ["x.f90", "-o", "x.o"]:
+    if ("-I" + case.odd not in words or words[-3:-1] != ["x.f90", "-o"]
+            or not words[-1].startswith(case.tmp + "/")):
         faults.append("%s: gfortran got %r" % (what, words))
+    if not os.path.exists(os.path.join(case.dir, "x.o")):
+        faults.append("%s: no x.o" % what)
     if any(w.startswith(("@", "-D", "-U")) for w in words):
         faults.append("%s: gfortran got a response file or a macro: %r" % (what, words))
     return faults
