@@ -1,8 +1,9 @@
 // Stand-in for the compiler proper (brenn, and its static-verification
 // build svbrenn). It reads the driver's words, compiles the file named by
 // the last word with gfortran into the object and/or assembly file that the
-// output words name, and answers the multi-file optimisation runs by writing
-// the control files the driver reads back.
+// output words name, with gfortran's counterpart of every word that has one
+// (the tables below), and answers the multi-file optimisation runs by
+// writing the control files the driver reads back.
 //
 // Exit status: 0 success, 1 the source was rejected (gfortran printed why),
 // 2 any other failure.
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -25,6 +27,129 @@ constexpr int failed = 2;
 
 enum class Form { by_suffix, fixed, free };
 
+// Words with a direct gfortran counterpart (up to three gfortran words).
+// None of them gives up IEEE semantics: no word maps to -ffast-math or its
+// parts, whatever optimisation level is asked for.
+struct PlainWord {
+  std::string_view word;
+  std::array<std::string_view, 3> gfortran;
+};
+constexpr std::array plain_words{
+    PlainWord{"-O0", {"-O0"}},
+    PlainWord{"-O1", {"-O1"}},
+    PlainWord{"-O2", {"-O2"}},
+    PlainWord{"-O3", {"-O3"}},
+    PlainWord{"-g2", {"-g"}},
+    PlainWord{"-g1", {"-g1"}},
+    PlainWord{"-omp", {"-fopenmp"}},
+    PlainWord{"-mGLOB_position_independent_code", {"-fPIC"}},
+    // Default kinds: a default REAL of 8 bytes leaves DOUBLE PRECISION at 8.
+    PlainWord{"-integer_size 64", {"-fdefault-integer-8"}},
+    PlainWord{"-real_size 64", {"-fdefault-real-8", "-fdefault-double-8"}},
+    PlainWord{"-real_size 80", {"-freal-4-real-10"}},
+    PlainWord{"-real_size 128", {"-freal-4-real-16"}},
+    PlainWord{"-double_size 128", {"-freal-8-real-16"}},
+    // Where locals live: on the stack, arrays of any size too, so that a
+    // procedure may be entered again while it runs; or all of them static.
+    PlainWord{"-recursive", {"-frecursive"}},
+    PlainWord{"-automatic", {"-frecursive"}},
+    PlainWord{"-noautomatic", {"-fno-automatic"}},
+    // Locals of the numeric types start at zero and LOGICALs false;
+    // CHARACTER stays as it is. "nan" gives REALs a value that traps.
+    PlainWord{"-init zero", {"-finit-integer=0", "-finit-real=zero", "-finit-logical=false"}},
+    PlainWord{"-init nan", {"-finit-real=snan"}},
+    // Invalid operations, division by zero and overflow stop the program.
+    PlainWord{"-fpe0", {"-ffpe-trap=invalid,zero,overflow"}},
+    PlainWord{"-pad_source", {"-fpad-source"}},
+    PlainWord{"-nopad_source", {"-fno-pad-source"}},
+    PlainWord{"-noerror_limit", {"-fmax-errors=0"}},
+    PlainWord{"-warning_severity errors", {"-Werror"}},
+    // Frames keep their base pointer; functions with a local buffer check
+    // their stack before they return.
+    PlainWord{"-mGLOB_use_base_pointer", {"-fno-omit-frame-pointer"}},
+    PlainWord{"-mCG_stack_security_check=0x1", {"-fstack-protector"}},
+    // Calls count themselves for gprof; the driver links gcrt1.o.
+    PlainWord{"-mP3OPT_call_mcount", {"-pg"}},
+};
+
+// gfortran's run-time checks that a -check keyword stands for. gfortran
+// takes them as one set in one -fcheck word, so the keywords build the set
+// in their order and the command names it once.
+enum Check : unsigned { bounds = 1U << 0, pointer = 1U << 1, array_temps = 1U << 2 };
+constexpr unsigned all_checks = bounds | pointer | array_temps;
+constexpr std::array<std::pair<Check, std::string_view>, 3> check_names{{
+    {bounds, "bounds"},
+    {pointer, "pointer"},
+    {array_temps, "array-temps"},
+}};
+
+// What a keyword does to gfortran's warnings as a whole. gfortran's -w
+// cannot be taken back by a later option, so it is settled once all
+// keywords are read: a keyword that asks for a warning after "none" lifts
+// it, since gfortran cannot silence the others alone.
+enum class Warnings { as_they_are, off, on };
+
+// Keywords of the keyword options with a gfortran counterpart, one row a
+// keyword: the word the keyword becomes (appended in order, so a later
+// keyword overrides an earlier one as gfortran reads them), the checks it
+// turns on or off, its effect on the warnings. Every other keyword is
+// accepted and ignored.
+struct KeywordWord {
+  std::string_view option; // the option's part of the word, ending with a blank
+  std::string_view keyword;
+  std::string_view gfortran = {};
+  unsigned checks_on = 0;
+  unsigned checks_off = 0;
+  Warnings warnings = Warnings::as_they_are;
+};
+constexpr std::array keyword_words{
+    KeywordWord{"-assume ", "bscc", "-fbackslash"},
+    KeywordWord{"-assume ", "nobscc", "-fno-backslash"},
+    KeywordWord{"-assume ", "minus0", "-fsign-zero"},
+    KeywordWord{"-assume ", "nominus0", "-fno-sign-zero"},
+    KeywordWord{"-assume ", "realloc_lhs", "-frealloc-lhs"},
+    KeywordWord{"-assume ", "norealloc_lhs", "-fno-realloc-lhs"},
+    KeywordWord{"-assume ", "underscore", "-funderscoring"},
+    KeywordWord{"-assume ", "nounderscore", "-fno-underscoring"},
+    KeywordWord{.option = "-check ", .keyword = "all", .checks_on = all_checks},
+    KeywordWord{.option = "-check ", .keyword = "none", .checks_off = all_checks},
+    KeywordWord{.option = "-check ", .keyword = "arg_temp_created", .checks_on = array_temps},
+    KeywordWord{.option = "-check ", .keyword = "noarg_temp_created", .checks_off = array_temps},
+    KeywordWord{.option = "-check ", .keyword = "bounds", .checks_on = bounds},
+    KeywordWord{.option = "-check ", .keyword = "nobounds", .checks_off = bounds},
+    KeywordWord{.option = "-check ", .keyword = "pointers", .checks_on = pointer},
+    KeywordWord{.option = "-check ", .keyword = "nopointers", .checks_off = pointer},
+    KeywordWord{"-convert ", "big_endian", "-fconvert=big-endian"},
+    KeywordWord{"-convert ", "little_endian", "-fconvert=little-endian"},
+    KeywordWord{"-convert ", "native", "-fconvert=native"},
+    KeywordWord{"-warn ", "all", "-Wall", 0, 0, Warnings::on},
+    KeywordWord{"-warn ", "none", "-fno-implicit-none", 0, 0, Warnings::off},
+    KeywordWord{"-warn ", "general", {}, 0, 0, Warnings::on},
+    KeywordWord{"-warn ", "nogeneral", {}, 0, 0, Warnings::off},
+    KeywordWord{"-warn ", "declarations", "-fimplicit-none"},
+    KeywordWord{"-warn ", "nodeclarations", "-fno-implicit-none"},
+    KeywordWord{"-warn ", "truncated_source", "-Wline-truncation", 0, 0, Warnings::on},
+    KeywordWord{"-warn ", "notruncated_source", "-Wno-line-truncation"},
+    KeywordWord{"-warn ", "uninitialized", "-Wuninitialized", 0, 0, Warnings::on},
+    KeywordWord{"-warn ", "nouninitialized", "-Wno-uninitialized"},
+    KeywordWord{"-warn ", "unused", "-Wunused-variable", 0, 0, Warnings::on},
+    KeywordWord{"-warn ", "nounused", "-Wno-unused-variable"},
+};
+
+// The keyword options, and whether the driver looked their keywords up in
+// its own tables: then a keyword may come shortened, in any case, with "_"
+// where the user wrote "-"; otherwise it comes as the user wrote it.
+struct KeywordOption {
+  std::string_view option;
+  bool shortened;
+};
+constexpr std::array keyword_options{
+    KeywordOption{"-assume ", true},
+    KeywordOption{"-check ", true},
+    KeywordOption{"-convert ", false},
+    KeywordOption{"-warn ", true},
+};
+
 // Everything a run needs from its words.
 struct Job {
   std::string source;   // the last word: the file to compile
@@ -33,6 +158,10 @@ struct Job {
   Form form = Form::by_suffix;
   std::string fixed_line_length;
   bool syntax_only = false;
+  bool d_lines = false;   // fixed-form lines with D in column 1 are code, not comments
+  bool traceback = false; // a run-time error shows where it happened
+  unsigned checks = 0;    // the run-time checks, Check bits
+  Warnings warnings = Warnings::as_they_are;
   Words options; // gfortran options taken from the words
   Words inputs;  // every word that is not an option
 
@@ -66,27 +195,6 @@ constexpr std::array value_words{
     ValueWord{"-mIPOPT_cmdline_link=", &Job::ipo_link_list},
     ValueWord{"-mIPOPT_cmdline_objs=", &Job::ipo_objects_list},
     ValueWord{"-mSV_source_files_list=", &Job::sv_source_list},
-};
-
-// Words with a direct gfortran counterpart (one or two gfortran words).
-// None of them gives up IEEE semantics: no word maps to -ffast-math or its
-// parts, whatever optimisation level is asked for.
-struct PlainWord {
-  std::string_view word;
-  std::string_view gfortran;
-  std::string_view also = {};
-};
-constexpr std::array plain_words{
-    PlainWord{"-O0", "-O0"},  PlainWord{"-O1", "-O1"},
-    PlainWord{"-O2", "-O2"},  PlainWord{"-O3", "-O3"},
-    PlainWord{"-g2", "-g"},   PlainWord{"-g1", "-g1"},
-    PlainWord{"-omp", "-fopenmp"},
-    PlainWord{"-mGLOB_position_independent_code", "-fPIC"},
-    // Default kinds: a default REAL of 8 bytes leaves DOUBLE PRECISION at 8.
-    PlainWord{"-integer_size 64", "-fdefault-integer-8"},
-    PlainWord{"-real_size 64", "-fdefault-real-8", "-fdefault-double-8"},
-    PlainWord{"-real_size 128", "-freal-4-real-16"},
-    PlainWord{"-double_size 128", "-freal-8-real-16"},
 };
 
 constexpr std::array fixed_suffixes{"f", "for", "ftn", "i", "cardo",
@@ -139,11 +247,79 @@ bool take_value_word(Job &job, const std::string &word) {
 bool take_plain_word(Job &job, const std::string &word) {
   for (const auto &pw : plain_words)
     if (word == pw.word) {
-      job.options.emplace_back(pw.gfortran);
-      if (!pw.also.empty())
-        job.options.emplace_back(pw.also);
+      for (std::string_view gfortran : pw.gfortran)
+        if (!gfortran.empty())
+          job.options.emplace_back(gfortran);
       return true;
     }
+  return false;
+}
+
+enum class Match { none, start, whole };
+
+// How `text` compares with `keyword` without regard to case: not at all,
+// as its start, or as all of it. `blind` leaves every "_" and "." out on
+// both sides.
+Match compare_keyword(std::string_view text, std::string_view keyword, bool blind) {
+  const auto skip = [blind](std::string_view s, size_t i) {
+    while (blind && i < s.size() && (s[i] == '_' || s[i] == '.'))
+      ++i;
+    return i;
+  };
+  size_t t = skip(text, 0);
+  size_t k = skip(keyword, 0);
+  for (; t < text.size(); t = skip(text, t + 1), k = skip(keyword, k + 1))
+    if (k >= keyword.size() || std::tolower(static_cast<unsigned char>(text[t])) !=
+                                   std::tolower(static_cast<unsigned char>(keyword[k])))
+      return Match::none;
+  return k >= keyword.size() ? Match::whole : Match::start;
+}
+
+// The row of `option` that `text` names, read as the driver reads the
+// keyword: all of a keyword or the start of only one, and when it names
+// none so, the same without the separators. Nothing for a keyword without
+// a row, or for a shortening two rows share.
+const KeywordWord *find_keyword(const KeywordOption &option, std::string_view text) {
+  for (const bool blind : {false, true}) {
+    const KeywordWord *found = nullptr;
+    int starts = 0;
+    for (const auto &row : keyword_words) {
+      if (row.option != option.option)
+        continue;
+      const Match match = compare_keyword(text, row.keyword, blind);
+      if (match == Match::whole)
+        return &row;
+      if (match == Match::start && option.shortened) {
+        found = &row;
+        ++starts;
+      }
+    }
+    if (starts == 1)
+      return found;
+    if (!option.shortened)
+      break;
+  }
+  return nullptr;
+}
+
+// A keyword option's word ("-check bounds"); false for any other word.
+bool take_keyword_word(Job &job, const std::string &word) {
+  for (const auto &option : keyword_options) {
+    const auto keyword = standin::value_after(word, option.option);
+    if (!keyword)
+      continue;
+    std::string text = *keyword;
+    if (option.shortened)
+      std::replace(text.begin(), text.end(), '-', '_');
+    if (const KeywordWord *row = find_keyword(option, text)) {
+      if (!row->gfortran.empty())
+        job.options.emplace_back(row->gfortran);
+      job.checks = (job.checks | row->checks_on) & ~row->checks_off;
+      if (row->warnings != Warnings::as_they_are)
+        job.warnings = row->warnings;
+    }
+    return true;
+  }
   return false;
 }
 
@@ -158,7 +334,7 @@ void take_preprocessor_word(Job &job, std::string word) {
 // The front-end and run words; `i` moves past a value given as its own word.
 void take_option_word(Job &job, const Words &words, size_t &i) {
   const std::string &word = words[i];
-  if (take_value_word(job, word) || take_plain_word(job, word))
+  if (take_value_word(job, word) || take_plain_word(job, word) || take_keyword_word(job, word))
     return;
   if (word == "-I" || word == "-D" || word == "-U") {
     if (i + 1 < words.size())
@@ -168,6 +344,12 @@ void take_option_word(Job &job, const Words &words, size_t &i) {
     take_preprocessor_word(job, word);
   } else if (word == "-fixed" || word == "-free") {
     job.form = word == "-fixed" ? Form::fixed : Form::free;
+  } else if (word == "-d_lines") {
+    job.d_lines = true;
+  } else if (word == "-traceback") {
+    job.traceback = true;
+  } else if (auto limit = standin::value_after(word, "-error_limit ")) {
+    job.options.push_back("-fmax-errors=" + *limit);
   } else if (auto columns = standin::value_after(word, "-extend_source ")) {
     job.fixed_line_length = *columns;
   } else if (auto dir = standin::value_after(word, "-module ")) {
@@ -197,6 +379,18 @@ Job read_job(const Words &words) {
   if (last_is_input)
     job.source = job.inputs.back();
   return job;
+}
+
+// The one -fcheck word of a set of checks.
+std::string check_word(unsigned checks) {
+  std::string word = "-fcheck=";
+  for (const auto &[check, name] : check_names)
+    if ((checks & check) != 0) {
+      if (word.back() != '=')
+        word += ',';
+      word += name;
+    }
+  return word;
 }
 
 class Compiler {
@@ -235,7 +429,24 @@ private:
       cmd.push_back("-ffree-line-length-none");
     else if (!job.fixed_line_length.empty())
       cmd.push_back("-ffixed-line-length-" + job.fixed_line_length);
+    // A fixed-form line with D in column 1 is a comment unless the words
+    // ask for it as code. Free form has no such lines, and gfortran warns
+    // of either option there (an error under -Werror).
+    if (fixed)
+      cmd.push_back(job.d_lines ? "-fd-lines-as-code" : "-fd-lines-as-comments");
     cmd.insert(cmd.end(), job.options.begin(), job.options.end());
+    if (job.checks != 0)
+      cmd.push_back(check_word(job.checks));
+    if (job.warnings == Warnings::off)
+      cmd.push_back("-w");
+    // The backtrace names the procedures and source lines from line
+    // tables, which a compile without debug information lacks.
+    if (job.traceback) {
+      cmd.push_back("-fbacktrace");
+      if (std::none_of(job.options.begin(), job.options.end(),
+                       [](const std::string &option) { return standin::starts_with(option, "-g"); }))
+        cmd.push_back("-g1");
+    }
     return cmd;
   }
 

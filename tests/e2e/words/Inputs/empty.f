@@ -1,0 +1,3 @@
+      program main
+
+      end

@@ -1,0 +1,5 @@
+      program main
+
+      i = 0
+      print *, i
+      end

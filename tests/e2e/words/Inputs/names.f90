@@ -1,0 +1,3 @@
+! An external procedure, whose name the object defines.
+subroutine greet
+end subroutine
