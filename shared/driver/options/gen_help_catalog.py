@@ -8,7 +8,8 @@ listing is the same with the catalogue and without it. The build runs
 
     gen_help_catalog.py help.def OUTDIR
 
-which writes OUTDIR/helpf.msg for gencat. A row it cannot read, a text
+which writes OUTDIR/helpf.msg for gencat. gen_options_def.py reads the
+table through read_help, to hold it against the option catalogue. A row it cannot read, a text
 with an escape or character it does not carry, or a catalogue number given
 twice stops it with "file:line: what is wrong" and a nonzero status, and
 nothing is written.
@@ -102,19 +103,31 @@ def arguments(path, toks):
         yield where, args
 
 
-def catalogue(path, text):
-    """The message lines of set 1, in ascending number."""
-    texts = {}
+HELP_FIELDS = ("number", "mnemonic", "category", "option", "excluded", "text")
+
+
+def read_help(path):
+    """The rows of the help table, each a dict of HELP_FIELDS with its
+    "where"; a catalogue number is above 0 and given once."""
+    with open(path) as f:
+        text = f.read()
+    rows, numbers = [], set()
     for where, args in arguments(path, tokens(path, text)):
-        if len(args) != 6:
-            fail(where, "%d fields, want: number, mnemonic, category, option, excluded, text"
-                 % len(args))
-        number = args[0]
-        if not number.isdigit() or int(number) == 0:
-            fail(where, "catalogue number %r is not a number above 0" % number)
-        if int(number) in texts:
-            fail(where, "catalogue number %s is given twice" % number)
-        texts[int(number)] = args[5]
+        if len(args) != len(HELP_FIELDS):
+            fail(where, "%d fields, want: %s" % (len(args), ", ".join(HELP_FIELDS)))
+        row = dict(zip(HELP_FIELDS, args), where=where)
+        if not row["number"].isdigit() or int(row["number"]) == 0:
+            fail(where, "catalogue number %r is not a number above 0" % row["number"])
+        if int(row["number"]) in numbers:
+            fail(where, "catalogue number %s is given twice" % row["number"])
+        numbers.add(int(row["number"]))
+        rows.append(row)
+    return rows
+
+
+def catalogue(rows):
+    """The message lines of set 1, in ascending number."""
+    texts = {int(row["number"]): row["text"] for row in rows}
     return "".join('%d "%s"\n' % (n, "".join(MSG_ESCAPES.get(c, c) for c in texts[n]))
                    for n in sorted(texts))
 
@@ -123,8 +136,7 @@ def main():
     if len(sys.argv) != 3:
         sys.exit("usage: gen_help_catalog.py HELP_DEF OUTDIR")
     help_def, outdir = sys.argv[1:]
-    with open(help_def) as f:
-        lines = catalogue(help_def, f.read())
+    lines = catalogue(read_help(help_def))
     os.makedirs(outdir, exist_ok=True)
     write_if_changed(outdir, "helpf.msg", HEADER + lines)
 

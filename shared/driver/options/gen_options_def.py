@@ -17,9 +17,13 @@ which the generator reads from their `inline constexpr` integers.
 
 Every option global a row names is declared with the kind its suffix
 names; optglobs.def adds the globals no row names, sorted by name. The
-registry (option_globals.def) holds both, sorted by name. The build runs
+registry (option_globals.def) holds both, sorted by name.
 
-    gen_options_def.py options_catalog.txt optglobs.def HEADER... OUTDIR
+Every row names the rows of help.def that show its option, or is hidden
+(check_help), so forgetting the help of a new option stops the build at
+its row. The build runs
+
+    gen_options_def.py options_catalog.txt optglobs.def help.def HEADER... OUTDIR
 
 which writes OUTDIR/options.def, OUTDIR/handlers.def and
 OUTDIR/option_globals.def, each only when its text changed. A bad row
@@ -34,6 +38,7 @@ import sys
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'util'))
 from genfile import write_if_changed  # noqa: E402
+from gen_help_catalog import read_help  # noqa: E402
 
 # First characters of the groups, in table order.
 GROUPS = '#-01678BCDEFGIKLNOPQSTUVWXYZabcdefghiklmnopqrstuvwxyz'
@@ -99,7 +104,7 @@ TK = {'flag': 'TK_FLAG', 'flag3': 'TK_FLAG3', 'val': 'TK_VAL',
 TOKEN = re.compile(r'"[^"]*"|\S+')
 IDENT = re.compile(r'[A-Za-z_]\w*')
 FIELDS = ('name', 'keyword', 'handler', 'target', 'target2', 'form', 'type',
-          'value', 'mode', 'avail', 'excluded')
+          'value', 'mode', 'avail', 'excluded', 'help')
 # The words of the fields that the table stores as enumerators of
 # options.h: the argument form (arg_kind), the argument type, the match
 # mode and the availability, as the matcher reads them.
@@ -150,11 +155,18 @@ def quoted(tok):
     return len(tok) >= 2 and tok[0] == '"' and tok[-1] == '"'
 
 
+def check_field_count(where, toks):
+    if len(toks) == len(FIELDS) - 1:
+        fail(where, 'the row gives no help: end it with the mnemonic of the help.def row that '
+             'shows the option, or with hidden')
+    if len(toks) != len(FIELDS):
+        fail(where, '%d fields, want %d: %s' % (len(toks), len(FIELDS), ' '.join(FIELDS)))
+
+
 def split_fields(where, line):
     """The fields of one row; name and keyword lose their quotes."""
     toks = TOKEN.findall(line)
-    if len(toks) != len(FIELDS):
-        fail(where, '%d fields, want %d: %s' % (len(toks), len(FIELDS), ' '.join(FIELDS)))
+    check_field_count(where, toks)
     e = dict(zip(FIELDS, toks))
     for field in FIELDS:
         want = field in ('name', 'keyword')
@@ -182,6 +194,7 @@ def parse_entry(where, line, names):
         fail(where, 'excluded feature bits %r are not a 32-bit number' % e['excluded'])
     e['targets'] = target_fields(e, 'target') + target_fields(e, 'target2')
     e['value_text'] = value_text(e, names)
+    e['help'] = help_names(where, e['help'])
     return e
 
 
@@ -216,7 +229,8 @@ def expand_row(where, line):
         marks.append(toks.pop(0))
     if not marks:
         return [(where, line)]
-    if len(toks) != len(FIELDS) or not quoted(toks[0]):
+    check_field_count(where, toks)
+    if not quoted(toks[0]):
         fail(where, 'marks %s stand before no row' % ' '.join(marks))
     name, value = toks[0][1:-1], toks[FIELDS.index('value')]
     negated = '+-' in marks or '+no-' in marks
@@ -375,6 +389,101 @@ def value_text(e, names):
     return str(n)
 
 
+# Help: a row ends with the mnemonics of the help.def rows that show its
+# option (several separated by ","), or with "hidden" where no help shows
+# it; every help.def row with an option text is named by a row.
+HIDDEN = 'hidden'
+
+
+def help_names(where, field):
+    if field == HIDDEN:
+        return []
+    names = field.split(',')
+    if not all(IDENT.fullmatch(n) for n in names) or len(set(names)) != len(names):
+        fail(where, 'help %r is neither hidden nor mnemonics of help.def separated by ","' % field)
+    return names
+
+
+def shown_options(text):
+    """(name, numbered) for each option a help text shows: each word that
+    begins with "-" ("-fpic, -fPIC" and "-EP -P" show two), up to its
+    argument ("<", "[" or "="), with "[no-]" or "[no]" read both ways;
+    numbered where "<n>" or "[n]" follows, the help's way of writing a
+    family of names (-i<n> for -i2, -i4 and -i8)."""
+    out = []
+    for word in text.split():
+        if not word.startswith('-'):
+            continue
+        head = re.match(r'(?:[^<\[=]|\[no-?\])*', word[1:]).group(0)
+        names = ['']
+        for part in re.split(r'(\[no-?\])', head):
+            if part in ('[no-]', '[no]'):
+                names += [n + part[1:-1] for n in names]
+            else:
+                names = [n + part for n in names]
+        numbered = word[1 + len(head):].startswith(('<n>', '[n]'))
+        out.extend((n.rstrip(','), numbered) for n in names)
+    return out
+
+
+def dashed(name):
+    """A name with its underscores read as dashes: help shows one spelling."""
+    return name.replace('_', '-')
+
+
+def shows(help_row, rows, names):
+    """Whether a help row shows the option of a catalogue line (its rows):
+    a shown name is a row's name, its name and keyword ("-pc32"), or its
+    name without the "=", ":" or "," it ends with; a numbered name goes on
+    with digits to a row's name; or the shown word selects a row without
+    keyword that takes the rest as its argument: the row's name begins the
+    word and no longer name of the catalogue does ("-Wcheck" reaches "W")."""
+    shown = [(dashed(t), numbered) for t, numbered in
+             shown_options(help_row['option'] or help_row['text'])]
+    spelt = [(dashed(e['name']), dashed(e['keyword'])) for e in rows]
+    for t, numbered in shown:
+        for n, k in spelt:
+            if t in (n, n + k) or (n[:-1] == t and n[-1:] in ('=', ':', ',')):
+                return True
+            if numbered and not k and n.startswith(t) and n[len(t):].isdigit():
+                return True
+    for t, _ in shown:
+        for n, k in spelt:
+            if not k and t.startswith(n) and not any(len(o) > len(n) and t.startswith(o) for o in names):
+                return True
+    return False
+
+
+def check_help(entries, help_rows):
+    """Each row's help rows exist and show its option; each help row with
+    an option text is named by a row. A bad row is reported at its line of
+    the catalogue, a help row that no row names at its line of help.def."""
+    by_mnemonic = {r['mnemonic']: r for r in help_rows}
+    names = {dashed(e['name']).rstrip('=:,') for e in entries}
+    lines = {}
+    for e in entries:
+        lines.setdefault(e['where'], []).append(e)
+    named = set()
+    for where, rows in lines.items():
+        for m in rows[0]['help']:
+            if m not in by_mnemonic:
+                fail(where, '%s is no row of help.def: write the help of -%s there, or mark the row %s'
+                     % (m, rows[0]['name'], HIDDEN))
+            if not shows(by_mnemonic[m], rows, names):
+                option = by_mnemonic[m]['option']
+                fail(where, '%s %s -%s' % (m, 'shows %s, not' % option if option else 'does not show',
+                                           rows[0]['name']))
+            named.add(m)
+    for r in help_rows:
+        if not r['option'] or r['mnemonic'] in named:
+            continue
+        hidden = [w for w, rows in lines.items() if not rows[0]['help'] and shows(r, rows, names)]
+        if hidden:
+            fail(r['where'], '%s shows %s, whose row %s:%d is marked %s'
+                 % (r['mnemonic'], r['option'], hidden[0][0], hidden[0][1], HIDDEN))
+        fail(r['where'], '%s shows %s, which is no option of the catalogue' % (r['mnemonic'], r['option']))
+
+
 def same_name_order(name, group):
     """Orders the entries that share one name; a conflict is reported at
     the first of them."""
@@ -474,11 +583,13 @@ def c_string(s):
 
 
 def main():
-    if len(sys.argv) < 5:
-        sys.exit('usage: gen_options_def.py CATALOG OPTGLOBS HEADER... OUTDIR')
-    catalog, optglobs, headers, outdir = sys.argv[1], sys.argv[2], sys.argv[3:-1], sys.argv[-1]
+    if len(sys.argv) < 6:
+        sys.exit('usage: gen_options_def.py CATALOG OPTGLOBS HELP_DEF HEADER... OUTDIR')
+    catalog, optglobs, help_def = sys.argv[1:4]
+    headers, outdir = sys.argv[4:-1], sys.argv[-1]
     HEADER_NAMES.extend(os.path.basename(h) for h in headers)
     entries = read_catalog(catalog, read_value_names(headers))
+    check_help(entries, read_help(help_def))
     globs = registry(optglobs, entries)
     rows = []
     group = None

@@ -18,14 +18,39 @@
 #include "driver/options/options.h"
 #include "driver/options/optmatch.h"
 
-const help_rec help[] = {
+constexpr help_rec help[] = {
 #define HELP(no, mnemonic, category, option, excluded, text) \
   {no, #mnemonic, category, option, 0, excluded, text},
 #include "driver/options/help.def"
 #undef HELP
 };
 const int32_t help_max = static_cast<int32_t>(std::size(help));
-static_assert(std::size(help) == 331);
+
+namespace {
+
+// print_help selects the entries of a category by comparing with its one
+// bit, so an entry of two bits would print in no listing.
+constexpr bool one_category_each() {
+  for (const help_rec &e : help)
+    if ((e.category & (e.category - 1)) != 0) return false;
+  return true;
+}
+static_assert(one_category_each(), "every help entry belongs to one category bit, or to none");
+
+// The table reads as the listing prints: each category's entries stand
+// together, so a row given another group's category is caught where it
+// stands instead of printing under a title it does not belong to.
+constexpr bool categories_stand_together() {
+  for (size_t i = 1; i < std::size(help); ++i) {
+    if (help[i].category == help[i - 1].category) continue;
+    for (size_t j = 0; j + 1 < i; ++j)
+      if (help[j].category == help[i].category) return false;
+  }
+  return true;
+}
+static_assert(categories_stand_together(), "the entries of each help category stand together");
+
+}  // namespace
 
 const char *help_driver_dir = nullptr;
 

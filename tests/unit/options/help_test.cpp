@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,28 +18,70 @@
 
 namespace {
 
-TEST(HelpTable, CategoriesHoldTheirEntriesAndEveryLineFits) {
-  const std::map<int32_t, int> counts = {
-      {0x1, 24},    {0x2, 18},    {0x4, 10},     {0x8, 4},       {0x10, 39},    {0x20, 24},
-      {0x40, 19},   {0x80, 18},   {0x100, 9},    {0x200, 17},    {0x400, 25},   {0x800, 14},
-      {0x1000, 15}, {0x2000, 11}, {0x4000, 19},  {0x8000, 17},   {0x10000, 18}, {0x20000, 10},
-      {0x40000, 3}, {0x80000, 4}, {0x800000, 5}, {0x100000, 4},  {0x200000, 1}, {0x400000, 2},
-      {0, 1},
-  };
-  ASSERT_EQ(help_max, 331);
-  std::map<int32_t, int> seen;
+// The groups that -help prints, each with the title it opens with.
+constexpr struct {
+  int32_t category;
+  const char *title;
+} help_groups[] = {
+    {0x1, "Advanced Optimizations"},
+    {0x2, "Code Generation"},
+    {0x4, "Compatibility"},
+    {0x8, "Component Control"},
+    {0x10, "Data"},
+    {0x20, "Compiler Diagnostics"},
+    {0x40, "Floating Point"},
+    {0x80, "Inlining"},
+    {0x100, "Interprocedural Optimization (IPO)"},
+    {0x200, "Language"},
+    {0x400, "Linking/Linker"},
+    {0x800, "Miscellaneous"},
+    {0x1000, "OpenMP*"},
+    {0x2000, "Optimization"},
+    {0x4000, "Output, Debug, PCH"},
+    {0x8000, "Profile Guided Optimization (PGO)"},
+    {0x10000, "Preprocessor"},
+    {0x20000, "Optimization Reports"},
+    {0x80000, "Deprecated Options"},
+    {0x800000, "Parallel Processing"},
+};
+
+TEST(HelpTable, EntriesHaveTheirOwnNumberAndAText) {
   std::set<int32_t> numbers;
   for (int32_t i = 0; i < help_max; ++i) {
     const help_rec &e = help[i];
-    ++seen[e.category];
     EXPECT_TRUE(numbers.insert(e.catalog_msg_no).second) << e.mnemonic;
     EXPECT_EQ(e.features_required, 0u) << e.mnemonic;
     ASSERT_NE(e.text, nullptr);
     EXPECT_NE(e.text[0], '\0') << e.mnemonic;
   }
-  EXPECT_EQ(seen, counts);
   EXPECT_STREQ(help[0].mnemonic, "help_compiler_title_f");
   EXPECT_EQ(help[0].catalog_msg_no, 4);
+}
+
+// A group's first entry is its title: a line of its name underlined, so
+// an entry of another group's category placed before it is caught.
+TEST(HelpTable, EachGroupOpensWithItsTitle) {
+  for (const auto &g : help_groups) {
+    const help_rec *first = nullptr;
+    for (int32_t i = 0; i < help_max && first == nullptr; ++i)
+      if (help[i].category == g.category) first = &help[i];
+    ASSERT_NE(first, nullptr) << g.title;
+    const std::string title(g.title);
+    EXPECT_STREQ(first->option_text, "") << first->mnemonic;
+    EXPECT_EQ(first->text, "\n" + title + "\n" + std::string(title.size(), '-') + "\n") << first->mnemonic;
+  }
+}
+
+// Every entry prints in some listing: in a group, the header or the
+// closing notice, or the help group itself; only the usage of the IPO
+// linker wrapper, which this driver never prints, belongs to none.
+TEST(HelpTable, EveryEntryPrintsInSomeListing) {
+  std::set<int32_t> printed = {0x40000, 0x100000, 0x200000};
+  for (const auto &g : help_groups) printed.insert(g.category);
+  for (int32_t i = 0; i < help_max; ++i) {
+    const help_rec &e = help[i];
+    EXPECT_EQ(printed.count(e.category) == 0, std::string(e.mnemonic).starts_with("help_zutools_")) << e.mnemonic;
+  }
 }
 
 class HelpWords : public HandlerTest {};
