@@ -57,7 +57,7 @@ int main(int argc, char **argv) {
       int hundredths = 100 * std::atoi(argv[++i]);
       for (int t = 0; t < hundredths && pending_signal() == 0; t++) usleep(10000);
     } else if (!std::strcmp(opt, "-compare")) {
-      int32_t kind = std::atoi(argv[i + 1]);
+      const auto kind = static_cast<compare_kind>(std::atoi(argv[i + 1]));
       int32_t r = compare_output(argv[i + 2], argv[i + 3], kind);
       std::printf("result=%d\n", r);
       std::fflush(stdout);

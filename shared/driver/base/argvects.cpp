@@ -115,14 +115,16 @@ void v_add_obj_link(argvect &v, int32_t value) {
   v.links[v.cnt - 1] = value;
 }
 
-void v_add_generated_obj_mark(argvect &v, uint8_t mark) {
+void v_add_generated_obj_mark(argvect &v, object_mark mark) {
   if (v.cnt == 0) fatal(site::object_mark_without_item);
   uint32_t link = static_cast<uint32_t>(v.links[v.cnt - 1]);
-  link = (link & ~0xffu) | mark;
+  link = (link & ~0xffu) | static_cast<uint8_t>(mark);
   v.links[v.cnt - 1] = static_cast<int32_t>(link);
 }
 
-bool v_is_generated_obj(const argvect &v, int32_t i) { return (v.links[i] & 0xff) == 1; }
+bool v_is_generated_obj(const argvect &v, int32_t i) {
+  return (v.links[i] & 0xff) == static_cast<uint8_t>(object_mark::generated);
+}
 
 void v_free(argvect &v) {
   std::free(v.items);

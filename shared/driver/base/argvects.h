@@ -82,10 +82,14 @@ char **v_getv(const argvect &v);
 // Sets the link word of the last item (in sourcev: its object's slot in
 // objlibuv); an empty vector is an internal error.
 void v_add_obj_link(argvect &v, int32_t value);
-// Sets the low byte of the last item's link word (in objlibuv: 1 for an
-// object this run makes, 0 for one the user named); an empty vector is an
-// internal error.
-void v_add_generated_obj_mark(argvect &v, uint8_t mark);
+// Where an object of objlibuv comes from: the low byte of its link word.
+enum class object_mark : uint8_t {
+  named = 0,      // the user named it
+  generated = 1,  // this run makes it, from a source
+};
+// Sets the low byte of the last item's link word to `mark`; an empty vector
+// is an internal error.
+void v_add_generated_obj_mark(argvect &v, object_mark mark);
 // Whether item `i` (an index below cnt) carries the mark of an object this
 // run makes: in objlibuv and in the vectors copied from it.
 bool v_is_generated_obj(const argvect &v, int32_t i);

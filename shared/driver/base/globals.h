@@ -96,8 +96,9 @@ extern int biendian_belvoy_enabled_flag;
 extern const char *ppfe_name;
 extern const char *lumef_name;
 extern const char *lorrick_name;
-// Set by compile_ipo around each IPO run of the compiler proper; read while
-// that run's command and back-end words are built.
+// Set by compile_ipo around each IPO run of the compiler proper. The run's
+// command, words and result handling take its kind from its compile_unit
+// (words/compile_unit.h); nothing reads this mark during the run.
 extern int compiling_ipo_flag;
 // Set by -Qlocation,S, P and l or L: an option placed the start files'
 // directory (kept by the install layout, searched first by the link), the

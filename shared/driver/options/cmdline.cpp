@@ -599,16 +599,16 @@ void add_file(const char *name, int32_t kind) {
     v_add_member(sourcev, name, kind);
     v_add_obj_link(sourcev, objlibuv.cnt);
     v_add_member(objlibuv, "noname", MT_OBJECT);  // the slot its object will fill
-    v_add_generated_obj_mark(objlibuv, 1);
+    v_add_generated_obj_mark(objlibuv, object_mark::generated);
   } else if (kind == MT_OBJECT || kind == MT_LIBRARY) {
     v_add_member(objlibuv, name, kind);
-    v_add_generated_obj_mark(objlibuv, 0);
+    v_add_generated_obj_mark(objlibuv, object_mark::named);
   } else if (kind == MT_DEF_FILE) {
     if (first_def_file_name == nullptr) first_def_file_name = name;
     v_add_member(linkuv, concat("-def:", name), MT_DEF_FILE);
   } else {
     v_add_member(objlibuv, name, target_is_library_file(name) ? MT_LIBRARY : MT_OBJECT);
-    v_add_generated_obj_mark(objlibuv, 0);
+    v_add_generated_obj_mark(objlibuv, object_mark::named);
   }
 }
 

@@ -36,7 +36,7 @@ struct source_job {
   int32_t kind;
   const char *obj;       // its object slot in objlibuv
   const char *asm_file;  // what the assembler step reads, or null
-  int32_t asm_source;    // 1: the user's assembly source
+  bool asm_source;       // asm_file is the user's assembly source
   int32_t slot;          // -1 in the foreground
   bool started_in_slot;  // the compiler proper runs in the slot
 };
@@ -152,7 +152,7 @@ int32_t front_end_route(const source_job &job) { return do_ffe(job.name, job.kin
 // An assembly source: straight to the assembler, in the foreground.
 int32_t assembly_source_route(source_job &job) {
   job.asm_file = job.name;
-  job.asm_source = 1;
+  job.asm_source = true;
   int32_t status = assemble(job);
   if (status != 0) return status;
   forget_output(job.obj);  // whole, whatever the comparison finds
@@ -174,7 +174,7 @@ int32_t compile_route(source_job &job) {
   }
   status = assemble(job);
   if (status != 0) return status;
-  forget_partial_outputs(job.name, nullptr, job.obj);  // whole, whatever the comparison finds
+  forget_partial_outputs(compile_of(job.name, job.kind, job.obj, nullptr), nullptr);  // whole, whatever the comparison finds
   place_kept_copy(job.obj);
   return self_check_compare(job.obj);
 }
@@ -187,20 +187,23 @@ int32_t route_by_phase(source_job &job, bool gnu_preprocessed) {
   return is_assembly_kind(job.kind) ? assembly_source_route(job) : compile_route(job);
 }
 
-int32_t finish_slot_job(int32_t status, const char *source, const char *asm_name,
-                        const char *backup, const char *obj) {
+// The compile a slot ran, from the names the slot keeps (its kind is no
+// longer known, and nothing that completes a run reads it).
+int32_t finish_slot_job(int32_t slot, int32_t status) {
+  const char *asm_name = wait_stack_asmnam(slot);
+  const compile_unit unit = compile_of(wait_stack_srcnam(slot), MT_UNKNOWN, wait_stack_objnam(slot), &asm_name);
   if (status != 0) {
     error(msg::post_processing_problem);
-    do_bren_finish(source, &asm_name, obj, backup, status);
+    do_bren_finish(unit, wait_stack_asmalt(slot), status);
     return status;
   }
-  do_bren_finish(source, &asm_name, obj, backup, 0);
+  do_bren_finish(unit, wait_stack_asmalt(slot), 0);
   if (asm_name != nullptr && file_exists(asm_name) && phase::assembles(OPT_phaselim_val)) {
-    status = do_asm(asm_name, obj, 0);
+    status = do_asm(asm_name, unit.object, false);
   }
   if (status == 0) {
-    forget_partial_outputs(source, nullptr, obj);
-    place_kept_copy(obj);
+    forget_partial_outputs(unit, nullptr);
+    place_kept_copy(unit.object);
   }
   return status;
 }
@@ -210,9 +213,7 @@ int32_t finish_slot_job(int32_t status, const char *source, const char *asm_name
 int32_t release_slot(const source_job &job, int32_t status) {
   if (job.slot == -1) return status;
   if (job.started_in_slot && echo_level::runs(drv_trace_level)) return status;
-  if (job.started_in_slot)
-    status = finish_slot_job(0, wait_stack_srcnam(job.slot), wait_stack_asmnam(job.slot),
-                             wait_stack_asmalt(job.slot), wait_stack_objnam(job.slot));
+  if (job.started_in_slot) status = finish_slot_job(job.slot, 0);
   wait_stack_free_slot(job.slot);
   return status;
 }
@@ -245,7 +246,7 @@ int32_t source_steps(source_job &job) {
 
 int32_t compile_source(int32_t index, int32_t slot) {
   source_job job{sourcev.items[index], sourcev.types[index], objlibuv.items[sourcev.links[index]],
-                 nullptr, 0, slot, false};
+                 nullptr, false, slot, false};
   // The object is the user's until the run is over: a step cut short by a
   // signal must not leave half of it. The route that makes it whole, or
   // the slot job's completion, forgets it.
@@ -290,25 +291,22 @@ compile_start do_ffe_fbe(const char *source, int32_t kind, const char **asm_stor
   } else {
     v_add_member(tail, source, kind);
   }
-  const compile_unit unit{.source = source, .kind = kind, .object = obj, .asm_store = asm_store,
-                          .use_asm = OPT_use_asm_flag != 0, .merge_profiles = merge_profiles_once};
+  compile_unit unit = compile_of(source, kind, obj, asm_store);
+  unit.merge_profiles = merge_profiles_once;
   int32_t status = do_bren(tail, unit, slot);
   if (slot != -1) wait_stack_finish_set(slot, post_process);
   v_free(tail);
   return {status, slot != -1};
 }
 
-int32_t post_process(int32_t slot) {
-  return finish_slot_job(wait_stack_status(slot), wait_stack_srcnam(slot), wait_stack_asmnam(slot),
-                         wait_stack_asmalt(slot), wait_stack_objnam(slot));
-}
+int32_t post_process(int32_t slot) { return finish_slot_job(slot, wait_stack_status(slot)); }
 
 int32_t self_check_compare(const char *obj) {
   if (!OPT_self_check_flag) return 0;
-  int32_t status = compare_output(self_check_stderr_file, self_check_stderr_check_file, 1);
-  status |= compare_output(self_check_stdout_file, self_check_stdout_check_file, 1);
-  status |= compare_output(self_check_asm_file, self_check_asm_check_file, 1);
-  status |= compare_output(obj, self_check_obj_check_file, 2);
+  int32_t status = compare_output(self_check_stderr_file, self_check_stderr_check_file, compare_kind::text);
+  status |= compare_output(self_check_stdout_file, self_check_stdout_check_file, compare_kind::text);
+  status |= compare_output(self_check_asm_file, self_check_asm_check_file, compare_kind::text);
+  status |= compare_output(obj, self_check_obj_check_file, compare_kind::bytes);
   return status;
 }
 

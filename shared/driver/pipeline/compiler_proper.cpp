@@ -13,7 +13,6 @@
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/pipeline/driver.h"
-#include "driver/reconcile/output_names.h"
 #include "driver/reconcile/reconcile_state.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/kept_files.h"
@@ -37,8 +36,8 @@ namespace {
 // goes on with the next one.
 bool is_rejection(int32_t status) { return status == 1 || status == 3; }
 
-void add_sv_words(argvect &v) {
-  if (!compiling_ipo_flag && OPT_sv_launch_flag) {
+void add_sv_words(argvect &v, const compile_unit &unit) {
+  if (unit.ipo == ipo_run::none && OPT_sv_launch_flag) {
     v_add_option(v, "-sv");  // the Fortran language target
     return;
   }
@@ -80,7 +79,7 @@ void add_language_words(argvect &v) {
 void build_full_command(argvect &v, const argvect &tail, const compile_unit &unit, const char *tool) {
   v_add_member(v, tool, MT_UNKNOWN);
   if (unit.ipo == ipo_run::none) add_all_qvf_fe_options(v, unit);
-  add_sv_words(v);
+  add_sv_words(v, unit);
   add_language_words(v);
   add_be_options(v, unit);
   add_cmdline_objs_for_sv(v, tail);
@@ -96,16 +95,16 @@ void remove_stale_backup() {
 
 // Each partial output of a rejected compile goes, if the compile made or
 // changed it; whatever else the name stands for stays.
-void remove_partial_outputs(const char *source, const char **asm_store, const char *obj) {
-  const partial_outputs out = partial_outputs_of(source, *asm_store, obj);
+void remove_partial_outputs(const compile_unit &unit) {
+  const partial_outputs out = partial_outputs_of(unit, *unit.asm_store);
   for (int32_t i = 0; i < out.count; i++) remove_unfinished_output(out.names[i]);
 }
 
-void abort_handling(const char *source, const char **asm_store, const char *obj, int32_t status,
-                    bool say_aborted) {
-  remove_partial_outputs(source, asm_store, obj);
-  if (say_aborted && !compiling_ipo_flag)
-    message(msg::compilation_aborted_for_source1_code2, source, status);
+// The IPO compilation reports its failed runs itself.
+void abort_handling(const compile_unit &unit, int32_t status, bool say_aborted) {
+  remove_partial_outputs(unit);
+  if (say_aborted && unit.ipo == ipo_run::none)
+    message(msg::compilation_aborted_for_source1_code2, unit.source, status);
 }
 
 void record_slot(int32_t slot, const char *source, const char *const *asm_store, const char *obj) {
@@ -117,38 +116,36 @@ void record_slot(int32_t slot, const char *source, const char *const *asm_store,
 
 }  // namespace
 
-partial_outputs partial_outputs_of(const char *source, const char *asm_name, const char *obj) {
+partial_outputs partial_outputs_of(const compile_unit &unit, const char *asm_name) {
   partial_outputs out{};
-  if (OPT_phaselim_val < phase::back_end) return out;
-  const char *name = obj;
-  if (OPT_phaselim_val == phase::assembly) {
-    name = asm_name != nullptr ? asm_name : user_assembly_name(source);
+  if (unit.phase_limit < phase::back_end) return out;
+  const char *name = unit.object;
+  if (unit.phase_limit == phase::assembly) {
+    name = asm_name != nullptr ? asm_name : user_assembly_name(unit);
   } else if (name == nullptr) {
     if (asm_name == nullptr) fatal(site::partial_output_unnamed);
     name = asm_name;
   }
   if (is_unnamed_object(name)) return out;
   out.names[out.count++] = name;
-  if (!compiling_ipo_flag && OPT_optim_ipo_level_val != 0) out.names[out.count++] = make_name(name, ".il", 1, 1);
+  if (unit.ipo == ipo_run::none && OPT_optim_ipo_level_val != 0) out.names[out.count++] = make_name(name, ".il", 1, 1);
   return out;
 }
 
-void note_partial_outputs(const char *source, const char *asm_name, const char *obj) {
-  const partial_outputs out = partial_outputs_of(source, asm_name, obj);
+void note_partial_outputs(const compile_unit &unit, const char *asm_name) {
+  const partial_outputs out = partial_outputs_of(unit, asm_name);
   for (int32_t i = 0; i < out.count; i++) note_output(out.names[i]);
 }
 
-void forget_partial_outputs(const char *source, const char *asm_name, const char *obj) {
-  const partial_outputs out = partial_outputs_of(source, asm_name, obj);
+void forget_partial_outputs(const compile_unit &unit, const char *asm_name) {
+  const partial_outputs out = partial_outputs_of(unit, asm_name);
   for (int32_t i = 0; i < out.count; i++) forget_output(out.names[i]);
 }
 
 int32_t do_ffe(const char *source, int32_t kind) {
   argvect cmd{};
   v_add_member(cmd, be_name, MT_UNKNOWN);
-  const compile_unit unit{.source = source, .kind = kind, .object = nullptr, .asm_store = nullptr,
-                          .use_asm = OPT_use_asm_flag != 0};
-  add_all_qvf_fe_options(cmd, unit);
+  add_all_qvf_fe_options(cmd, compile_of(source, kind, nullptr, nullptr));
   v_add_option(cmd, "-mGLOB_source_language=GLOB_SOURCE_LANGUAGE_F90");
   v_add_option(cmd, concat("-mP1OPT_version=", version_check_string()));
   add_be_diag_options(cmd);
@@ -167,20 +164,17 @@ bool switch_to_backup_assembly(const char **asm_store, const char *backup) {
 }
 
 int32_t do_bren_extra(const argvect &tail, compile_unit &unit, const char *tool, int32_t slot) {
-  const char *source = unit.source;
-  const char **asm_store = unit.asm_store;
-  const char *obj = unit.object;
   argvect cmd{};
   build_full_command(cmd, tail, unit, tool);
   remove_stale_backup();
-  note_partial_outputs(source, *asm_store, obj);
+  note_partial_outputs(unit, *unit.asm_store);
   int32_t status = callsys_nowait(tool, cmd.items, drv_stdout, drv_stderr, ARGS_IN_FILE, slot);
   if (slot != -1) {
-    record_slot(slot, source, asm_store, obj);
+    record_slot(slot, unit.source, unit.asm_store, unit.object);
   } else if (status == 0) {
-    if (switch_to_backup_assembly(asm_store, be_asm_backup_file_name)) unit.use_asm = true;
+    if (switch_to_backup_assembly(unit.asm_store, be_asm_backup_file_name)) unit.use_asm = true;
   } else if (is_rejection(status)) {
-    abort_handling(source, asm_store, obj, status, true);
+    abort_handling(unit, status, true);
   } else {
     error(msg::fatal_error_terminated_code, be_name, status);
     driver_exit(status);
@@ -210,7 +204,7 @@ void self_check_rerun(const argvect &tail, const compile_unit &unit, int32_t slo
   v_free(cmd);
   drv_stderr = saved_err;
   drv_stdout = saved_out;
-  if (status == 0 && check_asm != nullptr && OPT_phaselim_val > phase::assembly)
+  if (status == 0 && check_asm != nullptr && unit.phase_limit > phase::assembly)
     do_asm(check_asm, check_obj, is_assembly_kind(unit.kind));
   self_check_obj_check_file = drv_strdup(check_obj);
   rmv_add(self_check_obj_check_file, MT_FILE);
@@ -223,16 +217,15 @@ int32_t do_bren(const argvect &tail, const compile_unit &unit, int32_t slot) {
   return status;
 }
 
-int32_t do_bren_finish(const char *source, const char **asm_store, const char *obj,
-                       const char *backup, int32_t status) {
+int32_t do_bren_finish(const compile_unit &unit, const char *backup, int32_t status) {
   if (status == 0)
-    switch_to_backup_assembly(asm_store, backup);
+    switch_to_backup_assembly(unit.asm_store, backup);
   else
-    abort_handling(source, asm_store, obj, status, false);
+    abort_handling(unit, status, false);
   return status;
 }
 
-int32_t do_asm(const char *asm_file, const char *obj_file, int32_t user_asm_source) {
+int32_t do_asm(const char *asm_file, const char *obj_file, bool user_asm_source) {
   if (asm_pfn == nullptr) fatal(site::asm_hook_unset);
   place_kept_copy(asm_file);  // the steps that wrote it have succeeded
   return asm_pfn(asm_file, obj_file, user_asm_source);

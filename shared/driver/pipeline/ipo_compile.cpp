@@ -33,7 +33,7 @@ const char *be_ipo_obj_name = nullptr;
 const char *be_ipo_src_name = nullptr;
 const char *be_ipo_asm_name = nullptr;
 const char *mo_unique_name = "";
-int32_t ipo_mo_phase_val = 0;
+ipo_run ipo_mo_phase_val = ipo_run::none;
 const char *ipo_newlink_name = nullptr;
 const char *ipo_short_data_info = nullptr;
 argvect wl_objectsv{};
@@ -55,6 +55,15 @@ struct ipo_stems {
 };
 ipo_stems stems;
 
+// The objects the bisection compiles, as the step settles them for its runs.
+object_range bisection{-1, -1};
+
+// The current run's optimisation report file, when the run names its own.
+const char *run_report_name = nullptr;
+
+// What each job-table slot runs, for its completion.
+compile_unit slot_units[WAIT_STACK_SLOTS];
+
 // The extension starts at the last "." of the base name, unless that "."
 // begins the base name.
 split_name split(const std::string &name) {
@@ -69,7 +78,7 @@ const char *pooled(const std::string &text) { return drv_strdup(text.c_str()); }
 
 bool in_ipo_phase(int32_t p) { return OPT_optim_ipo_phase_val == p; }
 
-bool bisection_limits_set() { return OPT_trovek_from_obj_val != -1 || OPT_trovek_to_obj_val != -1; }
+bool bisection_limits_set() { return bisection.from != -1 || bisection.to != -1; }
 
 bool exe_output_given() { return OPT_exe_output_val != output_kind::none && OPT_exe_output_name != nullptr; }
 
@@ -81,18 +90,25 @@ split_name output_stem(const char *name, int32_t kind, const char *ext) {
   return split(name);
 }
 
+// "-ipo-S" without an assembly name writes after the "-o" name, else
+// "ipo_out".
 void name_assembly_output() {
-  if (in_ipo_phase(ipo_phase::assembly) && OPT_asm_output_val == output_kind::none) {
-    OPT_asm_output_name = exe_output_given() ? OPT_exe_output_name : concat("ipo_out", asm_ext);
-    OPT_asm_output_val = exe_output_given() ? OPT_exe_output_val : output_kind::file;
+  const char *name = OPT_asm_output_name;
+  int32_t kind = OPT_asm_output_val;
+  if (in_ipo_phase(ipo_phase::assembly) && kind == output_kind::none) {
+    name = exe_output_given() ? OPT_exe_output_name : concat("ipo_out", asm_ext);
+    kind = exe_output_given() ? OPT_exe_output_val : output_kind::file;
   }
-  stems.assembly = output_stem(OPT_asm_output_name, OPT_asm_output_val, asm_ext);
+  stems.assembly = output_stem(name, kind, asm_ext);
 }
 
+// A number of objects to compile sets both ends of the range; any range
+// puts the objects outside it under "ipo_on".
 void settle_bisection() {
+  bisection = {OPT_trovek_from_obj_val, OPT_trovek_to_obj_val};
   if (OPT_trovek_num_obj_val >= -1) {
-    OPT_trovek_to_obj_val = OPT_trovek_num_obj_val == -1 ? INT_MAX : OPT_trovek_num_obj_val;
-    OPT_trovek_from_obj_val = OPT_trovek_comp_obj_flag3 == 1 ? OPT_trovek_to_obj_val : 0;
+    bisection.to = OPT_trovek_num_obj_val == -1 ? INT_MAX : OPT_trovek_num_obj_val;
+    bisection.from = OPT_trovek_comp_obj_flag3 == 1 ? bisection.to : 0;
   }
   if (OPT_trovek_num_obj_val >= -1 || bisection_limits_set()) {
     OPT_obj_output_name = concat("ipo_on", obj_ext);
@@ -128,14 +144,13 @@ void name_program_stem() {
   mo_unique_name = pooled(base.substr(0, base.find('.')));
 }
 
-void set_run_names(const std::string &object, const char *assembly) {
+// The names of the next run: its object, its nominal source, and its
+// assembly and report files when it names its own.
+void set_run_names(const std::string &object, const char *assembly, const char *report) {
   be_ipo_obj_name = pooled(object);
   be_ipo_src_name = make_name(be_ipo_obj_name, ".f", 1, 1);
   be_ipo_asm_name = assembly;
-  if (assembly != nullptr) {
-    OPT_asm_output_name = assembly;
-    OPT_asm_output_val = output_kind::file;
-  }
+  run_report_name = report;
 }
 
 void name_ipo_outputs() {
@@ -145,7 +160,7 @@ void name_ipo_outputs() {
   name_object_output();
   name_program_stem();
   const split_name &a = stems.assembly;
-  set_run_names(stems.object.stem + stems.object.ext, a.set ? pooled(a.stem + a.ext) : nullptr);
+  set_run_names(stems.object.stem + stems.object.ext, a.set ? pooled(a.stem + a.ext) : nullptr, nullptr);
 }
 
 // A control file is named once per run, in the private directory, and
@@ -223,7 +238,7 @@ bool removes_ipo_object() {
 int32_t assemble_ipo_output(const char **asm_name, const char *obj) {
   if (*asm_name == nullptr || in_ipo_phase(ipo_phase::assembly)) return 0;
   if (!file_exists(*asm_name)) return 0;
-  int32_t status = do_asm(*asm_name, obj, 0);
+  int32_t status = do_asm(*asm_name, obj, false);
   *asm_name = nullptr;
   OPT_use_asm_flag = 0;
   return status;
@@ -375,7 +390,7 @@ const char *numbered(const split_name &s, const char *stem, int32_t n) {
 
 bool group_compiled(int32_t n) {
   if (OPT_trovek_comp_obj_flag3 == 0) return false;
-  if (OPT_trovek_comp_obj_flag3 == 1) return n == OPT_trovek_to_obj_val;
+  if (OPT_trovek_comp_obj_flag3 == 1) return n == bisection.to;
   return true;
 }
 
@@ -389,7 +404,7 @@ int32_t group_words(argvect &words, const group_loop &loop, const std::string &f
   }
   v_add_option(words, concat("-mIPOPT_this_file_name=", pooled(files)));
   add_number_word(words, "-mIPOPT_max_short_data_section=", loop.short_data);
-  if (OPT_trovek_to_obj_val >= 0) add_number_word(words, "-mGLOB_file_number=", n);
+  if (bisection.to >= 0) add_number_word(words, "-mGLOB_file_number=", n);
   if (*mo_unique_name != '\0') v_add_option(words, concat("-mIPOPT_mo_unique_name=", mo_unique_name));
   return 0;
 }
@@ -413,12 +428,12 @@ std::string joined(const std::vector<std::string> &lines) {
 
 int32_t run_group(group_loop &loop, const std::vector<std::string> &lines, int32_t slot) {
   const int32_t n = ipo_mo_file_number;
-  const bool outside = bisection_limits_set() && (n < OPT_trovek_from_obj_val || n > OPT_trovek_to_obj_val);
+  const bool outside = bisection_limits_set() && (n < bisection.from || n > bisection.to);
   const split_name &obj = stems.object;
   const char *object = numbered(obj, outside ? "ipo_off" : obj.stem.c_str(), n);
   const char *assembly = stems.assembly.set ? numbered(stems.assembly, stems.assembly.stem.c_str(), n) : nullptr;
-  if (stems.report.set) OPT_opt_report_file_name = numbered(stems.report, stems.report.stem.c_str(), n);
-  set_run_names(object, assembly);
+  const char *report = stems.report.set ? numbered(stems.report, stems.report.stem.c_str(), n) : nullptr;
+  set_run_names(object, assembly, report);
   argvect words{};
   if (group_words(words, loop, joined(lines), n) != 0) return 1;
   int32_t status = 0;
@@ -455,7 +470,7 @@ const char *partition_object(int32_t k) {
 int32_t run_partition(const std::vector<std::string> &lines, int32_t slot) {
   argvect files{};
   for (const std::string &line : lines) v_add_member(files, pooled(line), MT_OBJECT);
-  set_run_names(partition_object(sv_part_number), nullptr);
+  set_run_names(partition_object(sv_part_number), nullptr, nullptr);
   int32_t status = compile_ipo(files, slot);
   if (status == 0 && slot != -1) status = finish_unstarted(slot);
   if (OPT_sv_res_file_type_val != 0) OPT_sv_res_file_type_val = diag_file_type::append;
@@ -508,7 +523,7 @@ int32_t whole_program_run() {
     return -1;
   }
   name_control_files();
-  ipo_mo_phase_val = 1;
+  ipo_mo_phase_val = ipo_run::whole_program;
   if (*mo_unique_name != '\0') v_add_option(words, concat("-mIPOPT_mo_unique_name=", mo_unique_name));
   v_add_option(words, concat("-mIPOPT_object_files=", OPT_optim_ipo_list_name));
   v_add_option(words, concat("-mIPOPT_cmdline_link_new=", ipo_newlink_name));
@@ -530,12 +545,28 @@ int32_t run_group_lists(argvect &first, argvect &second, argvect &objects, group
 
 // The link list keeps copies of the lists' items; the lists go with the step.
 int32_t group_step() {
-  ipo_mo_phase_val = 2;
+  ipo_mo_phase_val = ipo_run::group;
   argvect first{}, second{}, objects{};
   group_loop loop;
   const int32_t status = run_group_lists(first, second, objects, loop);
   for (argvect *v : {&first, &second, &objects, &loop.group_objects}) v_free(*v);
   return status;
+}
+
+// The compile of the current run: its names, where it stops, and which run
+// of the step it is (every run before the group step is the whole-program
+// one, the verifier's partitions included).
+compile_unit ipo_unit() {
+  compile_unit unit = compile_of(be_ipo_src_name, MT_FILE, be_ipo_obj_name, &be_ipo_asm_name);
+  if (be_ipo_asm_name != nullptr) unit.assembly_output = {be_ipo_asm_name, output_kind::file};
+  if (run_report_name != nullptr) unit.report_file = run_report_name;
+  unit.bisection = bisection;
+  unit.ipo = ipo_mo_phase_val == ipo_run::group ? ipo_run::group : ipo_run::whole_program;
+  unit.ipo_group = ipo_mo_file_number;
+  if (unit.ipo == ipo_run::whole_program)
+    unit.ipo_files = {ipo_source_file_list, ipo_short_data_info, ipo_link_script_file};
+  unit.merge_profiles = merge_profiles_once;
+  return unit;
 }
 
 }  // namespace
@@ -569,24 +600,19 @@ int32_t read_ipo_list_name(const char *path, argvect &first, argvect &second, bo
 
 int32_t compile_ipo(argvect &words, int32_t slot) {
   compiling_ipo_flag = 1;
+  // From the first run on the whole run stops at the assembly files: the
+  // link step and the clean-up read the phase limit too.
   if (in_ipo_phase(ipo_phase::assembly)) OPT_phaselim_val = phase::assembly;
   if (removes_ipo_object()) rmv_add(be_ipo_obj_name, MT_OBJECT);
-  const compile_unit unit{.source = be_ipo_src_name,
-                          .kind = MT_FILE,
-                          .object = be_ipo_obj_name,
-                          .asm_store = &be_ipo_asm_name,
-                          .use_asm = OPT_use_asm_flag != 0,
-                          .ipo = ipo_mo_phase_val == 2 ? ipo_run::group : ipo_run::whole_program,
-                          .ipo_group = ipo_mo_file_number,
-                          .ipo_short_data_info = ipo_short_data_info,
-                          .merge_profiles = merge_profiles_once};
+  const compile_unit unit = ipo_unit();
   int32_t status = do_bren(words, unit, slot);
   if (slot != -1) {
+    slot_units[slot] = unit;
     wait_stack_finish_set(slot, post_process_ipo_mo);
   } else {
     if (status == 0) status = assemble_ipo_output(&be_ipo_asm_name, be_ipo_obj_name);
     if (status == 0) status = self_check_compare(be_ipo_obj_name);
-    if (status == 0) forget_partial_outputs(be_ipo_src_name, be_ipo_asm_name, be_ipo_obj_name);
+    if (status == 0) forget_partial_outputs(unit, be_ipo_asm_name);
   }
   v_free(words);
   compiling_ipo_flag = 0;
@@ -596,18 +622,17 @@ int32_t compile_ipo(argvect &words, int32_t slot) {
 
 int32_t post_process_ipo_mo(int32_t slot) {
   const int32_t status = wait_stack_status(slot);
-  const char *source = wait_stack_srcnam(slot);
   const char *assembly = wait_stack_asmnam(slot);
-  const char *object = wait_stack_objnam(slot);
+  compile_unit unit = slot_units[slot];
+  unit.asm_store = &assembly;
   be_asm_backup_file_name = wait_stack_asmalt(slot);
   if (status != 0) {
     error(msg::error_during_IPO_compilation, status);
     return status;
   }
-  if (const int32_t finished = do_bren_finish(source, &assembly, object, be_asm_backup_file_name, 0); finished != 0)
-    return finished;
-  const int32_t assembled = assemble_ipo_output(&assembly, object);
-  if (assembled == 0) forget_partial_outputs(source, assembly, object);
+  if (const int32_t finished = do_bren_finish(unit, be_asm_backup_file_name, 0); finished != 0) return finished;
+  const int32_t assembled = assemble_ipo_output(&assembly, unit.object);
+  if (assembled == 0) forget_partial_outputs(unit, assembly);
   return assembled;
 }
 

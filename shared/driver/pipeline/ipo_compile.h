@@ -9,10 +9,12 @@
 #include <cstdint>
 
 #include "driver/base/argvects.h"
+#include "driver/words/compile_unit.h"
 
 // The current IPO run's object, its nominal source (the object's name with
 // ".f"), and its assembly file (null unless assembly output is asked for).
-// Set by do_ipo_compile before each run; read by compile_ipo.
+// Set by do_ipo_compile before each run; compile_ipo hands them to the run
+// in its compile_unit, and be_ipo_asm_name is the run's assembly store.
 extern const char *be_ipo_obj_name;
 extern const char *be_ipo_src_name;
 extern const char *be_ipo_asm_name;
@@ -21,9 +23,10 @@ extern const char *be_ipo_asm_name;
 // cut at its first "."); empty for none.
 extern const char *mo_unique_name;
 
-// 1 during the whole-program run, 2 during the group runs, else 0. Handed
-// to the back-end words in each run's compile_unit.
-extern int32_t ipo_mo_phase_val;
+// The step's phase: the whole-program run (and the verifier's partitions
+// after it), then the group runs; none before the step. Handed to the
+// back-end words in each run's compile_unit.
+extern ipo_run ipo_mo_phase_val;
 
 // The control files of this run: the new link list and the short-data
 // info. The object list is OPT_optim_ipo_list_name; the source list and the
@@ -54,8 +57,10 @@ int32_t do_ipo_compile();
 int32_t read_ipo_list_name(const char *path, argvect &first, argvect &second, bool split);
 
 // One IPO run of the compiler proper over `words` (freed here) for
-// be_ipo_obj_name, waited for (slot -1) or started in `slot`. Its status;
-// a failed waited-for run is error `error_during_IPO_compilation`.
+// be_ipo_obj_name, waited for (slot -1) or started in `slot`; its
+// compile_unit carries the run's names, its kind and where it stops. Under
+// "-ipo-S" the phase limit becomes assembly for the rest of the run. Its
+// status; a failed waited-for run is error `error_during_IPO_compilation`.
 // compiling_ipo_flag is 1 during the call and 0 again when it returns.
 int32_t compile_ipo(argvect &words, int32_t slot);
 

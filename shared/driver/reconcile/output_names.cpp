@@ -181,8 +181,11 @@ const char *preprocess_only_output(const char *source, int32_t kind) {
 }
 
 const char *user_assembly_name(const char *source) {
-  if (OPT_asm_output_name != nullptr)
-    return make_output_name(OPT_asm_output_name, source, asm_ext, OPT_asm_output_val);
+  return user_assembly_name(OPT_asm_output_name, OPT_asm_output_val, source);
+}
+
+const char *user_assembly_name(const char *name, int32_t kind, const char *source) {
+  if (name != nullptr) return make_output_name(name, source, asm_ext, kind);
   return assembly_in_current_dir(source);
 }
 

@@ -63,6 +63,9 @@ const char *preprocess_only_output(const char *source, int32_t kind);
 // The assembly file the user asked for when compiling `source`: named by the
 // assembly output option, else after the source in the current directory.
 const char *user_assembly_name(const char *source);
+// The same for an assembly output `name` of output_kind `kind` (null for
+// none), as a run that names its own assembly file has it.
+const char *user_assembly_name(const char *name, int32_t kind, const char *source);
 
 // The assembly file of `source` in the current directory: its base name
 // with the assembly suffix (what "-save-temps" keeps when the driver

@@ -249,7 +249,7 @@ char *quote_string_arg_if_necessary(const char *text) {
   return std::strchr(text, ' ') != nullptr ? quoted(text) : drv_strdup(text);
 }
 
-int32_t compare_output(const char *a, const char *b, int32_t kind) {
+int32_t compare_output(const char *a, const char *b, compare_kind kind) {
   if (a == nullptr || b == nullptr) return 0;
   if (!file_exists(a) || !file_exists(b)) {
     warn(msg::self_check_compare_file_missing, a, b);
@@ -257,10 +257,10 @@ int32_t compare_output(const char *a, const char *b, int32_t kind) {
   }
   argvect cmd;
   v_init(cmd);
-  if (kind == 1) {
+  if (kind == compare_kind::text) {
     v_add_member(cmd, "diff", MT_UNKNOWN);
     v_add_member(cmd, "-c", MT_OPTION);
-  } else if (kind == 2) {
+  } else if (kind == compare_kind::bytes) {
     v_add_member(cmd, "cmp", MT_UNKNOWN);
   } else {
     error(msg::unknown_compare_type);

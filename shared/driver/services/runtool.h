@@ -36,6 +36,12 @@ int32_t callsys_nowait(const char *command, char *const *argv, const char *out,
 // A new copy of `text`, in double quotes when it holds a blank.
 char *quote_string_arg_if_necessary(const char *text);
 
-// The self-check comparison: kind 1 "diff -c", kind 2 "cmp". Nonzero when
-// the files differ (both are then kept) or one is missing.
-int32_t compare_output(const char *a, const char *b, int32_t kind);
+// How the self-check comparison compares two files; another value is
+// error unknown_compare_type, which ends the run.
+enum class compare_kind : int32_t {
+  text = 1,   // "diff -c", which shows the differing lines
+  bytes = 2,  // "cmp"
+};
+// The self-check comparison of `a` and `b`. Nonzero when the files differ
+// (both are then kept) or one is missing.
+int32_t compare_output(const char *a, const char *b, compare_kind kind);

@@ -24,7 +24,7 @@
 #include "driver/target/install_layout.h"
 #include "driver/target/win32_asm.h"
 
-int32_t do_unix_asm(const char *asm_file, const char *obj_file, int32_t) {
+int32_t do_unix_asm(const char *asm_file, const char *obj_file, bool) {
   argvect cmd{};
   v_add_member(cmd, OPT_asm_name, MT_UNKNOWN);
   add_nonspace_options(cmd, asm_def_opts);

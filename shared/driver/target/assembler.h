@@ -10,7 +10,7 @@
 // `obj_file` (the source comes from standard input when the pipeline says
 // so); `user_asm_source` is not read. Returns the assembler's exit status
 // (0 for success); a failing assembler is reported by callsys.
-int32_t do_unix_asm(const char *asm_file, const char *obj_file, int32_t user_asm_source);
+int32_t do_unix_asm(const char *asm_file, const char *obj_file, bool user_asm_source);
 
 // 1 when the installed assembler ("-version") is a GNU assembler older than
 // 2.12.90, else 0; every problem running or reading it gives 0, and an

@@ -8,10 +8,10 @@
 
 #include "driver/options/target_values.h"
 
-// The assembler hook: assembles one file and returns the exit status, 0 for
-// success. Its functions are do_unix_asm (assembler) and do_win32_asm
-// (win32_asm).
-using asm_hook = int32_t (*)(const char *asm_file, const char *obj_file, int32_t user_asm_source);
+// The assembler hook: assembles one file, the user's own assembly source
+// when `user_asm_source` is set, and returns the exit status, 0 for success.
+// Its functions are do_unix_asm (assembler) and do_win32_asm (win32_asm).
+using asm_hook = int32_t (*)(const char *asm_file, const char *obj_file, bool user_asm_source);
 extern asm_hook asm_pfn;
 
 // The link room's share of the set-up (link/link_target: the link hook and

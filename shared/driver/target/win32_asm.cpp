@@ -27,7 +27,7 @@ int32_t run_win32_tool(const char *tool, argvect &cmd, int32_t mode) {
   return status;
 }
 
-int32_t do_win32_asm(const char *asm_file, const char *obj_file, int32_t) {
+int32_t do_win32_asm(const char *asm_file, const char *obj_file, bool) {
   argvect cmd{};
   v_add_member(cmd, OPT_asm_name, MT_UNKNOWN);
   add_nonspace_args(cmd, asm_def_opts, MT_OPTION);

@@ -10,7 +10,7 @@
 // The assembler hook asm_pfn of the Windows target: the Microsoft-style
 // assembler, writing `obj_file`; `user_asm_source` is not read. Returns the
 // assembler's exit status.
-int32_t do_win32_asm(const char *asm_file, const char *obj_file, int32_t user_asm_source);
+int32_t do_win32_asm(const char *asm_file, const char *obj_file, bool user_asm_source);
 
 // Whether `tool` names a directory: a tool of this target runs only from
 // the directory it was given, never looked up on PATH.

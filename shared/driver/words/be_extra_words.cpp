@@ -96,9 +96,9 @@ void add_ipo_run_words(argvect &words, const compile_unit &unit) {
   add_number_word(words, "-mIPOPT_ipo_mo_nfiles=", ipo_object_count(unit));
   if (OPT_optim_ipo_mo_val != 0) v_add_option(words, "-mIPOPT_ipo_mo_max_size=0");
   if (unit.ipo == ipo_run::whole_program) {
-    add_text_word(words, "-mIPOPT_source_files_list=", ipo_source_file_list);
-    add_text_word(words, "-mIPOPT_short_data_info=", unit.ipo_short_data_info);
-    add_text_word(words, "-mIPOPT_link_script_file=", ipo_link_script_file);
+    add_text_word(words, "-mIPOPT_source_files_list=", unit.ipo_files.source_list);
+    add_text_word(words, "-mIPOPT_short_data_info=", unit.ipo_files.short_data_info);
+    add_text_word(words, "-mIPOPT_link_script_file=", unit.ipo_files.link_script);
     v_add_option(words, "-mIPOPT_global_data");
   }
   add_text_word(words, "-mIPOPT_link_version=", linker_version());

@@ -209,6 +209,11 @@ void add_opt_report_switch_words(argvect &words, const compile_unit &) {
   if (OPT_opt_report_header_flag) v_add_option(words, "-mGLOB_opt_report_header");
 }
 
+// The report file is the compile's: each IPO group run names its own.
+void add_opt_report_file_word(argvect &words, const compile_unit &unit) {
+  if (unit.report_file != nullptr) v_add_option(words, concat("-mGLOB_opt_report_file=", unit.report_file));
+}
+
 void add_distributed_openmp_words(argvect &words, const compile_unit &) {
   if (!distributed_openmp()) return;
   if (!thread_tool::checks_threads(OPT_thread_tool_val)) v_add_option(words, "-mPAROPT_openmp_dvsm");

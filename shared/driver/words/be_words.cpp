@@ -101,7 +101,7 @@ void add_debug_words(argvect &words, const compile_unit &) {
   add_debug_format_word(words);
 }
 
-bool compiler_writes_object(const compile_unit &unit) { return OPT_phaselim_val > phase::assembly && !unit.use_asm; }
+bool compiler_writes_object(const compile_unit &unit) { return unit.phase_limit > phase::assembly && !unit.use_asm; }
 
 // Where the compiler proper may leave an assembly file to fall back on: a
 // temporary, which "-save-temps" keeps beside the first object once it is
@@ -132,11 +132,12 @@ void add_address_model_words(argvect &words, const compile_unit &) {
 }
 
 // A bisection range: the upper end open when only the lower one is given.
-// The object range's open end is settled with the options (settle_bisection_range).
+// The object range is the compile's: its open end settled with the options
+// (settle_bisection_range), and by the IPO compilation for its runs.
 void add_bisection_words(argvect &words, const compile_unit &unit) {
   if (OPT_optim_ipo_mo_val != ipo_objects::off) {
-    if (OPT_trovek_from_obj_val >= 0) add_number_word(words, "-mGLOB_from_obj=", OPT_trovek_from_obj_val);
-    if (OPT_trovek_to_obj_val >= 0) add_number_word(words, "-mGLOB_to_obj=", OPT_trovek_to_obj_val);
+    if (unit.bisection.from >= 0) add_number_word(words, "-mGLOB_from_obj=", unit.bisection.from);
+    if (unit.bisection.to >= 0) add_number_word(words, "-mGLOB_to_obj=", unit.bisection.to);
   }
   int32_t to_rtn = OPT_trovek_to_rtn_val;
   if (OPT_trovek_num_rtn_val >= -1) {
@@ -151,7 +152,7 @@ void add_bisection_words(argvect &words, const compile_unit &unit) {
     add_number_word(words, "-mGLOB_num_opt=", OPT_trovek_num_opt_val == -1 ? no_upper_bound : OPT_trovek_num_opt_val);
   if (OPT_trovek_num_case_val >= -1)
     add_number_word(words, "-mGLOB_num_case=", OPT_trovek_num_case_val == -1 ? no_upper_bound : OPT_trovek_num_case_val);
-  if (sourcev.cnt > 0 && phase::links(OPT_phaselim_val) && OPT_optim_ipo_level_val != 0)
+  if (sourcev.cnt > 0 && phase::links(unit.phase_limit) && OPT_optim_ipo_level_val != 0)
     v_add_option(words, "-mGLOB_trovek_ipo_link_only");
 }
 
@@ -171,12 +172,12 @@ void add_call_convention_word(argvect &words, const compile_unit &) {
 // Which assembly file the compiler proper writes, and which one the driver
 // assembles afterwards (none when the compiler proper writes the object).
 void add_assembly_words(argvect &words, const compile_unit &unit) {
-  const bool for_user = OPT_phaselim_val >= phase::back_end &&
-                        (OPT_asm_output_val != 0 || OPT_phaselim_val == phase::assembly ||
+  const bool for_user = unit.phase_limit >= phase::back_end &&
+                        (unit.assembly_output.kind != output_kind::none || unit.phase_limit == phase::assembly ||
                          OPT_optim_ipo_phase_val == ipo_phase::assembly);
   const char *name;
   if (for_user)
-    name = user_assembly_name(unit.source);
+    name = user_assembly_name(unit);
   else if (unit.use_asm)
     name = temp_name(asm_ext);
   else {

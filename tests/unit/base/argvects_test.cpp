@@ -101,7 +101,7 @@ TEST(Argvect, RemoveMemberShiftsTheRest) {
 TEST(Argvect, GeneratedObjectMarkKeepsTheUpperBits) {
   argvect v{};
   v_add_member(v, "x.o", MT_OBJECT);
-  v_add_generated_obj_mark(v, 1);
+  v_add_generated_obj_mark(v, object_mark::generated);
   EXPECT_EQ(v.links[0], static_cast<int32_t>(0xffffff01u));
   v_free(v);
 }

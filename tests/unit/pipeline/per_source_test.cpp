@@ -63,10 +63,11 @@ TEST_F(PerSource, AbortRemovesOnlyWhatTheRunAskedFor) {
     OPT_asm_output_val = r.asm_output_name != nullptr ? 2 : 0;
     OPT_optim_ipo_level_val = r.ipo_level;
     const char *asm_store = nullptr;  // the compiler proper wrote what it made itself
-    note_partial_outputs("a.f90", asm_store, "a.o");
+    const compile_unit unit = compile_of("a.f90", MT_FORTRAN_90_SOURCE, "a.o", &asm_store);
+    note_partial_outputs(unit, asm_store);
     make_files({"a.o", "a.s", "a.il", "x.s"});  // what the step wrote
     testing::internal::CaptureStderr();
-    EXPECT_EQ(do_bren_finish("a.f90", &asm_store, "a.o", nullptr, 1), 1) << r.tag;
+    EXPECT_EQ(do_bren_finish(unit, nullptr, 1), 1) << r.tag;
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << r.tag;
     for (const std::string &f : r.removed) EXPECT_FALSE(exists(f)) << r.tag << ": " << f;
     for (const std::string &f : r.kept) EXPECT_TRUE(exists(f)) << r.tag << ": " << f;
@@ -85,10 +86,11 @@ TEST_F(PerSource, AbortKeepsWhatTheStepNeverWrote) {
   ASSERT_EQ(symlink("precious", "link.o"), 0);
   for (const char *obj : {"old.o", "dir.o", "fifo.o", "link.o"}) {
     const char *asm_store = nullptr;
-    note_partial_outputs("a.f90", asm_store, obj);
+    const compile_unit unit = compile_of("a.f90", MT_FORTRAN_90_SOURCE, obj, &asm_store);
+    note_partial_outputs(unit, asm_store);
     if (std::string(obj) == "link.o") make_files({"precious"});  // written through the link
     testing::internal::CaptureStderr();
-    do_bren_finish("a.f90", &asm_store, obj, nullptr, 1);
+    do_bren_finish(unit, nullptr, 1);
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(exists(obj)) << obj;
   }

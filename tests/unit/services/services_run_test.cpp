@@ -197,21 +197,21 @@ TEST(CompareOutput, DifferentFilesAreKept) {
   v_init(rmv);
   v_add_member(rmv, a.c_str(), MT_FILE);
   v_add_member(rmv, c.c_str(), MT_FILE);
-  EXPECT_EQ(compare_output(a.c_str(), b.c_str(), 2), 0);
+  EXPECT_EQ(compare_output(a.c_str(), b.c_str(), compare_kind::bytes), 0);
   EXPECT_EQ(rmv.cnt, 2);
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  EXPECT_NE(compare_output(a.c_str(), c.c_str(), 1), 0);
+  EXPECT_NE(compare_output(a.c_str(), c.c_str(), compare_kind::text), 0);
   testing::internal::GetCapturedStdout();
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Compare files '" + a + "' and '" + c +
                                                         "' are being kept"),
             std::string::npos);
   EXPECT_EQ(rmv.cnt, 0);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(compare_output(a.c_str(), (dir + "/missing").c_str(), 1), 1);
+  EXPECT_EQ(compare_output(a.c_str(), (dir + "/missing").c_str(), compare_kind::text), 1);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("files being compared in the self check are missing"),
             std::string::npos);
-  EXPECT_EQ(compare_output(nullptr, a.c_str(), 1), 0);
+  EXPECT_EQ(compare_output(nullptr, a.c_str(), compare_kind::text), 0);
   v_free(rmv);
 }
 
@@ -219,7 +219,7 @@ TEST(CompareOutputDeathTest, UnknownKindEndsTheRun) {
   prog_name = "tulvo";
   std::string dir = scratch_dir();
   write_file(dir + "/a");
-  EXPECT_EXIT(compare_output((dir + "/a").c_str(), (dir + "/a").c_str(), 3),
+  EXPECT_EXIT(compare_output((dir + "/a").c_str(), (dir + "/a").c_str(), static_cast<compare_kind>(3)),
               testing::ExitedWithCode(1), "self check compare type not recognized");
 }
 

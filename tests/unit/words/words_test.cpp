@@ -70,8 +70,7 @@ class Words : public testing::Test {
     argvect v;
     v_init(v);
     const char *asm_name = "unset";
-    const compile_unit unit{.source = "src/a.f90", .kind = MT_FORTRAN_90_SOURCE, .object = "a.o",
-                            .asm_store = &asm_name, .use_asm = OPT_use_asm_flag != 0};
+    const compile_unit unit = compile_of("src/a.f90", MT_FORTRAN_90_SOURCE, "a.o", &asm_name);
     add_all_qvf_fe_options(v, unit);
     add_be_diag_options(v);
     add_be_options(v, unit);
