@@ -174,7 +174,8 @@ TEST_F(ReconcileTest, BuildDateHasEightDigits) {
 }
 
 // A self-check run sends the tools' output to two temporaries removed at
-// exit; a driver diagnostic file takes their place.
+// exit; a driver diagnostic file takes their place while the engine holds
+// it open, and one the engine could not open leaves them.
 TEST_F(ReconcileTest, ToolOutputRedirection) {
   OPT_self_check_flag = 1;
   settle({redirect_tool_output});
@@ -188,9 +189,21 @@ TEST_F(ReconcileTest, ToolOutputRedirection) {
   SetUp();
   OPT_self_check_flag = 1;
   OPT_diag_driver_output_file_string = "diag.txt";
+  start_engine({.output = "diag.txt"});
   settle({redirect_tool_output});
   EXPECT_EQ(as_text(drv_stdout), "diag.txt");
   EXPECT_EQ(as_text(drv_stderr), "diag.txt");
+  DIAG_End();
+
+  SetUp();
+  OPT_self_check_flag = 1;
+  OPT_diag_driver_output_file_string = "no/such/dir/diag.txt";
+  testing::internal::CaptureStderr();
+  start_engine({.output = "no/such/dir/diag.txt"});
+  testing::internal::GetCapturedStderr();
+  settle({redirect_tool_output});
+  EXPECT_EQ(drv_stderr, self_check_stderr_file);
+  EXPECT_EQ(drv_stdout, self_check_stdout_file);
 }
 
 // Objects the reader filed under another kind become objects for IPO; a
