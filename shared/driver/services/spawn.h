@@ -12,7 +12,7 @@ inline constexpr int32_t SPAWN_EXEC_FAILED = 100;
 
 // Runs `program` with `argv` (argv[0] included), standard output appended to
 // `out` and standard error to `err` (null: inherited; err equal to out: the
-// same file). With slot -1 waits and returns the decoded status; otherwise
+// same file). With no_slot waits and returns the decoded status; otherwise
 // records the child in that slot of the job table and returns 0. With
 // `english_messages` the child runs with its locale variables overridden.
 int32_t unix_spawn(const char *program, char *const *argv, const char *out, const char *err,

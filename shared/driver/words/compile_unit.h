@@ -58,7 +58,8 @@ struct compile_unit {
 // A compile of `source` (of member type `kind`) into `object` as the settled
 // options have it: outside the IPO compilation, no self-check rerun, no
 // profile merge. The runner changes what its run does otherwise.
-compile_unit compile_of(const char *source, int32_t kind, const char *object, const char **asm_store);
+compile_unit compile_of(const char *source, int32_t kind, const char *object,
+                        const char **asm_store);
 
 // The assembly file the user asked for when compiling `unit`: named by its
 // assembly output, else after its source in the current directory.

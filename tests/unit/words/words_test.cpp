@@ -852,7 +852,8 @@ TEST_F(Words, ARunsOwnFilesComeFromItsRecord) {
   add_be_options(v, unit);
   const strings words = items_of(v);
   v_free(v);
-  for (const char *want : {"-mGLOB_opt_report_file=rep2.txt", "-mIPOPT_ipo_mo_nfiles=2", "-mGLOB_as_output_file=grp2.s"})
+  for (const char *want :
+       {"-mGLOB_opt_report_file=rep2.txt", "-mIPOPT_ipo_mo_nfiles=2", "-mGLOB_as_output_file=grp2.s"})
     EXPECT_NE(std::find(words.begin(), words.end(), want), words.end()) << want;
   for (const std::string &w : words) {
     EXPECT_NE(w, "-mGLOB_opt_report_file=rep.txt");
