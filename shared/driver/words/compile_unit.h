@@ -2,7 +2,9 @@
 // fills it in for the word builders (be_words.h, be_extra_words.h) and for
 // its own result handling: the file, where the run stops, where its outputs
 // go, and which run of the IPO compilation or of the self-check it is. The
-// builders read it and the settled options, and nothing the runners set.
+// builders read it and the settled options, and of what the runners set
+// only the run-wide C++ switches that a C++ source turns on for the rest of
+// the run (base/globals.h).
 #pragma once
 
 #include <cstdint>
