@@ -37,7 +37,7 @@ struct source_job {
   const char *obj;       // its object slot in objlibuv
   const char *asm_file;  // what the assembler step reads, or null
   bool asm_source;       // asm_file is the user's assembly source
-  int32_t slot;          // -1 in the foreground
+  int32_t slot;          // no_slot in the foreground
   bool started_in_slot;  // the compiler proper runs in the slot
 };
 
@@ -174,7 +174,8 @@ int32_t compile_route(source_job &job) {
   }
   status = assemble(job);
   if (status != 0) return status;
-  forget_partial_outputs(compile_of(job.name, job.kind, job.obj, nullptr), nullptr);  // whole, whatever the comparison finds
+  // Whole, whatever the comparison finds.
+  forget_partial_outputs(compile_of(job.name, job.kind, job.obj, nullptr), nullptr);
   place_kept_copy(job.obj);
   return self_check_compare(job.obj);
 }
@@ -191,7 +192,8 @@ int32_t route_by_phase(source_job &job, bool gnu_preprocessed) {
 // longer known, and nothing that completes a run reads it).
 int32_t finish_slot_job(int32_t slot, int32_t status) {
   const char *asm_name = wait_stack_asmnam(slot);
-  const compile_unit unit = compile_of(wait_stack_srcnam(slot), MT_UNKNOWN, wait_stack_objnam(slot), &asm_name);
+  const compile_unit unit =
+      compile_of(wait_stack_srcnam(slot), MT_UNKNOWN, wait_stack_objnam(slot), &asm_name);
   if (status != 0) {
     error(msg::post_processing_problem);
     do_bren_finish(unit, wait_stack_asmalt(slot), status);
@@ -211,7 +213,7 @@ int32_t finish_slot_job(int32_t slot, int32_t status) {
 // A slot that started no child is free again; at the echo-only levels the
 // job that was echoed completes at once, so nothing is waited for.
 int32_t release_slot(const source_job &job, int32_t status) {
-  if (job.slot == -1) return status;
+  if (job.slot == no_slot) return status;
   if (job.started_in_slot && echo_level::runs(drv_trace_level)) return status;
   if (job.started_in_slot) status = finish_slot_job(job.slot, 0);
   wait_stack_free_slot(job.slot);
@@ -294,16 +296,17 @@ compile_start do_ffe_fbe(const char *source, int32_t kind, const char **asm_stor
   compile_unit unit = compile_of(source, kind, obj, asm_store);
   unit.merge_profiles = merge_profiles_once;
   int32_t status = do_bren(tail, unit, slot);
-  if (slot != -1) wait_stack_finish_set(slot, post_process);
+  if (slot != no_slot) wait_stack_finish_set(slot, post_process);
   v_free(tail);
-  return {status, slot != -1};
+  return {status, slot != no_slot};
 }
 
 int32_t post_process(int32_t slot) { return finish_slot_job(slot, wait_stack_status(slot)); }
 
 int32_t self_check_compare(const char *obj) {
   if (!OPT_self_check_flag) return 0;
-  int32_t status = compare_output(self_check_stderr_file, self_check_stderr_check_file, compare_kind::text);
+  int32_t status =
+      compare_output(self_check_stderr_file, self_check_stderr_check_file, compare_kind::text);
   status |= compare_output(self_check_stdout_file, self_check_stdout_check_file, compare_kind::text);
   status |= compare_output(self_check_asm_file, self_check_asm_check_file, compare_kind::text);
   status |= compare_output(obj, self_check_obj_check_file, compare_kind::bytes);
@@ -317,10 +320,10 @@ int32_t do_compile() {
   wait_stack_init(OPT_multiple_processes_val);
   int32_t result = 0;
   for (int32_t i = 0; i < sourcev.cnt; i++) {
-    int32_t slot = -1;
+    int32_t slot = no_slot;
     if (parallel) {
       int32_t failed = 0;
-      // -1 when no slot was free: the source then runs in the foreground.
+      // None when no slot was free: the source then runs in the foreground.
       slot = wait_stack_take_slot(failed);
       if (failed != 0) return end_parallel_loop(failed);
     }

@@ -21,7 +21,7 @@ int32_t do_compile();
 // The compile step of one source, the Fortran front and back ends (ffe, fbe)
 // in one run of the compiler proper: cardo first when the source is to be
 // preprocessed, then do_bren on its output or the source (the compiler proper
-// in `slot` unless it is -1, then the self-check rerun). The compiler
+// in `slot` unless it is no_slot, then the self-check rerun). The compiler
 // proper's status, or cardo's, and whether the compiler proper was left
 // running in the slot.
 struct compile_start {

@@ -128,7 +128,8 @@ partial_outputs partial_outputs_of(const compile_unit &unit, const char *asm_nam
   }
   if (is_unnamed_object(name)) return out;
   out.names[out.count++] = name;
-  if (unit.ipo == ipo_run::none && OPT_optim_ipo_level_val != 0) out.names[out.count++] = make_name(name, ".il", 1, 1);
+  if (unit.ipo == ipo_run::none && OPT_optim_ipo_level_val != 0)
+    out.names[out.count++] = make_name(name, ".il", 1, 1);
   return out;
 }
 
@@ -169,7 +170,7 @@ int32_t do_bren_extra(const argvect &tail, compile_unit &unit, const char *tool,
   remove_stale_backup();
   note_partial_outputs(unit, *unit.asm_store);
   int32_t status = callsys_nowait(tool, cmd.items, drv_stdout, drv_stderr, ARGS_IN_FILE, slot);
-  if (slot != -1) {
+  if (slot != no_slot) {
     record_slot(slot, unit.source, unit.asm_store, unit.object);
   } else if (status == 0) {
     if (switch_to_backup_assembly(unit.asm_store, be_asm_backup_file_name)) unit.use_asm = true;

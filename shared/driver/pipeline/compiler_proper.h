@@ -33,7 +33,7 @@ int32_t do_ffe(const char *source, int32_t kind);
 // One compile of `unit` by `tool`, the one argument more than do_bren
 // (every caller gives be_name): builds its full command for `tail` (the file
 // compiled, with its kind) and runs it. unit.asm_store receives the assembly
-// name the back-end words choose. With a slot other than -1 the child runs
+// name the back-end words choose. With a slot other than no_slot the child runs
 // in that slot (the slot records the names; its caller sets the completion
 // callback) and 0 is returned. A waited-for run: 0 after the backup switch;
 // 1 or 3 after the abort handling; any other status is error

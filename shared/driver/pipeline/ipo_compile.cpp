@@ -102,8 +102,8 @@ void name_assembly_output() {
   stems.assembly = output_stem(name, kind, asm_ext);
 }
 
-// A number of objects to compile sets both ends of the range; any range
-// puts the objects outside it under "ipo_on".
+// A number of objects to compile sets both ends of the range; with any
+// range the objects are "ipo_on" (those outside it "ipo_off").
 void settle_bisection() {
   bisection = {OPT_trovek_from_obj_val, OPT_trovek_to_obj_val};
   if (OPT_trovek_num_obj_val >= -1) {
@@ -160,7 +160,8 @@ void name_ipo_outputs() {
   name_object_output();
   name_program_stem();
   const split_name &a = stems.assembly;
-  set_run_names(stems.object.stem + stems.object.ext, a.set ? pooled(a.stem + a.ext) : nullptr, nullptr);
+  const char *assembly = a.set ? pooled(a.stem + a.ext) : nullptr;
+  set_run_names(stems.object.stem + stems.object.ext, assembly, nullptr);
 }
 
 // A control file is named once per run, in the private directory, and
@@ -285,7 +286,7 @@ struct list_walk {
   int32_t failed = 0;     // the last failure, when the walk goes on
 };
 
-// One run of the walk: its lines, and its slot (-1: waited for).
+// One run of the walk: its lines, and its slot (no_slot: waited for).
 using list_run = std::function<int32_t(const std::vector<std::string> &lines, int32_t slot)>;
 
 // Ends every other run of the table before a failure is returned, so that
@@ -346,7 +347,7 @@ int32_t list_pass(list_walk &walk, const list_run &run_one) {
   }
   const bool parallel = walk.slots_wanted && drv_trace_level != echo_level::silent_dry_run;
   for (bool at_end = false; !at_end;) {
-    const int32_t slot = parallel ? take_run_slot(walk) : -1;
+    const int32_t slot = parallel ? take_run_slot(walk) : no_slot;
     if (parallel && slot < 0) return std::fclose(list), end_runs(walk.failed);
     std::vector<std::string> lines;
     for (;;) {
@@ -432,17 +433,18 @@ int32_t run_group(group_loop &loop, const std::vector<std::string> &lines, int32
   const split_name &obj = stems.object;
   const char *object = numbered(obj, outside ? "ipo_off" : obj.stem.c_str(), n);
   const char *assembly = stems.assembly.set ? numbered(stems.assembly, stems.assembly.stem.c_str(), n) : nullptr;
-  const char *report = stems.report.set ? numbered(stems.report, stems.report.stem.c_str(), n) : nullptr;
+  const char *report =
+      stems.report.set ? numbered(stems.report, stems.report.stem.c_str(), n) : nullptr;
   set_run_names(object, assembly, report);
   argvect words{};
   if (group_words(words, loop, joined(lines), n) != 0) return 1;
   int32_t status = 0;
   if (group_compiled(n)) {
     status = compile_ipo(words, slot);
-    if (status == 0 && slot != -1) status = finish_unstarted(slot);
+    if (status == 0 && slot != no_slot) status = finish_unstarted(slot);
   } else {
     v_free(words);
-    if (slot != -1) wait_stack_free_slot(slot);
+    if (slot != no_slot) wait_stack_free_slot(slot);
   }
   if (drv_trace_level != echo_level::silent_dry_run) v_add_member(loop.group_objects, object, MT_OBJECT);
   return status;
@@ -472,7 +474,7 @@ int32_t run_partition(const std::vector<std::string> &lines, int32_t slot) {
   for (const std::string &line : lines) v_add_member(files, pooled(line), MT_OBJECT);
   set_run_names(partition_object(sv_part_number), nullptr, nullptr);
   int32_t status = compile_ipo(files, slot);
-  if (status == 0 && slot != -1) status = finish_unstarted(slot);
+  if (status == 0 && slot != no_slot) status = finish_unstarted(slot);
   if (OPT_sv_res_file_type_val != 0) OPT_sv_res_file_type_val = diag_file_type::append;
   return status;
 }
@@ -527,7 +529,7 @@ int32_t whole_program_run() {
   if (*mo_unique_name != '\0') v_add_option(words, concat("-mIPOPT_mo_unique_name=", mo_unique_name));
   v_add_option(words, concat("-mIPOPT_object_files=", OPT_optim_ipo_list_name));
   v_add_option(words, concat("-mIPOPT_cmdline_link_new=", ipo_newlink_name));
-  const int32_t status = compile_ipo(words, -1);
+  const int32_t status = compile_ipo(words, no_slot);
   if (status == 0 && OPT_sv_launch_flag) partition_loop();
   return status;
 }
@@ -606,7 +608,7 @@ int32_t compile_ipo(argvect &words, int32_t slot) {
   if (removes_ipo_object()) rmv_add(be_ipo_obj_name, MT_OBJECT);
   const compile_unit unit = ipo_unit();
   int32_t status = do_bren(words, unit, slot);
-  if (slot != -1) {
+  if (slot != no_slot) {
     slot_units[slot] = unit;
     wait_stack_finish_set(slot, post_process_ipo_mo);
   } else {
@@ -616,7 +618,7 @@ int32_t compile_ipo(argvect &words, int32_t slot) {
   }
   v_free(words);
   compiling_ipo_flag = 0;
-  if (slot == -1 && status != 0) error(msg::error_during_IPO_compilation, status);
+  if (slot == no_slot && status != 0) error(msg::error_during_IPO_compilation, status);
   return status;
 }
 
@@ -630,7 +632,8 @@ int32_t post_process_ipo_mo(int32_t slot) {
     error(msg::error_during_IPO_compilation, status);
     return status;
   }
-  if (const int32_t finished = do_bren_finish(unit, be_asm_backup_file_name, 0); finished != 0) return finished;
+  if (const int32_t finished = do_bren_finish(unit, be_asm_backup_file_name, 0); finished != 0)
+    return finished;
   const int32_t assembled = assemble_ipo_output(&assembly, unit.object);
   if (assembled == 0) forget_partial_outputs(unit, assembly);
   return assembled;

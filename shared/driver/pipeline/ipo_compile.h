@@ -57,7 +57,7 @@ int32_t do_ipo_compile();
 int32_t read_ipo_list_name(const char *path, argvect &first, argvect &second, bool split);
 
 // One IPO run of the compiler proper over `words` (freed here) for
-// be_ipo_obj_name, waited for (slot -1) or started in `slot`; its
+// be_ipo_obj_name, waited for (no_slot) or started in `slot`; its
 // compile_unit carries the run's names, its kind and where it stops. Under
 // "-ipo-S" the phase limit becomes assembly for the rest of the run. Its
 // status; a failed waited-for run is error `error_during_IPO_compilation`.

@@ -18,6 +18,7 @@
 #include "driver/base/drvutils.h"
 #include "driver/services/spawn.h"
 #include "driver/services/tempfiles.h"
+#include "driver/services/waitstack.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ char *spawn_query(const char *program, const char *tag, std::initializer_list<co
   if (pid != nullptr)
     *pid = unix_spawn_started(program, cmd.items, out, out, child_role::english_query);
   else
-    unix_spawn(program, cmd.items, out, out, -1, child_role::english_query);
+    unix_spawn(program, cmd.items, out, out, no_slot, child_role::english_query);
   v_free(cmd);
   return out;
 }

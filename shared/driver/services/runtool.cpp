@@ -97,7 +97,7 @@ char *kept_argfile_name(const char *command, int32_t slot) {
     number = sv_part_number;
   else if (drv_ipo_mo && ipo_mo_file_number != 0)
     number = ipo_mo_file_number;
-  else if (slot != -1)
+  else if (slot != no_slot)
     number = ++kept_slot_jobs;
   std::string name = base;
   if (number != 0) name += std::to_string(number);
@@ -216,7 +216,7 @@ char *const *response_file_command(const char *command, char *const *argv, int32
 
 int32_t callsys(const char *command, char *const *argv, const char *out, const char *err,
                 int32_t mode) {
-  return callsys_nowait(command, argv, out, err, mode, -1);
+  return callsys_nowait(command, argv, out, err, mode, no_slot);
 }
 
 int32_t callsys_nowait(const char *command, char *const *argv, const char *out,
@@ -235,7 +235,7 @@ int32_t callsys_nowait(const char *command, char *const *argv, const char *out,
   }
   if (!echo_level::runs(drv_trace_level)) {
     // The slot stays reserved without a child: reaping completes it with 0.
-    if (slot != -1) wait_stack_reserve_slot(slot);
+    if (slot != no_slot) wait_stack_reserve_slot(slot);
     return 0;
   }
   return unix_spawn(run_argv[0], run_argv, out, err, slot);

@@ -28,7 +28,7 @@ inline constexpr size_t ARGFILE_ARG_LIMIT = 4096;
 // exit status, or 0 without running at the dry-run echo levels.
 int32_t callsys(const char *command, char *const *argv, const char *out, const char *err,
                 int32_t mode);
-// The same; with a slot other than -1 the child runs in that job slot and
+// The same; with a slot other than no_slot the child runs in that job slot and
 // the call returns 0 at once.
 int32_t callsys_nowait(const char *command, char *const *argv, const char *out,
                        const char *err, int32_t mode, int32_t slot);

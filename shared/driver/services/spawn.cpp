@@ -130,7 +130,7 @@ int32_t decode_wait_status(const char *program, int status) {
 namespace {
 
 // Forks and execs `program`; the child is noted so that the orderly exit
-// ends it, and with a slot other than -1 recorded in the job table.
+// ends it, and with a slot other than no_slot recorded in the job table.
 pid_t start_child(const char *program, char *const *argv, const char *out, const char *err,
                   int32_t slot, child_role role) {
   handle_pending_signal();
@@ -143,7 +143,7 @@ pid_t start_child(const char *program, char *const *argv, const char *out, const
     driver_exit(1);
   }
   note_child(pid, be_name != nullptr && std::strcmp(be_name, program) == 0);
-  if (slot != -1) wait_stack_start(slot, ipo_mo_file_number, pid);
+  if (slot != no_slot) wait_stack_start(slot, ipo_mo_file_number, pid);
   return pid;
 }
 
@@ -152,7 +152,7 @@ pid_t start_child(const char *program, char *const *argv, const char *out, const
 int32_t unix_spawn(const char *program, char *const *argv, const char *out, const char *err,
                    int32_t slot, child_role role) {
   pid_t pid = start_child(program, argv, out, err, slot, role);
-  if (slot != -1) return 0;
+  if (slot != no_slot) return 0;
   int status = 0;
   my_wait(pid, &status);
   return decode_wait_status(program, status);

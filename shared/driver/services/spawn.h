@@ -18,7 +18,7 @@ enum class child_role : uint8_t { tool, english_query, probe };
 
 // Runs `program` with `argv` (argv[0] included), standard output appended to
 // `out` and standard error to `err` (null: inherited; err equal to out: the
-// same file). With slot -1 waits and returns the decoded status; otherwise
+// same file). With no_slot waits and returns the decoded status; otherwise
 // records the child in that slot of the job table and returns 0.
 int32_t unix_spawn(const char *program, char *const *argv, const char *out, const char *err,
                    int32_t slot, child_role role = child_role::tool);

@@ -72,7 +72,7 @@ int32_t finish_job(int32_t slot, int32_t code) {
 int32_t slot_of(pid_t pid) {
   for (int32_t i = 0; i < maxslots; i++)
     if (slots[i].active && slots[i].pid == pid) return i;
-  return -1;
+  return no_slot;
 }
 
 // Of the children waited for, the one that no longer exists.
@@ -81,7 +81,7 @@ int32_t vanished_slot(const pid_t *pids, int n) {
     int status;
     if (waitpid(pids[i], &status, WNOHANG) < 0 && errno == ECHILD) return slot_of(pids[i]);
   }
-  return -1;
+  return no_slot;
 }
 
 // Reaps one job: any child when every slot is busy, else the child of the
@@ -108,7 +108,7 @@ int32_t reap_one() {
     int status = 0;
     pid_t got = wait_for_children(pids, n, &status);
     if (got < 0) {
-      int32_t gone = errno == ECHILD ? vanished_slot(pids, n) : -1;
+      int32_t gone = errno == ECHILD ? vanished_slot(pids, n) : no_slot;
       if (gone >= 0) {
         forget_child(slots[gone].pid);
         return finish_job(gone, 1);  // no status to read: the job failed
@@ -145,7 +145,7 @@ void wait_stack_init(int32_t n) {
 int32_t wait_stack_get_slot() {
   for (int32_t i = 0; i < maxslots; i++)
     if (!slots[i].active) return i;
-  return -1;
+  return no_slot;
 }
 
 void wait_stack_reserve_slot(int32_t slot) {
@@ -171,7 +171,7 @@ int32_t wait_stack_take_slot(int32_t &failed) {
   const int32_t reaped = wait_stack_do_wait();
   if (reaped < 0) fatal(site::no_job_to_reap);  // every slot is busy, so one is active
   if (wait_stack_status(reaped) != 0) failed = wait_stack_status(reaped);
-  return -1;
+  return no_slot;
 }
 
 void wait_stack_srcnam_set(int32_t slot, const char *name) {
@@ -208,7 +208,7 @@ const char *wait_stack_objnam(int32_t slot) {
 }
 
 int32_t wait_stack_do_wait() {
-  if (maxslots <= 0 || !any_active()) return -1;
+  if (maxslots <= 0 || !any_active()) return no_slot;
   return reap_one();
 }
 

@@ -20,6 +20,7 @@
 #include "driver/services/runtool.h"
 #include "driver/services/spawn.h"
 #include "driver/services/tempfiles.h"
+#include "driver/services/waitstack.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/install_layout.h"
 #include "driver/target/win32_asm.h"
@@ -90,7 +91,7 @@ int32_t run_probe(char *&out) {
     argvect cmd = probe_command();
     out = temp_name("gas");
     rmv_add(out, MT_FILE);
-    int32_t status = unix_spawn(OPT_asm_name, v_getv(cmd), out, nullptr, -1, child_role::probe);
+    int32_t status = unix_spawn(OPT_asm_name, v_getv(cmd), out, nullptr, no_slot, child_role::probe);
     v_free(cmd);
     return status;
   }

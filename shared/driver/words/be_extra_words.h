@@ -1,8 +1,8 @@
 // The profile-guided, IPO and linker words that every full compile's
-// back-end words end with (add_be_options, be_words.h, places them). The
-// whole-program IPO run adds its control-file words through the IPO
-// compilation, and the profile merge that a profile-use compile starts is the
-// profile tools' step.
+// back-end words end with (add_be_options, be_words.h, places them). A run of
+// the IPO compilation gets its words from its compile_unit (which run, its
+// group, the whole-program run's control files), and the profile merge that
+// a profile-use compile starts is the profile tools' step.
 #pragma once
 
 #include "driver/base/argvects.h"

@@ -211,7 +211,8 @@ void add_opt_report_switch_words(argvect &words, const compile_unit &) {
 
 // The report file is the compile's: each IPO group run names its own.
 void add_opt_report_file_word(argvect &words, const compile_unit &unit) {
-  if (unit.report_file != nullptr) v_add_option(words, concat("-mGLOB_opt_report_file=", unit.report_file));
+  if (unit.report_file != nullptr)
+    v_add_option(words, concat("-mGLOB_opt_report_file=", unit.report_file));
 }
 
 void add_distributed_openmp_words(argvect &words, const compile_unit &) {

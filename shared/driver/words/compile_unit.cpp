@@ -6,7 +6,8 @@
 #include "driver/options/options.h"
 #include "driver/reconcile/output_names.h"
 
-compile_unit compile_of(const char *source, int32_t kind, const char *object, const char **asm_store) {
+compile_unit compile_of(const char *source, int32_t kind, const char *object,
+                        const char **asm_store) {
   return compile_unit{.source = source,
                       .kind = kind,
                       .object = object,

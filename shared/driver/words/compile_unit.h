@@ -2,7 +2,9 @@
 // fills it in for the word builders (be_words.h, be_extra_words.h) and for
 // its own result handling: the file, where the run stops, where its outputs
 // go, and which run of the IPO compilation or of the self-check it is. The
-// builders read it and the settled options, and nothing the runners set.
+// builders read it and the settled options, and of what the runners set
+// only the run-wide C++ switches that a C++ source turns on for the rest of
+// the run (base/globals.h).
 #pragma once
 
 #include <cstdint>
@@ -58,7 +60,8 @@ struct compile_unit {
 // A compile of `source` (of member type `kind`) into `object` as the settled
 // options have it: outside the IPO compilation, no self-check rerun, no
 // profile merge. The runner changes what its run does otherwise.
-compile_unit compile_of(const char *source, int32_t kind, const char *object, const char **asm_store);
+compile_unit compile_of(const char *source, int32_t kind, const char *object,
+                        const char **asm_store);
 
 // The assembly file the user asked for when compiling `unit`: named by its
 // assembly output, else after its source in the current directory.

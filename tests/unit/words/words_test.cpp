@@ -8,12 +8,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "diag/diag_internal.h"
+#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
 #include "driver/link/link_state.h"
 #include "driver/options/cmdline.h"
@@ -830,6 +832,34 @@ TEST_F(Words, TheDiagnosticDumpGoesToTheFirstRunOnly) {
   add_be_diag_options(v);
   EXPECT_EQ(items_of(v), strings{});
   v_free(v);
+}
+
+// A run that names its own files gets the words of its record, not of the
+// options: an IPO group run under "-ipo-S -opt-report-file=rep.txt" names
+// its own assembly and report files and its group, and writes no object.
+TEST_F(Words, ARunsOwnFilesComeFromItsRecord) {
+  words_for({"-ipo-S", "-opt-report-file=rep.txt"});
+  OPT_exe_output_name = "prog";  // named by the reconciliation, for the IPO link list
+  const char *asm_name = "unset";
+  compile_unit unit = compile_of("ipo_out2.f", MT_FILE, "ipo_out2.o", &asm_name);
+  unit.phase_limit = phase::assembly;
+  unit.assembly_output = {"grp2.s", output_kind::file};
+  unit.report_file = "rep2.txt";
+  unit.ipo = ipo_run::group;
+  unit.ipo_group = 2;
+  argvect v;
+  v_init(v);
+  add_be_options(v, unit);
+  const strings words = items_of(v);
+  v_free(v);
+  for (const char *want :
+       {"-mGLOB_opt_report_file=rep2.txt", "-mIPOPT_ipo_mo_nfiles=2", "-mGLOB_as_output_file=grp2.s"})
+    EXPECT_NE(std::find(words.begin(), words.end(), want), words.end()) << want;
+  for (const std::string &w : words) {
+    EXPECT_NE(w, "-mGLOB_opt_report_file=rep.txt");
+    EXPECT_EQ(w.rfind("-mGLOB_obj_output_file=", 0), std::string::npos) << w;
+    EXPECT_EQ(w.rfind("-mIPOPT_source_files_list=", 0), std::string::npos) << w;
+  }
 }
 
 }  // namespace
