@@ -32,6 +32,7 @@
 #include "driver/words/word_rows.h"
 #include "services/services_support.h"
 #include "target/fake_gnu_driver.h"
+#include "words/words_test_support.h"
 
 namespace {
 
@@ -170,15 +171,7 @@ std::string state_of_globals() {
   return out;
 }
 
-bool holds(const row_fact &row, int32_t setting) {
-  switch (row.test) {
-    case word_test::is: return setting == row.value;
-    case word_test::is_not: return setting != row.value;
-    case word_test::at_least: return setting >= row.value;
-    case word_test::always: return true;
-  }
-  return false;
-}
+bool holds(const row_fact &row, int32_t setting) { return test_holds(row.test, setting, row.value); }
 
 // ---- What ties a row to no entry of the table ------------------------------
 
@@ -306,16 +299,7 @@ std::vector<std::string> negatives_of(const std::string &name) {
 // The start of a Linux x86-64 run, with the answers the run would otherwise
 // ask the toolchain for.
 void reset_run() {
-  for (const char *var : {"TULVOCFG", "TEST_CONFIG_DIR", "FPATH", "INCLUDE", "ZEP_ROOT"}) unsetenv(var);
-  prog_name = "tulvo";
-  driver_dir_name = "/nonexistent/bin";  // no options file
-  driver_warnings_level = 5;
-  start_engine({});
-  diag_output();
-  diag_driver_output_file_string = nullptr;
-  diag_output_file_name = nullptr;
-  free_global_vectors();
-  init_globals();
+  start_words_test_run();
   be_lang_target = 2;
   link_setup_pfn = init_link_target;
   init_target(OS_TARGET_LINUX);
@@ -539,7 +523,7 @@ strings with_companion(const row_fact &row, const strings &words) {
 }
 
 // GCC discovery asks a scripted gcc, and the assembler's probe a script,
-// so that no run waits for the real tools.
+// so that no run waits for the real tools; the builds run side by side.
 class WordOptions : public testing::Test {
  protected:
   void SetUp() override {
@@ -552,6 +536,7 @@ class WordOptions : public testing::Test {
     setenv("FAKE_LOG", "/dev/null", 1);
     setenv("FAKE_LIBGCC", (root_ + "/libgcc").c_str(), 1);
     setenv("FAKE_INSTALL", install.c_str(), 1);
+    setenv("GXX_ROOT", install.c_str(), 1);  // one question less
     reset_run();  // the option index, for the matcher
   }
 
@@ -559,6 +544,7 @@ class WordOptions : public testing::Test {
   scoped_env log_{"FAKE_LOG", nullptr};
   scoped_env libgcc_{"FAKE_LIBGCC", nullptr};
   scoped_env install_{"FAKE_INSTALL", nullptr};
+  scoped_env gxx_root_{"GXX_ROOT", nullptr};
   std::string root_;
 };
 
@@ -603,13 +589,15 @@ TEST_F(WordOptions, EveryRowIsTiedToTheOptionsThatSetItsGlobal) {
     const std::string where = place_of(*row);
     const run_result &without = built.of(with_companion(*row, {}));
     const bool by_default = holds(*row, without.settings.at(row->setting));
-    int tied = 0, ended = 0, undone = 0;
+    int tied = 0, undone = 0;
     for (const tie &t : ties) {
       if (t.row != row) continue;
       const run_result &with = built.of(t.options);
       const run_result &plain = built.of(t.plain);
+      // An option the run refuses needs a companion; a value past its
+      // table ends the run too.
       if (with.ended) {
-        ++ended;
+        ADD_FAILURE() << where << ": " << t.what << ": the compile ended with an error";
         continue;
       }
       // The reconciliation may settle the global otherwise: no tie, no fault.
@@ -627,8 +615,7 @@ TEST_F(WordOptions, EveryRowIsTiedToTheOptionsThatSetItsGlobal) {
       EXPECT_EQ(tied, 0) << where << " is listed as untied (" << u->why << "), but options set it";
     else
       EXPECT_GT(tied, 0) << where << ": no option sets " << row->setting << " so that the row's test "
-                         << (by_default ? "fails" : "holds") << " (" << ended << " ended with an error, the "
-                         << "reconciliation undid " << undone << ")";
+                         << (by_default ? "fails" : "holds") << " (the reconciliation undid " << undone << ")";
   }
 }
 

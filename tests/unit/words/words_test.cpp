@@ -23,6 +23,7 @@
 #include "driver/target/install_layout.h"
 #include "driver/words/be_words.h"
 #include "driver/words/fe_words.h"
+#include "words/words_test_support.h"
 
 namespace {
 
@@ -31,16 +32,7 @@ using strings = std::vector<std::string>;
 class Words : public testing::Test {
  protected:
   void SetUp() override {
-    for (const char *var : {"TULVOCFG", "TEST_CONFIG_DIR", "FPATH", "INCLUDE", "ZEP_ROOT"}) unsetenv(var);
-    prog_name = "tulvo";
-    driver_dir_name = "/nonexistent/bin";  // no options file
-    driver_warnings_level = 5;
-    start_engine({});
-    diag_output();
-    diag_driver_output_file_string = nullptr;
-    diag_output_file_name = nullptr;
-    free_global_vectors();
-    init_globals();
+    start_words_test_run();
     init_target(2);
     init_options();
     // Answers the run would otherwise ask the toolchain and the clock for.
