@@ -330,14 +330,9 @@ struct run_result {
 // the reader took them all.
 bool read_options(const strings &options) {
   reset_run();
-  static strings words;  // the reader borrows them
-  words = options;
-  words.insert(words.begin(), {"tulvo", "-c"});
-  words.push_back("src/a.f90");
-  std::vector<char *> argv;
-  for (std::string &w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  return read_command_line(static_cast<int>(words.size()), argv.data()) == 1;
+  strings words = options;
+  words.insert(words.begin(), "-c");
+  return read_before_source(words) == 1;
 }
 
 // Where the reader ends the run, the test's own reading goes on.
@@ -370,16 +365,8 @@ void run_in_child(int out, const strings &options) {
   set_run_exit_hook(end_child);
   if (!read_options(options)) end_child(1);
   fix_options_and_globals();
-  argvect v;
-  v_init(v);
-  const char *asm_name = "unset";
-  const compile_unit unit{.source = "src/a.f90", .kind = MT_FORTRAN_90_SOURCE, .object = "a.o",
-                          .asm_store = &asm_name, .use_asm = OPT_use_asm_flag != 0};
-  add_all_qvf_fe_options(v, unit);
-  add_be_diag_options(v);
-  add_be_options(v, unit);
   std::string sent;
-  for (const std::string &w : items_of(v)) sent += "W " + w + "\n";
+  for (const std::string &w : words_of_one_compile()) sent += "W " + w + "\n";
   for (const row_fact &row : rows)
     if (const global_fact *g = global_named(row.setting))
       sent += "S " + std::string(row.setting) + " " + std::to_string(value_of(*g)) + "\n";
