@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Fails where a number stands for a value that options.h names.
+"""Fails where a number stands for a value that options.h names, or a
+value name of another family than its option global's.
 
 options.h names the values of the option globals that hold an enumeration
 (or a bit set, or the tri-state "not given") in families: each family is a
@@ -14,6 +15,12 @@ shared/driver, code must not compare one of those globals (==, !=, <, >,
 it with a numeric case label; and a row of a .def file must not give one of
 them such a number as the value it is tested against. Quantities (versions,
 counts, levels given as numbers) belong to no family and may be numbers.
+
+Where a name stands instead (a comparison, an assignment, a bit operation,
+a case label, a .def row's value), it must be of the global's own family:
+a name of another namespace of options.h given to a global of a family,
+or a family's name given to a global that holds none, is refused too,
+since the two numbers may well be equal and nothing else would tell.
 
     check_option_values.py SHARED_DIR
 
@@ -37,6 +44,15 @@ CASE = re.compile(r'\bcase\s+(' + NUMBER + r')\s*:')
 # In a .def row: the setting and then the value it is tested against.
 ROW_VALUE = re.compile(r'\b(OPT_\w+)\s*,\s*(' + NUMBER + r')\s*[,)]')
 GLOBALS = re.compile(r'(OPT_[\w*]+)((?:(?:\s*,\s*|\s+and\s+)OPT_[\w*]+)*)')
+# The same places with a value name (ns::name, not a call of a function of
+# the namespace) where the number stands; bit operations count here, since
+# a bit of another family is as wrong as its number.
+NAME = r'(\w+)::(\w+)\b(?!\s*[(:<])'
+NAME_OPERATOR = r'==|!=|<=|>=|<(?![<=])|>(?![>=])|=(?!=)|\|=|&=|\^=|&(?![&=])|\|(?![|=])|\^(?!=)'
+NAMED = re.compile(r'\b(OPT_\w+)\s*(' + NAME_OPERATOR + r')\s*' + NAME)
+NAMED_AFTER = re.compile(r'(?<![\w:])(\w+)::(\w+)\s*(==|!=|<=|>=|<(?![<=])|>(?![>=])|&(?!&)|\|(?!\|)|\^)\s*(OPT_\w+)\b')
+CASE_NAME = re.compile(r'\bcase\s+(\w+)::(\w+)\s*:(?!:)')
+ROW_NAME = re.compile(r'\b(OPT_\w+)\s*,\s*(\w+)::(\w+)\s*[,)]')
 
 
 def number_of(text):
@@ -67,6 +83,12 @@ def families(path):
     return out
 
 
+def value_namespaces(path):
+    """Every namespace of options.h, the families and the entry codes alike."""
+    with open(path, encoding='utf-8') as f:
+        return set(re.findall(r'^namespace (\w+) \{', f.read(), re.M))
+
+
 def blank_comments_and_literals(text):
     """The text with comments, strings and characters blanked and every
     newline kept, so that offsets and line numbers stay."""
@@ -93,9 +115,9 @@ def blank_comments_and_literals(text):
     return ''.join(out)
 
 
-def case_labels(code, switch):
-    """The numeric case labels of the switch's own block (not of a switch
-    nested in it), with their offsets."""
+def case_labels(code, switch, label=CASE):
+    """The case labels of the switch's own block (not of a switch nested in
+    it) that `label` matches, numeric by default, as matches."""
     depth, i = 1, switch.end()
     while depth and i < len(code):
         c = code[i]
@@ -104,16 +126,21 @@ def case_labels(code, switch):
         elif c == '}':
             depth -= 1
         elif depth == 1 and c == 'c' and (i == 0 or not re.match(r'\w', code[i - 1])):
-            m = CASE.match(code, i)
+            m = label.match(code, i)
             if m:
-                yield i, m.group(1)
+                yield m
         i += 1
 
 
-def faults_of(name, text, fams):
-    """(line, what is wrong) for each number that stands for a named value."""
+def faults_of(name, text, fams, spaces=frozenset()):
+    """(line, what is wrong) for each number that stands for a named value,
+    and each value name of another family than its global's; `spaces` are
+    the namespaces of options.h."""
+    def families_of(glob):
+        return [ns for ns, pats in fams if any(p.fullmatch(glob) for p in pats)]
+
     def family(glob):
-        return next((ns for ns, pats in fams if any(p.fullmatch(glob) for p in pats)), None)
+        return next(iter(families_of(glob)), None)
 
     code = blank_comments_and_literals(text)
     found = []
@@ -124,6 +151,38 @@ def faults_of(name, text, fams):
             found.append((code.count('\n', 0, offset) + 1,
                           '%s %s %s; name it (options.h, namespace %s)' % (glob, what, number.replace(' ', ''), ns)))
 
+    def note_name(offset, glob, what, space, value):
+        own = families_of(glob)
+        held = [p.pattern.replace(r'\w*', '*') for ns, pats in fams if ns == space for p in pats]
+        if space in own:
+            return
+        if own and space in spaces:
+            hint = 'name a value of namespace %s (options.h)' % ' or '.join(own)
+        elif not own and held:
+            hint = '%s holds no family of options.h' % glob
+        else:
+            return
+        of = 'of the family of %s' % ' and '.join(held) if held else \
+            'of namespace %s, no family of option globals' % space
+        found.append((code.count('\n', 0, offset) + 1,
+                      '%s %s %s::%s, a value %s; %s' % (glob, what, space, value, of, hint)))
+
+    def operation(op):
+        if op == '=':
+            return 'assigned'
+        return '%s (%s) with' % ('combined' if op.rstrip('=') in ('&', '|', '^') else 'compared', op)
+
+    for m in NAMED.finditer(code):
+        note_name(m.start(), m.group(1), operation(m.group(2)), m.group(3), m.group(4))
+    for m in NAMED_AFTER.finditer(code):
+        note_name(m.start(), m.group(4), operation(m.group(3)), m.group(1), m.group(2))
+    for m in SWITCH.finditer(code):
+        for c in case_labels(code, m, CASE_NAME):
+            note_name(c.start(), m.group(1), 'switched on with the case', c.group(1), c.group(2))
+    if name.endswith('.def'):
+        for m in ROW_NAME.finditer(code):
+            note_name(m.start(), m.group(1), 'tested in a row against', m.group(2), m.group(3))
+
     for m in COMPARED.finditer(code):
         if number_of(m.group(3)) not in (0, 1):
             what = 'assigned' if m.group(2) == '=' else 'compared (%s) with' % m.group(2)
@@ -132,8 +191,8 @@ def faults_of(name, text, fams):
         if number_of(m.group(1)) not in (0, 1):
             note(m.start(), m.group(3), 'compared (%s) with' % m.group(2), m.group(1))
     for m in SWITCH.finditer(code):
-        for offset, number in case_labels(code, m):
-            note(offset, m.group(1), 'switched on with the case', number)
+        for c in case_labels(code, m):
+            note(c.start(), m.group(1), 'switched on with the case', c.group(1))
     if name.endswith('.def'):
         for m in ROW_VALUE.finditer(code):
             if number_of(m.group(2)) not in (0, 1):
@@ -143,6 +202,7 @@ def faults_of(name, text, fams):
 
 def check(shared):
     fams = families(os.path.join(shared, OPTIONS_H))
+    spaces = value_namespaces(os.path.join(shared, OPTIONS_H))
     faults = []
     for top, dirs, names in os.walk(os.path.join(shared, 'driver')):
         dirs.sort()
@@ -153,7 +213,7 @@ def check(shared):
             with open(full, encoding='utf-8') as f:
                 text = f.read()
             rel = os.path.relpath(full, os.path.dirname(os.path.abspath(shared)))
-            for line, what in faults_of(name, text, fams):
+            for line, what in faults_of(name, text, fams, spaces):
                 faults.append('%s:%d: %s' % (rel, line, what))
     return faults
 

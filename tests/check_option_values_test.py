@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Plants numbers where options.h names a value, and wants
-check_option_values.py to name each one and to pass everything else.
+"""Plants numbers where options.h names a value, and names of another
+family than the global's, and wants check_option_values.py to name each
+one and to pass everything else.
 
 Each case is one small file, put beside a copy of the real options.h in a
 tree of its own; the check runs on that tree as the build's test runs it.
@@ -27,7 +28,33 @@ CASES = [
     ('a numeric case', 'planted.cpp',
      'void f() {\n  switch (OPT_phaselim_val) {\n    case phase::help:\n    case 2:\n      break;\n  }\n}\n', 4),
     ('a row of a .def file', 'planted.def', 'FE_WORD(is, OPT_local_alloc_val, 3, "-auto_scalar")\n', 1),
+    # A value name of another family: the numbers may be equal, the names
+    # are not.
+    ('a row testing a new global against another family\'s name', 'planted.def',
+     'OPTIM_WORD(is, OPT_fp_zap_mode_val, fp_speculation::safe, "-mGLOB_fp_zap")\n', 1),
+    ('a row testing a global of a family against another\'s name', 'planted.def',
+     'FE_WORD(is, OPT_local_alloc_val, debug_level::full, "-automatic")\n', 1),
+    ('a row testing a global against an entry code', 'planted.def',
+     'BE_WORD(is, OPT_thread_tool_val, asm_config_entry::fcode_asm, "-mPGOPTI_instr_itc")\n', 1),
+    ('a comparison with another family\'s name', 'planted.cpp',
+     'void f() {\n  if (OPT_openmp_val == fp_speculation::safe) g();\n}\n', 2),
+    ('a comparison with the other family\'s name first', 'planted.cpp',
+     'bool f() { return opt_level::O2 <= OPT_phaselim_val; }\n', 1),
+    ('an assignment of another family\'s name', 'planted.cpp', 'void f() { OPT_stand_val = real_size::bits_64; }\n', 1),
+    ('a bit of another family', 'planted.cpp', 'void f() { OPT_asm_config_val |= isa_bit::sse; }\n', 1),
+    ('a case of another family', 'planted.cpp',
+     'void f() {\n  switch (OPT_phaselim_val) {\n    case phase::help:\n    case opt_level::O3:\n      break;\n  }\n}\n', 4),
     ('a name', 'planted.cpp', 'bool f() { return OPT_thread_tool_val == thread_tool::zephrel; }\n', None),
+    ('names of the own family in a row, a case and a bit operation', 'planted.def',
+     'FE_WORD(is, OPT_local_alloc_val, local_alloc::save, "-noautomatic")\n'
+     'void f() {\n  switch (OPT_phaselim_val) {\n    case phase::help:\n      break;\n  }\n'
+     '  OPT_asm_config_val |= asm_listing::code;\n}\n', None),
+    ('"not given" of a tri-state, whose family is every tri-state\'s', 'planted.cpp',
+     'bool f() { return OPT_pic_flag3 == tri_state::not_given; }\n', None),
+    ('a function of a family, a name of no header of values', 'planted.cpp',
+     'bool f() { return OPT_phaselim_val == phase::links(3) || OPT_gcc_version_val < std::size(t); }\n', None),
+    ('a name of a namespace that is no family, given to a global of none', 'planted.cpp',
+     'bool f() { return OPT_verbosity_val == echo_level::dry_run; }\n', None),
     ('0 and 1', 'planted.cpp', 'bool f() { return OPT_openmp_val > 1 || OPT_pic_flag3 == 0; }\n', None),
     ('a quantity', 'planted.cpp', 'bool f() { return OPT_gcc_version_val >= 300; }\n', None),
     ('a bit operation', 'planted.cpp', 'void f() { OPT_optim_fpimprove_val |= 8; }\n', None),

@@ -12,15 +12,7 @@
 namespace {
 
 bool row_applies(const word_row &row) {
-  if (row.test == word_test::always) return true;
-  const int32_t setting = row.setting();
-  switch (row.test) {
-    case word_test::is: return setting == row.value;
-    case word_test::is_not: return setting != row.value;
-    case word_test::at_least: return setting >= row.value;
-    case word_test::always: return true;
-  }
-  return false;
+  return row.test == word_test::always || test_holds(row.test, row.setting(), row.value);
 }
 
 void add_row_words(argvect &words, const word_row &row, const compile_unit &unit) {

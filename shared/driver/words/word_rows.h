@@ -21,6 +21,17 @@ enum class word_test : uint8_t {
   always,    // no test
 };
 
+// Whether a setting passes a test against a value.
+constexpr bool test_holds(word_test test, int32_t setting, int32_t value) {
+  switch (test) {
+    case word_test::is: return setting == value;
+    case word_test::is_not: return setting != value;
+    case word_test::at_least: return setting >= value;
+    case word_test::always: return true;
+  }
+  return false;
+}
+
 // What a row adds when its test holds.
 enum class word_form : uint8_t {
   plain,   // the word

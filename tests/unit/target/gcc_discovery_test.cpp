@@ -15,25 +15,9 @@
 #include "driver/target/install_layout.h"
 #include "options/options_test_support.h"
 #include "services/services_support.h"
+#include "target/fake_gnu_driver.h"
 
 namespace {
-
-// A scripted gcc and g++: each answers from the FAKE_ variables and logs
-// its arguments, so that a test sees which questions were asked.
-constexpr const char *kFakeGnuDriver = R"(#!/bin/sh
-echo "${0##*/} $*" >> "$FAKE_LOG"
-case "$1" in
-  --print-libgcc-file-name) [ -n "$FAKE_LIBGCC" ] && echo "$FAKE_LIBGCC/libgcc.a" ;;
-  --print-search-dirs)
-    [ -n "$FAKE_INSTALL" ] && echo "install: $FAKE_INSTALL/"
-    echo "programs: =/nowhere/"
-    echo "libraries: =/nowhere/" ;;
-  -v)
-    echo "Using built-in specs."
-    [ -n "$FAKE_GXXINC" ] && echo "Configured with: ../configure --with-gxx-include-dir=$FAKE_GXXINC --enable-x" ;;
-esac
-exit 0
-)";
 
 const char *const kSpecs[] = {"platform", "qnx_host", "qnx_target", "morva_root", "exec_prefix",
                               "exec_path", "cfe_defines", "cfe_proc_defines", "target_root",

@@ -25,6 +25,7 @@
 #include "driver/target/install_layout.h"
 #include "driver/words/be_words.h"
 #include "driver/words/fe_words.h"
+#include "words/words_test_support.h"
 
 namespace {
 
@@ -33,16 +34,7 @@ using strings = std::vector<std::string>;
 class Words : public testing::Test {
  protected:
   void SetUp() override {
-    for (const char *var : {"TULVOCFG", "TEST_CONFIG_DIR", "FPATH", "INCLUDE", "ZEP_ROOT"}) unsetenv(var);
-    prog_name = "tulvo";
-    driver_dir_name = "/nonexistent/bin";  // no options file
-    driver_warnings_level = 5;
-    start_engine({});
-    diag_output();
-    diag_driver_output_file_string = nullptr;
-    diag_output_file_name = nullptr;
-    free_global_vectors();
-    init_globals();
+    start_words_test_run();
     init_target(2);
     init_options();
     // Answers the run would otherwise ask the toolchain and the clock for.
@@ -54,14 +46,8 @@ class Words : public testing::Test {
   // Reads the option words as the driver would, then builds the words of one
   // compile. Temporary names read as <tmp> followed by their suffix.
   strings words_for(const strings &options, std::string *messages = nullptr) {
-    argv_words_ = options;
-    argv_words_.insert(argv_words_.begin(), "tulvo");
-    argv_words_.push_back("src/a.f90");
-    argv_.clear();
-    for (std::string &w : argv_words_) argv_.push_back(w.data());
-    argv_.push_back(nullptr);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(read_command_line(static_cast<int>(argv_words_.size()), argv_.data()), 1);
+    EXPECT_EQ(read_before_source(options), 1);
     // The reconciliation always leaves an inlining level of 0 to 2; the
     // words are pinned here from the options as read, with the level default.
     if (OPT_optim_inline_val == -1) OPT_optim_inline_val = 2;
@@ -69,25 +55,15 @@ class Words : public testing::Test {
     // the frame-pointer step clears the array alignment for the checks.
     align_array_to_cache_line = 1;
     settle_frame_pointer();
-    argvect v;
-    v_init(v);
-    const char *asm_name = "unset";
-    const compile_unit unit = compile_of("src/a.f90", MT_FORTRAN_90_SOURCE, "a.o", &asm_name);
-    add_all_qvf_fe_options(v, unit);
-    add_be_diag_options(v);
-    add_be_options(v, unit);
+    const strings built = words_of_one_compile();
     const std::string printed = testing::internal::GetCapturedStderr();
     if (messages != nullptr) *messages = printed;
     else EXPECT_EQ(printed, "");
     strings out;
     const std::regex temp("/[^=]*/tulvo[A-Za-z0-9]{6}");
-    for (const std::string &w : items_of(v)) out.push_back(std::regex_replace(w, temp, "<tmp>"));
-    v_free(v);
+    for (const std::string &w : built) out.push_back(std::regex_replace(w, temp, "<tmp>"));
     return out;
   }
-
-  strings argv_words_;
-  std::vector<char *> argv_;
 };
 
 struct Case {
