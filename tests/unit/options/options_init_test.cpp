@@ -30,7 +30,9 @@ class StartUp : public testing::Test {
   void SetUp() override {
     prog_name = "tulvo";
     unsetenv("GCCROOT");
+    // A test before this one may have re-targeted the driver to Windows.
     link_dir_name = asm_dir_name = nullptr;
+    lst_ext = nullptr;
     cxx_compilation_flag = 0;
     link_setup_pfn = init_link_target;
     init_target(2);

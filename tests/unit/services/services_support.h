@@ -11,6 +11,8 @@
 #include <string>
 #include <system_error>
 
+#include "driver/services/tempfiles.h"
+
 // Every scratch directory of a test program lives under one root, made
 // before its first test and removed, whole, after its last. TMP and TMPDIR
 // name the root too, so that no temporary directory of the driver's (not
@@ -40,6 +42,21 @@ inline testing::Environment *const scratch_root_env =
 inline std::string scratch_dir() {
   std::string templ = scratch_root::path() + "/scratchXXXXXX";
   return mkdtemp(templ.data()) != nullptr ? templ : "";
+}
+
+// Starts a test with no private temporary directory, as in a new driver
+// run: the tests before it in the program may have made one and left files
+// in it.
+inline void start_without_private_temp_dir() {
+  const char *top = drv_temp_dir_name;
+  drv_temp_dir_name = nullptr;
+  std::string dir = temp_name("probe");
+  dir.erase(dir.rfind('/'));
+  std::error_code ignored;
+  for (const auto &entry : std::filesystem::directory_iterator(dir, ignored))
+    std::filesystem::remove_all(entry.path(), ignored);
+  remove_temp_dir();
+  drv_temp_dir_name = top;
 }
 
 inline void write_file(const std::string &path, const char *text = "", mode_t mode = 0644) {

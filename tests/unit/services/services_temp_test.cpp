@@ -19,8 +19,9 @@ std::string base_of(const std::string &path) { return path.substr(path.rfind('/'
 
 }  // namespace
 
-// First, while no private directory exists yet in this process.
+// While no private directory exists yet.
 TEST(TempNameDeathTest, UnusableDirectoryIsAnInternalError) {
+  start_without_private_temp_dir();
   prog_name = "tulvo";
   drv_temp_dir_name = "/no/such/dir";
   EXPECT_EXIT(temp_name("arg"), testing::ExitedWithCode(1),
@@ -61,6 +62,7 @@ TEST(DefaultTempDir, DirectoryWeCannotWriteIsRejected) {
 }
 
 TEST(TempName, UniqueNamesInOnePrivateDirectory) {
+  start_without_private_temp_dir();
   prog_name = "tulvo";
   std::string top = scratch_dir();
   drv_temp_dir_name = drv_strdup(top.c_str());
@@ -80,8 +82,12 @@ TEST(TempName, UniqueNamesInOnePrivateDirectory) {
   }
 }
 
-// In a child of its own: the driver's name is fixed once it is first used.
+// In a new process of its own (the threadsafe style runs the program
+// again): the driver's name is fixed once it is first used, and the tests
+// before this one have used it.
 TEST(TempNameDeathTest, DottedDriverNameKeepsNamesApart) {
+  const std::string style = testing::FLAGS_gtest_death_test_style;
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
   std::string top = scratch_dir();
   auto dotted_names = [&] {
     prog_name = "tu.lvo";
@@ -92,6 +98,7 @@ TEST(TempNameDeathTest, DottedDriverNameKeepsNamesApart) {
     std::exit(ok ? 0 : 1);
   };
   EXPECT_EXIT(dotted_names(), testing::ExitedWithCode(0), "");
+  testing::FLAGS_gtest_death_test_style = style;
 }
 
 TEST(TempNameDeathTest, OverlongNameIsAnAssertion) {
@@ -102,6 +109,7 @@ TEST(TempNameDeathTest, OverlongNameIsAnAssertion) {
 }
 
 TEST(RemoveFiles, EchoesAndRemovesThenDropsThePrivateDirectory) {
+  start_without_private_temp_dir();
   v_init(rmv);
   std::string a = temp_name("o"), b = temp_name("s");
   write_file(a);
@@ -121,6 +129,7 @@ TEST(RemoveFiles, EchoesAndRemovesThenDropsThePrivateDirectory) {
 }
 
 TEST(RemoveFiles, HeldNamesTakeTheirPlaceWhenAddedAndGoSilentlyOtherwise) {
+  start_without_private_temp_dir();
   v_init(rmv);
   std::string early = temp_name("q"), a = temp_name("o"), never = temp_name("n");
   for (const std::string &name : {early, a, never}) write_file(name);
@@ -140,6 +149,7 @@ TEST(RemoveFiles, HeldNamesTakeTheirPlaceWhenAddedAndGoSilentlyOtherwise) {
 }
 
 TEST(RemoveFiles, SavedTemporariesAreKept) {
+  start_without_private_temp_dir();
   v_init(rmv);
   std::string a = temp_name("o");
   write_file(a);
