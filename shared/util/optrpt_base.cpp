@@ -8,6 +8,7 @@
 namespace {
 
 constexpr const char *optrpt_base_names[] = {
+    // clang-format off
     "first",
     "ipo", "ipo_inl", "ipo_cp", "ipo_align", "ipo_modref", "ipo_lpt", "ipo_subst",
     "ipo_ratt", "ipo_vaddr", "ipo_pdce", "ipo_dp", "ipo_gprel", "ipo_pmerge",
@@ -22,6 +23,7 @@ constexpr const char *optrpt_base_names[] = {
     "hpo", "hpo_analysis", "hpo_openmp", "hpo_threadization", "hpo_vectorization",
     "pgo", "zephrel", "all",
     "last",
+    // clang-format on
 };
 static_assert(std::size(optrpt_base_names) == OPTRPT_PHASE_LAST + 1);
 

@@ -62,6 +62,7 @@ constexpr struct {
   const char *prefix;
   int32_t category;
 } help_prefixes[] = {
+    // clang-format off
     {"adv", help_cat::advanced},        {"cod", help_cat::codegen},
     {"compa", help_cat::compatibility}, {"compo", help_cat::component},
     {"da", help_cat::data},             {"de", help_cat::deprecated},
@@ -73,6 +74,7 @@ constexpr struct {
     {"opt", help_cat::optimization},    {"out", help_cat::output},
     {"pgo", help_cat::pgo},             {"pre", help_cat::preprocessor},
     {"rep", help_cat::reports},
+    // clang-format on
 };
 
 // The order the categories print in, whatever order they were asked in.

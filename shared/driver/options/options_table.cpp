@@ -56,6 +56,7 @@ const int32_t optglobs_max = sizeof(optglobs) / sizeof(optglobs[0]);
    name_match::whole, arg_form::no_arg, availability::ignored, 0, 0, 0}
 
 constinit option_rec options[] = {
+    // clang-format off
     OPTION_EMPTY,
 #define OPTION(name, keyword, handler, tk, target, tk2, target2, arg_type, value, mode, form, avail, tag, freq, \
                fexcl)                                                                                          \
@@ -64,6 +65,7 @@ constinit option_rec options[] = {
 #include "driver/options/options.def"
 #undef OPTION
     OPTION_EMPTY,
+    // clang-format on
 };
 const int32_t options_max = sizeof(options) / sizeof(options[0]);
 

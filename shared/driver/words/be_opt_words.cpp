@@ -171,12 +171,14 @@ void add_inline_limit_words(argvect &words, const compile_unit &) {
     const int32_t &value;
     const char *word;
   } limits[] = {
+      // clang-format off
       {OPT_optim_inl_factor_flag3, OPT_optim_inl_factor_val, "-mIPOPT_ninl_factor="},
       {OPT_optim_inl_min_size_flag3, OPT_optim_inl_min_size_val, "-mIPOPT_ninl_min_stats="},
       {OPT_optim_inl_max_size_flag3, OPT_optim_inl_max_size_val, "-mIPOPT_ninl_max_stats="},
       {OPT_optim_inl_max_total_size_flag3, OPT_optim_inl_max_total_size_val, "-mIPOPT_ninl_max_total_stats="},
       {OPT_optim_inl_max_per_routine_flag3, OPT_optim_inl_max_per_routine_val, "-mIPOPT_ninl_max_routine_count="},
       {OPT_optim_inl_max_per_compile_flag3, OPT_optim_inl_max_per_compile_val, "-mIPOPT_ninl_max_compile_count="},
+      // clang-format on
   };
   for (const auto &limit : limits)
     if (limit.given == 0 || (limit.given == tri_state::not_given && limit.value >= 0))

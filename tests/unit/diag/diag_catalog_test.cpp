@@ -21,6 +21,7 @@ struct block {
 
 // Every component's block, in table order.
 constexpr block blocks[] = {
+    // clang-format off
     {6, 0, 10, 7, 2, 0, 2},          {0, 11, 2319, 1, 2308, 0, 0},
     {1, 2320, 5072, 2581, 129, 43, 0}, {2, 5073, 5369, 15, 202, 1, 59},
     {3, 5370, 5416, 15, 20, 12, 0},  {4, 5417, 5446, 20, 10, 0, 0},
@@ -29,6 +30,7 @@ constexpr block blocks[] = {
     {11, 6038, 6143, 0, 0, 106, 0},  {12, 6144, 6169, 0, 0, 26, 0},
     {13, 6170, 6507, 0, 0, 338, 0},  {14, 6508, 6516, 0, 0, 9, 0},
     {15, 6517, 6525, 0, 0, 9, 0},
+    // clang-format on
 };
 
 TEST(DiagCatalog, BlocksCoverTheTableWithTheirSeveritiesAndFirstIds) {

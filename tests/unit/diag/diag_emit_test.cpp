@@ -27,6 +27,7 @@ constexpr const char *catalogue_warning =
     "warning #13000: could not open message catalog file:  diagsf.cat\n";
 
 const emit_case emit_cases[] = {
+    // clang-format off
     {"plain command-line warning", {}, 7, "tulvo", 5079, "-", "foo", unknown_foo_cw},
     {"mnemonic when ids are off", {.numbers = 0}, 7, "tulvo", 5079, "-", "foo",
      "tulvo: command line warning ignoring_unknown_option1: ignoring unknown option '-foo'\n"},
@@ -103,6 +104,7 @@ const emit_case emit_cases[] = {
     {"improper entry: message 4 once, and it disables its item",
      {.enable = "Xbad,XYignoring_unknown_option1"}, 7, "tulvo", 5079, "-", "foo",
      "error #13004: improper enable/disable argument\n"},
+    // clang-format on
 };
 
 class DiagEmit : public testing::TestWithParam<emit_case> {};
@@ -229,9 +231,11 @@ struct split_case {
 
 TEST(DiagInit, ListsAreCutAtUnescapedCommas) {
   const split_case cases[] = {
+      // clang-format off
       {"10006,warn", {"10006", "warn"}}, {"a\\,b,c", {"a\\,b", "c"}}, {"a,", {"a"}},
       {",a", {"", "a"}},                 {"a,,b", {"a", "", "b"}},    {"a\\,", {"a\\,"}},
       {"", {}},                          {nullptr, {}},
+      // clang-format on
   };
   for (const split_case &c : cases) {
     diag_list list{};

@@ -78,6 +78,7 @@ TEST_F(LibraryTables, EachKindTakesItsSwitchFromTheModeAndOptions) {
     int32_t openmp_link;
     Strings expected;
   } cases[] = {
+      // clang-format off
       {"kind 0, dynamic", {}, lib_kind::static_default, 0, 0, 0, 1, 0, {"-Bstatic", "-lqfcore"}},
       {"kind 0, -shared-morva", {}, lib_kind::static_default, morva_libs::shared_libs, 0, 0, 1, 0, {"-lqfcore"}},
       {"kind 0, -shared", {}, lib_kind::static_default, 0, 1, 0, 1, 0, {"-lqfcore"}},
@@ -97,6 +98,7 @@ TEST_F(LibraryTables, EachKindTakesItsSwitchFromTheModeAndOptions) {
       {"kind 4, static, static mode", {"-Bstatic"}, lib_kind::openmp, 0, 0, 0, 1, openmp_link::static_link, {"-Bstatic", "-lqfcore"}},
       {"kind 4, static, static mode, -static-morva", {"-Bstatic"}, lib_kind::openmp, morva_libs::static_libs, 0, 0, 1, openmp_link::static_link, {"-lqfcore"}},
       {"kind 4, static, -shared-morva", {}, lib_kind::openmp, morva_libs::shared_libs, 0, 0, 1, openmp_link::static_link, {"-Bstatic", "-lqfcore"}},
+      // clang-format on
   };
   for (const Case &c : cases) {
     start_linux_run();
@@ -137,6 +139,7 @@ TEST_F(LibraryTables, SupportLibraryFollowsPreferenceAndMode) {
     uint8_t pic, use_tolm;
     Strings expected;
   } cases[] = {
+      // clang-format off
       {"default", {}, 0, 0, 0, 0, {"-Bstatic", "-ltolm"}},
       {"static mode", {"-Bstatic"}, 0, 0, 0, 0, {"-ltolm"}},
       {"-shared-morva", {}, morva_libs::shared_libs, 0, 0, 0, {"-lmorvac"}},
@@ -145,6 +148,7 @@ TEST_F(LibraryTables, SupportLibraryFollowsPreferenceAndMode) {
       {"large model, -static-morva", {}, morva_libs::static_libs, code_model::large, 0, 0, {"-Bstatic", "-ltolm"}},
       {"-pic-libtolm", {}, 0, 0, 1, 0, {"-Bstatic", "-ltolm_pic"}},
       {"-use-libtolm, shared", {}, morva_libs::shared_libs, 0, 0, 1, {"-ltolm"}},
+      // clang-format on
   };
   for (const Case &c : cases) {
     start_linux_run();

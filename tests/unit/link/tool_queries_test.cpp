@@ -26,6 +26,7 @@ struct run_case {
 void no_options() {}
 
 const run_case cases[] = {
+    // clang-format off
     {"compile and link", {MT_FORTRAN_90_SOURCE}, phase::link, no_options, true, true},
     {"-c", {MT_FORTRAN_SOURCE}, phase::object, no_options, true, false},
     {"-S", {MT_FORTRAN_90_PREPROC_IN}, phase::assembly, no_options, true, false},
@@ -66,6 +67,7 @@ const run_case cases[] = {
      true, false},
     {"start files spec emptied", {MT_FORTRAN_90_SOURCE}, phase::link,
      [] { cfg_add_spec_value("link_start_files", nullptr); }, true, true},
+    // clang-format on
 };
 
 TEST(ToolQueries, StartedOnlyWhenTheRunWillAskThem) {

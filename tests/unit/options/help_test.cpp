@@ -202,6 +202,7 @@ TEST_F(catalog_env, TheCatalogueOfTheLanguageWithoutItsCodeset) {
 TEST_F(catalog_env, TheFullListingInItsFixedOrder) {
   const std::string out = listing(-1);
   const char *marks[] = {
+      // clang-format off
       "Morva(R) Fortran Compiler Help", "Compiler Option List", "\nOptimization\n", "\nCode Generation\n",
       "\nInterprocedural Optimization (IPO)\n", "\nAdvanced Optimizations\n",
       "\nProfile Guided Optimization (PGO)\n", "\nOptimization Reports\n", "\nOpenMP*\n",
@@ -210,6 +211,7 @@ TEST_F(catalog_env, TheFullListingInItsFixedOrder) {
       "\nMiscellaneous\n", "\nData\n", "\nCompatibility\n", "\nLinking/Linker\n", "\nDeprecated Options\n",
       "\n-help [category]   print full or category help message\n",
       "       openmp          - OpenMP\n",
+      // clang-format on
   };
   size_t at = 0;
   for (const char *m : marks) {

@@ -28,6 +28,7 @@ struct kind_case {
 
 TEST_F(Classify, LinuxSuffixes) {
   const kind_case cases[] = {
+      // clang-format off
       {"a.f", MT_FORTRAN_SOURCE},          {"a.for", MT_FORTRAN_SOURCE},
       {"a.ftn", MT_FORTRAN_SOURCE},        {"a.i", MT_FORTRAN_SOURCE},
       {"a.F", MT_FORTRAN_PREPROC_IN},      {"a.FOR", MT_FORTRAN_PREPROC_IN},
@@ -41,6 +42,7 @@ TEST_F(Classify, LinuxSuffixes) {
       {"libm.so.6", MT_LIBRARY},           {"a.c", MT_FILE},
       {"README", MT_FILE},                 {"libm.so.", MT_FILE},
       {"dir.f/README", MT_FILE},           {"src/x.y/a.f90", MT_FORTRAN_90_SOURCE},
+      // clang-format on
   };
   for (const kind_case &c : cases) EXPECT_EQ(get_file_type(c.name), c.kind) << c.name;
 }
@@ -61,9 +63,11 @@ TEST_F(Classify, WindowsTargetIgnoresCase) {
   init_target(1);
   init_options();
   const kind_case cases[] = {
+      // clang-format off
       {"a.F", MT_FORTRAN_SOURCE}, {"a.F90", MT_FORTRAN_90_SOURCE}, {"a.OBJ", MT_OBJECT},
       {"a.o", MT_FILE},           {"a.LIB", MT_LIBRARY},           {"a.asm", MT_ASSEMBLY_SOURCE},
       {"a.s", MT_ASSEMBLY_PREPROC_IN},
+      // clang-format on
   };
   for (const kind_case &c : cases) EXPECT_EQ(get_file_type(c.name), c.kind) << c.name;
   init_target(2);

@@ -152,10 +152,12 @@ TEST_F(StartUp, EarliestPhaseWins) {
 // The setter keeps the smaller stop, so the stops must ascend in the order a
 // run reaches them; and each named stop must lie in the range its steps test.
 constexpr int32_t stops_in_run_order[] = {
+    // clang-format off
     phase::help,         phase::preprocess_to_stdout, phase::preprocess_to_file,
     phase::compile,      phase::front_end_output,     phase::host_hook,
     phase::syntax_check, phase::back_end,             phase::assembly,
     phase::object,       phase::link,
+    // clang-format on
 };
 constexpr bool ascending(const int32_t *first, const int32_t *last) {
   for (const int32_t *p = first; p + 1 != last; ++p)

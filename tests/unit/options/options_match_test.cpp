@@ -122,6 +122,7 @@ struct refused_case {
 
 TEST_F(Matcher, RefusalsNameTheLastEntryTried) {
   const refused_case cases[] = {
+      // clang-format off
       {"-foo", nullptr, "tulvo: command line warning #10006: ignoring unknown option '-foo'\n"},
       // The empty option is the placeholder "sTdIn_", which "s" begins.
       {"-", nullptr, "tulvo: command line warning #10156: ignoring option '-s'; no argument required\n"},
@@ -129,6 +130,7 @@ TEST_F(Matcher, RefusalsNameTheLastEntryTried) {
        "tulvo: command line warning #10158: ignoring option '-arch'; argument must be separate\n"},
       {"-o", nullptr, "tulvo: command line warning #10155: ignoring option '-o'; argument required\n"},
       {"-diag-length", "x", "tulvo: command line warning #10157: ignoring option '-diag-length'; argument is of wrong type\n"},
+      // clang-format on
   };
   for (const refused_case &c : cases) {
     const match_outcome m = match(c.word, c.next);

@@ -85,6 +85,7 @@ TEST(OptionTable, SharedNamesKeepTheirOrder) {
   const order prefetch_pair = {{"", &Read_Prefetch_Flag}, {"", &Read_Prefetch_Val}};
   const order pgo = {{"default", &Read_Pgopti}, {"globdata", &Read_Pgopti}, {"srcpos", &Read_Pgopti}, {"", &Read_Pgopti}};
   const std::map<std::string_view, order> cases = {
+      // clang-format off
       {"W", {{"", &Read_Val}, {"", &Read_Unknown_Option}}},
       {"cxxlib", {{"", &Read_Flag}, {"", &Read_Gcc_Root}}},
       {"diag-error-limit", {{"", &Read_Error_Limit}, {"", &Read_Flag}}},
@@ -132,6 +133,7 @@ TEST(OptionTable, SharedNamesKeepTheirOrder) {
       {"falign-functions", {{"16", &Read_Enum_Option}, {"2", &Read_Enum_Option}, {"", &Read_Enum_Option}}},
       {"prof-gen", pgo},
       {"prof_gen", pgo},
+      // clang-format on
   };
   for (const auto &[name, want] : cases) {
     std::vector<int32_t> got = entries_named(name);

@@ -15,6 +15,7 @@ struct level_case {
 
 const std::vector<level_case> &level_cases() {
   static const std::vector<level_case> cases = {
+      // clang-format off
       {{"a.f90"},
        {IS(OPT_optim_spacetime_val, "4"), IS(user_set_opt_level, "0"), IS(OPT_optim_inline_val, "2"),
         IS(user_set_optim_inline_val, "0"), IS(OPT_optim_hlo_val, "2"), IS(OPT_optim_unroll_val, "-1"),
@@ -65,6 +66,7 @@ const std::vector<level_case> &level_cases() {
       {{"-inline-level=2", "a.f90"}, {IS(OPT_optim_global_flag3, "1"), IS(OPT_optim_interproc_flag3, "1")}, ""},
       {{"-ip-no-inlining", "a.f90"}, {IS(OPT_optim_inline_val, "1"), IS(user_set_optim_inline_val, "1")}, ""},
       {{"-unroll", "a.f90"}, {IS(OPT_optim_unroll_val, "-1")}, ""},
+      // clang-format on
   };
   return cases;
 }

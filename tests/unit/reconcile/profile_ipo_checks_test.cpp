@@ -15,6 +15,7 @@ struct profile_case {
 
 TEST_F(ReconcileTest, ProfileAndIpoChecks) {
   const std::vector<profile_case> cases = {
+      // clang-format off
       {{"-prof-gen", "-ipo", "a.f90"},
        {IS(OPT_optim_ipo_level_val, "0"), IS(OPT_optim_interproc_flag3, "0"), IS(link_with_morva_pgo_library_flag, "1"),
         IS(link_with_morva_support_library_flag, "1")},
@@ -38,6 +39,7 @@ TEST_F(ReconcileTest, ProfileAndIpoChecks) {
        warning("10300", "function ordering and/or data ordering disables multifile optimizations")},
       {{"-ipo", "-ipo-il", "-S", "a.f90"}, {IS(OPT_optim_ipo_obj_flag3, "1")}, ""},
       {{"a.f90"}, {IS(OPT_optim_ipo_phase_val, "0"), IS(dpi_file_name, "(null)")}, ""},
+      // clang-format on
   };
   for (const profile_case &c : cases) {
     SetUp();

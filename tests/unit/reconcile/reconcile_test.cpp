@@ -20,6 +20,7 @@ struct step_case {
 
 const std::vector<step_case> &step_cases() {
   static const std::vector<step_case> cases = {
+      // clang-format off
       // Early defaults.
       {{"a.f90"}, {settle_early_defaults},
        {IS(user_set_gnu_cpp_libs_flag, "0"), IS(OPT_use_cxx_lib_val, "4"), IS(OPT_visualc_version_val, "6"),
@@ -123,6 +124,7 @@ const std::vector<step_case> &step_cases() {
        ""},
       {{"-fpie", "-opt-report-file=r.txt", "a.f90"}, {settle_final_settings},
        {IS(OPT_pic_flag3, "1"), IS(OPT_opt_report_flag, "1"), IS(OPT_opt_report_sondar_flag, "1")}, ""},
+      // clang-format on
   };
   return cases;
 }
@@ -259,6 +261,7 @@ namespace {
 // debug compile leave for the steps after it.
 TEST_F(ReconcileTest, WholeReconciliationInOrder) {
   const step_case cases[] = {
+      // clang-format off
       {{"-c", "a.f90"}, {},
        {IS(OPT_optim_spacetime_val, "4"), IS(OPT_libc_type_val, "3"), IS(OPT_optim_interproc_flag3, "1"),
         IS(link_with_morva_support_library_flag, "1"), IS(OPT_optim_ipo_level_val, "0"),
@@ -273,6 +276,7 @@ TEST_F(ReconcileTest, WholeReconciliationInOrder) {
        {IS(OPT_stand_val, "4"), IS(OPT_optim_inline_val, "0"), IS(user_set_optim_inline_val, "1")},
        cmdline_warning("10249", "-warn stderrors sets -std") +
            warning("10126", "invalid value '-3' for '-inline-level'; assuming '0'")},
+      // clang-format on
   };
   for (const step_case &c : cases) {
     SetUp();

@@ -54,10 +54,12 @@ struct keep_case {
 
 TEST(KeptFiles, MadeBesideAndRenamedIntoPlace) {
   const keep_case cases[] = {
+      // clang-format off
       {"a new text", nullptr, nullptr, kept_result::placed, {"kept", "source", "victim"}},
       {"a copy over an old file", "old", "source", kept_result::placed, {"kept", "source", "victim"}},
       {"over a planted link", "->", "source", kept_result::is_link, {"kept", "source", "victim"}},
       {"a copy of a missing file", "old", "missing", kept_result::not_written, {"kept", "source", "victim"}},
+      // clang-format on
   };
   for (const keep_case &c : cases) {
     const std::string dir = scratch_dir();

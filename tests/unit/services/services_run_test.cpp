@@ -263,10 +263,12 @@ TEST(WaitStackDeathTest, SlotOutOfRangeIsAnAssertion) {
     void (*call)();
     const char *line;
   } cases[] = {
+      // clang-format off
       {[] { wait_stack_reserve_slot(32); }, "262"}, {[] { wait_stack_free_slot(-1); }, "206"},
       {[] { wait_stack_srcnam_set(32, "x"); }, "217"}, {[] { wait_stack_asmnam_set(32, "x"); }, "226"},
       {[] { wait_stack_asmalt_set(32, "x"); }, "235"}, {[] { wait_stack_objnam_set(32, "x"); }, "244"},
       {[] { wait_stack_finish_set(32, nullptr); }, "253"},
+      // clang-format on
   };
   for (const auto &c : cases)
     EXPECT_EXIT(c.call(), testing::ExitedWithCode(1),

@@ -71,6 +71,7 @@ TEST_F(InstallLayoutTest, Layouts) {
     int32_t word_size;
     const char *include, *common, *lib, *be_after, *be_dir;
   } rows[] = {
+      // clang-format off
       {"per-architecture", kPerArchTree, "@/bin/morva64/brenn", {}, word_size::bits_64,
        "@/include/morva64", "@/include", "@/lib/morva64", "@/bin/morva64/brenn", "@/bin/morva64"},
       {"32-bit per-architecture", {"bin/ma32/brenn", "include/", "lib/ma32/"}, "@/bin/ma32/brenn", {},
@@ -98,6 +99,7 @@ TEST_F(InstallLayoutTest, Layouts) {
        "@/other/lib/morva64", "@/other/bin/morva64/brenn", "@/other/bin/morva64"},
       {"a compiler proper found through PATH", {}, "brenn", {}, word_size::bits_64, "@/bin/include",
        "(none)", "@/bin/lib", "brenn", "(none)"},
+      // clang-format on
   };
   for (const row &r : rows) {
     SetUp();
@@ -130,6 +132,7 @@ TEST_F(InstallLayoutTest, SystemDirectories) {
     void (*options)();  // what the tool-location option gave
     const char *include, *cxx_include, *local_include, *objs, *lib_option;
   } rows[] = {
+      // clang-format off
       {"no GCCROOT", nullptr, {}, word_size::bits_64, [] {}, "/usr/include", "/usr/include",
        "/usr/local/include", "/usr/lib64", "-L/usr/lib64"},
       {"no GCCROOT, 32-bit", nullptr, {}, word_size::bits_32, [] {}, "/usr/include", "/usr/include",
@@ -148,6 +151,7 @@ TEST_F(InstallLayoutTest, SystemDirectories) {
          cfe_def_cxx_include_dir = "/cxxinc";
        },
        "/cinc", "/cxxinc", "/usr/local/include", "/crt", "-L/crt"},
+      // clang-format on
   };
   for (const row &r : rows) {
     SetUp();
@@ -173,6 +177,7 @@ TEST_F(InstallLayoutTest, TypesAndMacros) {
     std::vector<std::string> types;  // ptrdiff, size, wchar, intmax, uintmax, wint, label prefix
     const char *defs_1, *defs_2, *proc_1, *proc_2;
   } rows[] = {
+      // clang-format off
       {word_size::bits_64,
        {"long", "unsigned long", "int", "long int", "long unsigned int", "unsigned int", " "},
        "-D__unix__ -D__unix -D__linux__ -D__linux -D__gnu_linux__",
@@ -183,6 +188,7 @@ TEST_F(InstallLayoutTest, TypesAndMacros) {
        "-D__unix__ -D__unix -D__linux__ -D__linux -D__gnu_linux__",
        "-D__unix__ -D__unix -D__linux__ -D__linux -D__gnu_linux__ -Dunix -Dlinux", "-D__i386 -D__i386__",
        "-D__i386 -D__i386__ -Di386"},
+      // clang-format on
   };
   for (const row &r : rows) {
     SetUp();
@@ -226,6 +232,7 @@ TEST_F(InstallLayoutTest, DefaultIncludeOptions) {
     const char *common;  // morva_common_include_path
     std::vector<std::string> expected;
   } rows[] = {
+      // clang-format off
       {"Fortran", nullptr, nullptr, 0, cxx_lib::gnu, "/r/include", {"-I/r/include/m", "-I/r/include", "-Ilist"}},
       {"flat layout", nullptr, nullptr, 0, cxx_lib::gnu, nullptr, {"-I/r/include/m", "-Ilist"}},
       {"FPATH, an empty element skipped", nullptr, "/f1::/f2", 0, cxx_lib::gnu, nullptr,
@@ -241,6 +248,7 @@ TEST_F(InstallLayoutTest, DefaultIncludeOptions) {
        {"-I/r/include/m/c++", "-I/r/include/m/c++/backward", "-I/r/include/m/c++/ext",
         "-I/r/include/m/ecpp", "-I/r/include/m", "-Ilist"}},
       {"no C++ library", nullptr, nullptr, 1, cxx_lib::none, nullptr, {"-I/r/include/m", "-Ilist"}},
+      // clang-format on
   };
   for (const row &r : rows) {
     SetUp();

@@ -220,11 +220,13 @@ struct untied_row {
   const char *why;
 };
 const untied_row untied_rows[] = {
+    // clang-format off
     {"OPT_use_mspp_call_conv_flag", "-mP3OPT_use_mspp_call_convention", "the target sets it, no option"},
     {"OPT_no_align_flag", "-mP2OPT_align_option_used=TRUE", "GCC discovery sets it, no option"},
     {"OPT_optim_pkg_funcs_flag3", "-mP2OPT_package_functions", "the optimisation level's default sets it"},
     {"OPT_cxxeh_model_val", "-mP2OPT_il0_eho", "the runner sets it for a C++ source"},
     {"OPT_align_stack_val", "-mCG_gcc_alignment_compatibility=", "its options are for the 32-bit target only"},
+    // clang-format on
 };
 
 const untied_row *untied(const row_fact &row) {

@@ -774,6 +774,7 @@ struct RuleCase {
 };
 
 const RuleCase rule_cases[] = {
+    // clang-format off
     {"rounding toward zero at the default precision", {"-c", "-rct"}, {"-mP1OPT_fpsetmask_arg=0xffff1f7f"}, ""},
     {"single precision toward zero", {"-c", "-pc32", "-rct"}, {"-mP1OPT_fpsetmask_arg=0xffff1c7f"}, ""},
     {"fast conversion alone", {"-c", "-rcd"}, {"-mP3OPT_fast_float_to_int"}, ""},
@@ -781,6 +782,7 @@ const RuleCase rule_cases[] = {
      {"-mP1OPT_fpsetmask_arg=0xffff127f", "-mP3OPT_fast_float_to_int"}, ""},
     {"trace collection without its root", {"-c", "-zephrel"}, {"-D_ZEPHREL=200104", "-mPGOPTI_instr_itc"},
      "tulvo: remark #10278: 'ZEP_ROOT' environment variable not set, pass '-I$(ZEP_ROOT)/include' as needed\n"},
+    // clang-format on
 };
 
 // Whether `want` stands in `have` in this order, not necessarily side by side.

@@ -123,6 +123,7 @@ void check_case(const list_case &c) {
 
 TEST_F(Keywords, ListOptionsSetTheirFlagsAndKeepTheItems) {
   const list_case cases[] = {
+      // clang-format off
       {"check", "", &OPT_check_vector, {"all"},
        {FLAG(OPT_check_flag, 1), FLAG(OPT_check_all_flag, 1), FLAG(OPT_rtc_var_init_flag, 1)}},
       {"check", "bou,NOFORMAT", &OPT_check_vector, {"bou", "NOFORMAT"},
@@ -166,6 +167,7 @@ TEST_F(Keywords, ListOptionsSetTheirFlagsAndKeepTheItems) {
       {"dump", "a\\,b,,c", &OPT_dump_vector, {"a\\,b", "c"}, {FLAG(OPT_dump_flag, 1)}},
       {"convert", "big_endian", &OPT_convert_vector, {"big_endian"}, {FLAG(OPT_convert_flag, 1)}},
       {"fp-reorder", nullptr, &OPT_assume_vector, {"noaccuracy_sensitive"}, {FLAG(OPT_assume_flag, 1)}},
+      // clang-format on
   };
   for (const list_case &c : cases) {
     SetUp();
@@ -176,6 +178,7 @@ TEST_F(Keywords, ListOptionsSetTheirFlagsAndKeepTheItems) {
 
 TEST_F(Keywords, ShortFormsActAsTheirKeyword) {
   const list_case cases[] = {
+      // clang-format off
       {"CB", nullptr, &OPT_check_vector, {"bounds"}, {FLAG(OPT_check_flag, 1), FLAG(OPT_check_bounds_flag, 1)}},
       {"CA", nullptr, &OPT_check_vector, {"pointer"}, {FLAG(OPT_check_pointer_flag, 1)}},
       {"CU", nullptr, &OPT_check_vector, {"uninit"},
@@ -193,6 +196,7 @@ TEST_F(Keywords, ShortFormsActAsTheirKeyword) {
       {"nopad", nullptr, &OPT_align_vector, {"norecords"}, {FLAG(OPT_align_records_flag, 0)}},
       {"nomixed-str-len-arg", nullptr, &OPT_iface_vector, {},
        {FLAG(OPT_iface_flag, 1), FLAG(OPT_iface_mixed_str_len_arg_flag3, 0)}},
+      // clang-format on
   };
   for (const list_case &c : cases) {
     SetUp();
