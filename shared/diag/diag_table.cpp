@@ -31,10 +31,13 @@ constexpr uint32_t DG_none = 0, DG_internal = 131072, DG_driver = 65536, DG_open
   {id, #mn, DC_driver, DG_##grp, DS_##sev, 0, 1, text, nullptr},
 
 constexpr diag_rec diags[diags_max] = {
+// The tables in the order of their numbers, not sorted as includes.
+// clang-format off
 #include "diag/engine_msgs.def"
 #include "diag/family_front.def"
 #include "diag/driver_msgs.def"
 #include "diag/family_back.def"
+// clang-format on
 };
 
 #undef ENGINE_MSG
@@ -48,10 +51,13 @@ namespace {
 #define FAMILY_MSG(num, ...) num,
 #define DRIVER_MSG(num, ...) num,
 constexpr int32_t row_numbers[] = {
+// The tables in the order of their numbers, not sorted as includes.
+// clang-format off
 #include "diag/engine_msgs.def"
 #include "diag/family_front.def"
 #include "diag/driver_msgs.def"
 #include "diag/family_back.def"
+// clang-format on
 };
 #undef ENGINE_MSG
 #undef FAMILY_MSG

@@ -76,9 +76,12 @@ struct row_fact {
 #define LOOP_ENTRY OPTIM_ENTRY
 #define LOOP_STEP OPTIM_STEP
 const row_fact rows[] = {
+// The tables in the order their words are built, not sorted as includes.
+// clang-format off
 #include "driver/words/fe_words.def"
 #include "driver/words/be_words.def"
 #include "driver/words/be_opt_words.def"
+// clang-format on
 };
 #undef FE_WORD
 #undef FE_NUMBER
