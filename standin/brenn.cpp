@@ -56,7 +56,8 @@ constexpr std::array plain_words{
     PlainWord{"-noautomatic", {"-fno-automatic"}},
     // Locals of the numeric types start at zero and LOGICALs false;
     // CHARACTER stays as it is. "nan" gives REALs a value that traps.
-    PlainWord{"-init zero", {"-finit-integer=0", "-finit-real=zero", "-finit-logical=false"}},
+    PlainWord{"-init zero",
+              {"-finit-integer=0", "-finit-real=zero", "-finit-logical=false"}},
     PlainWord{"-init nan", {"-finit-real=snan"}},
     // Invalid operations, division by zero and overflow stop the program.
     PlainWord{"-fpe0", {"-ffpe-trap=invalid,zero,overflow"}},
@@ -75,7 +76,11 @@ constexpr std::array plain_words{
 // gfortran's run-time checks that a -check keyword stands for. gfortran
 // takes them as one set in one -fcheck word, so the keywords build the set
 // in their order and the command names it once.
-enum Check : unsigned { bounds = 1U << 0, pointer = 1U << 1, array_temps = 1U << 2 };
+enum Check : unsigned {
+  bounds = 1U << 0,
+  pointer = 1U << 1,
+  array_temps = 1U << 2
+};
 constexpr unsigned all_checks = bounds | pointer | array_temps;
 constexpr std::array<std::pair<Check, std::string_view>, 3> check_names{{
     {bounds, "bounds"},
@@ -112,13 +117,21 @@ constexpr std::array keyword_words{
     KeywordWord{"-assume ", "underscore", "-funderscoring"},
     KeywordWord{"-assume ", "nounderscore", "-fno-underscoring"},
     KeywordWord{.option = "-check ", .keyword = "all", .checks_on = all_checks},
-    KeywordWord{.option = "-check ", .keyword = "none", .checks_off = all_checks},
-    KeywordWord{.option = "-check ", .keyword = "arg_temp_created", .checks_on = array_temps},
-    KeywordWord{.option = "-check ", .keyword = "noarg_temp_created", .checks_off = array_temps},
+    KeywordWord{
+        .option = "-check ", .keyword = "none", .checks_off = all_checks},
+    KeywordWord{.option = "-check ",
+                .keyword = "arg_temp_created",
+                .checks_on = array_temps},
+    KeywordWord{.option = "-check ",
+                .keyword = "noarg_temp_created",
+                .checks_off = array_temps},
     KeywordWord{.option = "-check ", .keyword = "bounds", .checks_on = bounds},
-    KeywordWord{.option = "-check ", .keyword = "nobounds", .checks_off = bounds},
-    KeywordWord{.option = "-check ", .keyword = "pointers", .checks_on = pointer},
-    KeywordWord{.option = "-check ", .keyword = "nopointers", .checks_off = pointer},
+    KeywordWord{
+        .option = "-check ", .keyword = "nobounds", .checks_off = bounds},
+    KeywordWord{
+        .option = "-check ", .keyword = "pointers", .checks_on = pointer},
+    KeywordWord{
+        .option = "-check ", .keyword = "nopointers", .checks_off = pointer},
     KeywordWord{"-convert ", "big_endian", "-fconvert=big-endian"},
     KeywordWord{"-convert ", "little_endian", "-fconvert=little-endian"},
     KeywordWord{"-convert ", "native", "-fconvert=native"},
@@ -128,9 +141,11 @@ constexpr std::array keyword_words{
     KeywordWord{"-warn ", "nogeneral", {}, 0, 0, Warnings::off},
     KeywordWord{"-warn ", "declarations", "-fimplicit-none"},
     KeywordWord{"-warn ", "nodeclarations", "-fno-implicit-none"},
-    KeywordWord{"-warn ", "truncated_source", "-Wline-truncation", 0, 0, Warnings::on},
+    KeywordWord{"-warn ", "truncated_source", "-Wline-truncation", 0, 0,
+                Warnings::on},
     KeywordWord{"-warn ", "notruncated_source", "-Wno-line-truncation"},
-    KeywordWord{"-warn ", "uninitialized", "-Wuninitialized", 0, 0, Warnings::on},
+    KeywordWord{"-warn ", "uninitialized", "-Wuninitialized", 0, 0,
+                Warnings::on},
     KeywordWord{"-warn ", "nouninitialized", "-Wno-uninitialized"},
     KeywordWord{"-warn ", "unused", "-Wunused-variable", 0, 0, Warnings::on},
     KeywordWord{"-warn ", "nounused", "-Wno-unused-variable"},
@@ -158,7 +173,8 @@ struct Job {
   Form form = Form::by_suffix;
   std::string fixed_line_length;
   bool syntax_only = false;
-  bool d_lines = false;   // fixed-form lines with D in column 1 are code, not comments
+  bool d_lines =
+      false; // fixed-form lines with D in column 1 are code, not comments
   bool traceback = false; // a run-time error shows where it happened
   unsigned checks = 0;    // the run-time checks, Check bits
   Warnings warnings = Warnings::as_they_are;
@@ -174,7 +190,7 @@ struct Job {
   std::string ipo_link_list;    // -mIPOPT_cmdline_link=, as given
   std::string ipo_objects_list; // -mIPOPT_cmdline_objs=, as given
   bool ipo_group_run = false;
-  int ipo_groups = 1;           // -mIPOPT_ipo_mo_nfiles=: 0 is one for each object
+  int ipo_groups = 1; // -mIPOPT_ipo_mo_nfiles=: 0 is one for each object
   std::string sv_source_list;
   bool sv_partition_run = false;
 };
@@ -197,7 +213,7 @@ constexpr std::array value_words{
     ValueWord{"-mSV_source_files_list=", &Job::sv_source_list},
 };
 
-constexpr std::array fixed_suffixes{"f", "for", "ftn", "i", "cardo",
+constexpr std::array fixed_suffixes{"f", "for", "ftn", "i",    "cardo",
                                     "F", "FOR", "FTN", "CARDO"};
 
 bool is_fixed_form_name(std::string_view path) {
@@ -260,7 +276,8 @@ enum class Match { none, start, whole };
 // How `text` compares with `keyword` without regard to case: not at all,
 // as its start, or as all of it. `blind` leaves every "_" and "." out on
 // both sides.
-Match compare_keyword(std::string_view text, std::string_view keyword, bool blind) {
+Match compare_keyword(std::string_view text, std::string_view keyword,
+                      bool blind) {
   const auto skip = [blind](std::string_view s, size_t i) {
     while (blind && i < s.size() && (s[i] == '_' || s[i] == '.'))
       ++i;
@@ -269,8 +286,9 @@ Match compare_keyword(std::string_view text, std::string_view keyword, bool blin
   size_t t = skip(text, 0);
   size_t k = skip(keyword, 0);
   for (; t < text.size(); t = skip(text, t + 1), k = skip(keyword, k + 1))
-    if (k >= keyword.size() || std::tolower(static_cast<unsigned char>(text[t])) !=
-                                   std::tolower(static_cast<unsigned char>(keyword[k])))
+    if (k >= keyword.size() ||
+        std::tolower(static_cast<unsigned char>(text[t])) !=
+            std::tolower(static_cast<unsigned char>(keyword[k])))
       return Match::none;
   return k >= keyword.size() ? Match::whole : Match::start;
 }
@@ -279,7 +297,8 @@ Match compare_keyword(std::string_view text, std::string_view keyword, bool blin
 // keyword: all of a keyword or the start of only one, and when it names
 // none so, the same without the separators. Nothing for a keyword without
 // a row, or for a shortening two rows share.
-const KeywordWord *find_keyword(const KeywordOption &option, std::string_view text) {
+const KeywordWord *find_keyword(const KeywordOption &option,
+                                std::string_view text) {
   for (const bool blind : {false, true}) {
     const KeywordWord *found = nullptr;
     int starts = 0;
@@ -334,12 +353,14 @@ void take_preprocessor_word(Job &job, std::string word) {
 // The front-end and run words; `i` moves past a value given as its own word.
 void take_option_word(Job &job, const Words &words, size_t &i) {
   const std::string &word = words[i];
-  if (take_value_word(job, word) || take_plain_word(job, word) || take_keyword_word(job, word))
+  if (take_value_word(job, word) || take_plain_word(job, word) ||
+      take_keyword_word(job, word))
     return;
   if (word == "-I" || word == "-D" || word == "-U") {
     if (i + 1 < words.size())
       take_preprocessor_word(job, word + words[++i]);
-  } else if (standin::starts_with(word, "-I") || standin::starts_with(word, "-D") ||
+  } else if (standin::starts_with(word, "-I") ||
+             standin::starts_with(word, "-D") ||
              standin::starts_with(word, "-U")) {
     take_preprocessor_word(job, word);
   } else if (word == "-fixed" || word == "-free") {
@@ -356,7 +377,8 @@ void take_option_word(Job &job, const Words &words, size_t &i) {
     job.options.push_back("-J" + *dir);
   } else if (word == "-syntax_only") {
     job.syntax_only = true;
-  } else if (auto count = standin::value_after(word, "-mIPOPT_ipo_mo_nfiles=")) {
+  } else if (auto count =
+                 standin::value_after(word, "-mIPOPT_ipo_mo_nfiles=")) {
     job.ipo_groups = std::atoi(count->c_str());
   } else if (standin::starts_with(word, "-mIPOPT_this_file_name=")) {
     job.ipo_group_run = true;
@@ -419,8 +441,9 @@ public:
 
 private:
   Words gfortran_command(const Job &job) const {
-    const bool fixed = job.form == Form::fixed ||
-                       (job.form == Form::by_suffix && is_fixed_form_name(job.source));
+    const bool fixed =
+        job.form == Form::fixed ||
+        (job.form == Form::by_suffix && is_fixed_form_name(job.source));
     Words cmd{"gfortran", "-x", "f95", fixed ? "-ffixed-form" : "-ffree-form",
               "-Wno-missing-include-dirs"};
     // A free-form line may be of any length; gfortran would stop at
@@ -433,7 +456,8 @@ private:
     // ask for it as code. Free form has no such lines, and gfortran warns
     // of either option there (an error under -Werror).
     if (fixed)
-      cmd.push_back(job.d_lines ? "-fd-lines-as-code" : "-fd-lines-as-comments");
+      cmd.push_back(job.d_lines ? "-fd-lines-as-code"
+                                : "-fd-lines-as-comments");
     cmd.insert(cmd.end(), job.options.begin(), job.options.end());
     if (job.checks != 0)
       cmd.push_back(check_word(job.checks));
@@ -444,7 +468,9 @@ private:
     if (job.traceback) {
       cmd.push_back("-fbacktrace");
       if (std::none_of(job.options.begin(), job.options.end(),
-                       [](const std::string &option) { return standin::starts_with(option, "-g"); }))
+                       [](const std::string &option) {
+                         return standin::starts_with(option, "-g");
+                       }))
         cmd.push_back("-g1");
     }
     return cmd;
@@ -500,17 +526,20 @@ private:
     if (job.object.empty())
       return 0;
     // The object is assembled from the very assembly the user sees.
-    return run_writing_last({"gfortran", "-c", "-x", "assembler", job.assembly, "-o", job.object});
+    return run_writing_last(
+        {"gfortran", "-c", "-x", "assembler", job.assembly, "-o", job.object});
   }
 
   int record_sv_source(const Job &job) const {
-    return standin::write_file(tool_, job.sv_source_list, job.source + "\n") ? 0 : failed;
+    return standin::write_file(tool_, job.sv_source_list, job.source + "\n")
+               ? 0
+               : failed;
   }
 
   // An object or assembly file that defines nothing.
   int write_empty_object(const std::string &object) const {
-    return run_writing_last(
-        {"gfortran", "-c", "-x", "f95", "-ffree-form", "/dev/null", "-o", object});
+    return run_writing_last({"gfortran", "-c", "-x", "f95", "-ffree-form",
+                             "/dev/null", "-o", object});
   }
 
   int write_empty_assembly(const std::string &assembly) const {
@@ -536,7 +565,8 @@ private:
     const size_t objects = job.inputs.size();
     if (objects == 0)
       return "\n";
-    const size_t asked = job.ipo_groups > 0 ? static_cast<size_t>(job.ipo_groups) : objects;
+    const size_t asked =
+        job.ipo_groups > 0 ? static_cast<size_t>(job.ipo_groups) : objects;
     const size_t groups = std::min(asked, objects);
     std::string text;
     for (size_t g = 0; g < groups; ++g) {
@@ -557,13 +587,14 @@ private:
     for (const auto &input : job.inputs)
       object_lines += input + "\n";
     const std::string source_lines = group_lines(job);
-    const std::array<std::pair<const std::string *, std::string_view>, 5> files{{
-        {&job.ipo_object_list, object_lines},
-        {&job.ipo_new_link_list, ""},
-        {&job.ipo_source_list, source_lines},
-        {&job.ipo_short_data_info, "0"},
-        {&job.ipo_link_script, ""},
-    }};
+    const std::array<std::pair<const std::string *, std::string_view>, 5> files{
+        {
+            {&job.ipo_object_list, object_lines},
+            {&job.ipo_new_link_list, ""},
+            {&job.ipo_source_list, source_lines},
+            {&job.ipo_short_data_info, "0"},
+            {&job.ipo_link_script, ""},
+        }};
     for (const auto &[path, text] : files)
       if (!path->empty() && !standin::write_file(tool_, *path, text))
         return failed;

@@ -41,7 +41,8 @@ Job read_job(const Words &words) {
     } else if (word == "-I" || word == "-D" || word == "-U") {
       if (i + 1 < words.size())
         job.cpp_options.push_back(word + words[++i]);
-    } else if (standin::starts_with(word, "-I") || standin::starts_with(word, "-D") ||
+    } else if (standin::starts_with(word, "-I") ||
+               standin::starts_with(word, "-D") ||
                standin::starts_with(word, "-U") || word == "-P") {
       job.cpp_options.push_back(word);
     } else if (word == "-w0") {
@@ -78,7 +79,8 @@ int main(int argc, char **argv) {
     return 1;
   }
   if (!job.preprocess)
-    return standin::copy_stream(tool, job.files[0], job.files.size() > 1 ? job.files[1] : "")
+    return standin::copy_stream(tool, job.files[0],
+                                job.files.size() > 1 ? job.files[1] : "")
                ? 0
                : 1;
   return preprocess(job);

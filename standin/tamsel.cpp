@@ -54,7 +54,8 @@ bool is_directory(const std::string &path) {
 // The names of the dynamic profiles in the directory, sorted.
 Words dynamic_profiles(const std::string &dir) {
   Words names;
-  const std::unique_ptr<DIR, int (*)(DIR *)> handle(::opendir(dir.c_str()), ::closedir);
+  const std::unique_ptr<DIR, int (*)(DIR *)> handle(::opendir(dir.c_str()),
+                                                    ::closedir);
   if (!handle)
     return names;
   while (const dirent *entry = ::readdir(handle.get()))
@@ -75,8 +76,9 @@ int main(int argc, char **argv) {
     standin::report(tool, "profile directory '" + job.dir + "' does not exist");
     return 1;
   }
-  const std::string path =
-      job.profile.find('/') == std::string::npos ? job.dir + "/" + job.profile : job.profile;
+  const std::string path = job.profile.find('/') == std::string::npos
+                               ? job.dir + "/" + job.profile
+                               : job.profile;
   std::string text = "# merged profile\n";
   for (const auto &name : dynamic_profiles(job.dir))
     text += name + "\n";

@@ -104,7 +104,8 @@ void pass_signals_on() {
   sigemptyset(&routed_signals);
   for (int sig : passed_signals) {
     struct sigaction inherited {};
-    if (::sigaction(sig, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+    if (::sigaction(sig, nullptr, &inherited) == 0 &&
+        inherited.sa_handler == SIG_IGN)
       continue;
     if (::sigaction(sig, &sa, nullptr) == 0)
       sigaddset(&routed_signals, sig);
@@ -215,22 +216,26 @@ std::vector<std::string> &live_temp_files() {
 }
 
 // Writes every word after the program's name into `file`; reports a failure.
-bool write_response_file(std::string_view tool, const TempFile &file, const Words &argv) {
+bool write_response_file(std::string_view tool, const TempFile &file,
+                         const Words &argv) {
   std::string text;
   for (size_t i = 1; i < argv.size(); ++i)
     text += response_file_word(argv[i]) + "\n";
   // A write past the file-size limit fails and is reported here rather
   // than ending the stand-in by SIGXFSZ with the file left behind.
-  struct sigaction ignore {}, saved {};
+  struct sigaction ignore {
+  }, saved{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGXFSZ, &ignore, &saved);
   Descriptor fd(::open(file.path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-  const bool written = fd.get() >= 0 && write_all(fd.get(), text.data(), text.size());
+  const bool written =
+      fd.get() >= 0 && write_all(fd.get(), text.data(), text.size());
   const int write_errno = errno;
   ::sigaction(SIGXFSZ, &saved, nullptr);
   if (!written)
-    report(tool, "cannot write response file '" + file.path() + "': " + std::strerror(write_errno));
+    report(tool, "cannot write response file '" + file.path() +
+                     "': " + std::strerror(write_errno));
   return written;
 }
 
@@ -312,8 +317,8 @@ struct HelperEnd {
 // actions back before the signals held across the forks are let through,
 // so one that came meanwhile ends it as it would end the helper; then
 // exec, and on failure hand errno back.
-[[noreturn]] void exec_child(const Launch &launch, int exec_error_fd, pid_t keeper,
-                             const sigset_t &mask) {
+[[noreturn]] void exec_child(const Launch &launch, int exec_error_fd,
+                             pid_t keeper, const sigset_t &mask) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != keeper)
     ::_exit(127);
@@ -327,13 +332,15 @@ struct HelperEnd {
   ::sigprocmask(SIG_SETMASK, &mask, nullptr);
   ::execvpe(launch.args[0], launch.args.data(), launch.env.data());
   const int error = errno;
-  [[maybe_unused]] const auto ignored = ::write(exec_error_fd, &error, sizeof error);
+  [[maybe_unused]] const auto ignored =
+      ::write(exec_error_fd, &error, sizeof error);
   ::_exit(127);
 }
 
 // The keeper's children now.
 std::vector<pid_t> own_children() {
-  std::ifstream in("/proc/self/task/" + std::to_string(::getpid()) + "/children");
+  std::ifstream in("/proc/self/task/" + std::to_string(::getpid()) +
+                   "/children");
   std::vector<pid_t> pids;
   for (pid_t pid; in >> pid;)
     pids.push_back(pid);
@@ -485,7 +492,8 @@ std::string private_output(const Words &argv, const RunOptions &options) {
   if (options.output_word == 0 || options.output_word >= argv.size() ||
       argv[options.output_word] == "-" || live_scratch_dir().empty())
     return {};
-  std::string name = std::filesystem::path(argv[options.output_word]).filename();
+  std::string name =
+      std::filesystem::path(argv[options.output_word]).filename();
   if (name.empty() || name == "." || name == "..")
     name = "output";
   return live_scratch_dir() + "/" + name;
@@ -494,15 +502,16 @@ std::string private_output(const Words &argv, const RunOptions &options) {
 // Writes the file the command names from the helper's private one, as the
 // helper would have written it: through a link, into the file that is
 // there; reports a failure in the words of GNU as.
-bool place_output(std::string_view tool, const Words &argv, const std::string &output,
-                  size_t output_word) {
+bool place_output(std::string_view tool, const Words &argv,
+                  const std::string &output, size_t output_word) {
   const std::string &target = argv[output_word];
   const Descriptor in(::open(output.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.get() < 0) {
     report(tool, "'" + argv[0] + "' wrote no '" + target + "'");
     return false;
   }
-  const Descriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  const Descriptor out(
+      ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (out.get() < 0) {
     report(tool, "can't create " + target + ": " + errno_text());
     return false;
@@ -533,10 +542,13 @@ TempFile::TempFile(std::string_view tool, std::string_view suffix) {
   // the first helper runs.
   pass_signals_on();
   const std::string dir = temp_dir();
-  std::string name = dir + "/" + std::string(tool) + "XXXXXX" + std::string(suffix);
-  Descriptor fd(::mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC));
+  std::string name =
+      dir + "/" + std::string(tool) + "XXXXXX" + std::string(suffix);
+  Descriptor fd(
+      ::mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC));
   if (fd.get() < 0) {
-    report(tool, "cannot create a temporary file in '" + dir + "': " + errno_text());
+    report(tool,
+           "cannot create a temporary file in '" + dir + "': " + errno_text());
     return;
   }
   path_ = name;
@@ -567,7 +579,8 @@ std::optional<std::string> value_after(std::string_view word,
 
 std::string_view suffix_of(std::string_view path) {
   const auto slash = path.rfind('/');
-  const auto base = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const auto base =
+      slash == std::string_view::npos ? path : path.substr(slash + 1);
   const auto dot = base.rfind('.');
   if (dot == std::string_view::npos || dot == 0)
     return {};
@@ -593,7 +606,8 @@ std::optional<Words> read_words(std::string_view tool, int argc, char **argv) {
   return words;
 }
 
-RunResult run(std::string_view tool, const Words &argv, const RunOptions &options) {
+RunResult run(std::string_view tool, const Words &argv,
+              const RunOptions &options) {
   RunResult result;
   if (argv.empty())
     return result;
@@ -608,7 +622,8 @@ RunResult run(std::string_view tool, const Words &argv, const RunOptions &option
   std::optional<TempFile> response_file;
   if (argument_bytes(command) > response_file_threshold) {
     response_file.emplace(tool);
-    if (!response_file->made() || !write_response_file(tool, *response_file, command))
+    if (!response_file->made() ||
+        !write_response_file(tool, *response_file, command))
       return result;
     command = {argv.front(), "@" + response_file->path()};
   }
@@ -616,9 +631,10 @@ RunResult run(std::string_view tool, const Words &argv, const RunOptions &option
   std::optional<TempFile> errors;
   if (options.errors_on_failure_only)
     errors.emplace(tool, ".err");
-  const Descriptor errors_fd(errors && errors->made()
-                                 ? ::open(errors->path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)
-                                 : -1);
+  const Descriptor errors_fd(
+      errors && errors->made()
+          ? ::open(errors->path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)
+          : -1);
   const Words env = helper_environment();
   const Launch launch{pointers_to(command), pointers_to(env), errors_fd.get()};
 
@@ -652,17 +668,20 @@ RunResult run(std::string_view tool, const Words &argv, const RunOptions &option
     return result;
   }
   if (end.fork_errno != 0) {
-    report(tool, "cannot start '" + argv[0] + "': " + std::strerror(end.fork_errno));
+    report(tool,
+           "cannot start '" + argv[0] + "': " + std::strerror(end.fork_errno));
     return result;
   }
   if (end.exec_errno != 0) {
-    report(tool, "cannot run '" + argv[0] + "': " + std::strerror(end.exec_errno));
+    report(tool,
+           "cannot run '" + argv[0] + "': " + std::strerror(end.exec_errno));
     return result;
   }
   result = result_of(end);
   if (!result.ok() && errors_fd.get() >= 0)
     print_file(errors->path(), STDERR_FILENO);
-  if (result.ok() && !output.empty() && !place_output(tool, argv, output, options.output_word))
+  if (result.ok() && !output.empty() &&
+      !place_output(tool, argv, output, options.output_word))
     result = RunResult{RunResult::End::exited, 1};
   return result;
 }
@@ -688,8 +707,10 @@ bool copy_stream(std::string_view tool, const std::string &from,
     report(tool, "cannot read '" + from + "': " + errno_text());
     return false;
   }
-  Descriptor out(to_stdout ? -1
-                           : ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  Descriptor out(
+      to_stdout
+          ? -1
+          : ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (!to_stdout && out.get() < 0) {
     report(tool, "cannot write '" + to + "': " + errno_text());
     return false;
@@ -703,7 +724,8 @@ bool copy_stream(std::string_view tool, const std::string &from,
     report(tool, "cannot read '" + from + "': " + errno_text());
     return false;
   case Pour::write_failed:
-    report(tool, "cannot write '" + (to_stdout ? std::string("standard output") : to) +
+    report(tool, "cannot write '" +
+                     (to_stdout ? std::string("standard output") : to) +
                      "': " + errno_text());
     return false;
   }

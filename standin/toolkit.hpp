@@ -50,7 +50,8 @@ struct RunOptions {
 // file in GNU syntax that is removed once the program has ended. A
 // program that cannot be started is reported here and gives
 // `not_started`.
-RunResult run(std::string_view tool, const Words &argv, const RunOptions &options = {});
+RunResult run(std::string_view tool, const Words &argv,
+              const RunOptions &options = {});
 
 // A private temporary file (mode 0600) in $TMPDIR, or /tmp when that is
 // unset, named after the tool with `suffix` last; removed when it goes out

@@ -75,11 +75,11 @@ extern const char *diag_driver_error_string;
 extern const char *diag_driver_warning_string;
 extern const char *diag_driver_remark_string;
 extern const char *diag_driver_output_file_string;  // null: standard error
-extern const char *diag_driver_prog_name;  // driver's directory, "/", name; null if unknown
-extern int diag_driver_use_numbers_int;          // 1 ids in lines, 0 mnemonics
-extern int diag_driver_message_catalog_int;      // 1 look for diagsf.cat
-extern int diag_driver_verbose_int;              // 1 print verbose texts
-extern int diag_driver_output_file_append_int;   // 1 append to the output file
+extern const char *diag_driver_prog_name;       // driver's directory, "/", name; null if unknown
+extern int diag_driver_use_numbers_int;         // 1 ids in lines, 0 mnemonics
+extern int diag_driver_message_catalog_int;     // 1 look for diagsf.cat
+extern int diag_driver_verbose_int;             // 1 print verbose texts
+extern int diag_driver_output_file_append_int;  // 1 append to the output file
 
 // Set by DIAG_Init: the number of C/C++ front-end messages (component 0).
 extern int32_t diag_num_edg_messages;

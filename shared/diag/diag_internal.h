@@ -54,13 +54,13 @@ extern diag_list diag_warning_args;
 extern diag_list diag_remark_args;
 extern diag_list diag_enable_disable_args;
 
-extern int diag_use_numbers_flag;          // 1 before start-up
+extern int diag_use_numbers_flag;  // 1 before start-up
 extern int diag_verbose_flag;
 extern int diag_output_file_append_flag;
 extern int diag_use_message_catalog_flag;  // the catalogue was asked for
 extern int use_diag_message_catalog;       // a catalogue is open and in use
 extern nl_catd diag_message_catalog;
-extern FILE *diag_fp;                      // null before start-up: standard error
+extern FILE *diag_fp;  // null before start-up: standard error
 extern const char *diag_output_file_name;
 extern const char *diag_prog_name;
 

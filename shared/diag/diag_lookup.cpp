@@ -31,8 +31,7 @@ bool is_proper_entry(const char *item) {
   return std::strncmp(item, "E:", 2) == 0 || std::strncmp(item, "D:", 2) == 0;
 }
 
-template <typename Map, typename Key>
-int32_t found_or_zero(const Map &map, const Key &key) {
+template <typename Map, typename Key> int32_t found_or_zero(const Map &map, const Key &key) {
   auto it = map.find(key);
   return it == map.end() ? 0 : it->second;
 }

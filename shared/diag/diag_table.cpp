@@ -23,11 +23,11 @@ constexpr uint32_t DG_none = 0, DG_internal = 131072, DG_driver = 65536, DG_open
 
 }  // namespace
 
-#define ENGINE_MSG(num, id, mn, sev, text) \
+#define ENGINE_MSG(num, id, mn, sev, text)                                                         \
   {id, #mn, DC_diag, DG_none, DS_##sev, 0, 1, text, nullptr},
-#define FAMILY_MSG(num, id, comp, mn, sev, grp, res, text) \
+#define FAMILY_MSG(num, id, comp, mn, sev, grp, res, text)                                         \
   {id, #mn, DC_##comp, DG_##grp, DS_##sev, res, 1, text, nullptr},
-#define DRIVER_MSG(num, id, mn, sev, grp, text) \
+#define DRIVER_MSG(num, id, mn, sev, grp, text)                                                    \
   {id, #mn, DC_driver, DG_##grp, DS_##sev, 0, 1, text, nullptr},
 
 constexpr diag_rec diags[diags_max] = {
@@ -37,7 +37,7 @@ constexpr diag_rec diags[diags_max] = {
 #include "diag/family_front.def"
 #include "diag/driver_msgs.def"
 #include "diag/family_back.def"
-// clang-format on
+    // clang-format on
 };
 
 #undef ENGINE_MSG
@@ -57,7 +57,7 @@ constexpr int32_t row_numbers[] = {
 #include "diag/family_front.def"
 #include "diag/driver_msgs.def"
 #include "diag/family_back.def"
-// clang-format on
+    // clang-format on
 };
 #undef ENGINE_MSG
 #undef FAMILY_MSG

@@ -58,10 +58,12 @@ bool fillin_key(int32_t component, const fillin &f, std::string &key) {
     for (const char *directive : {"$OMP", "DEC", "MS", "8XL", "HPF"})
       if (word.starts_with(directive)) return false;
     if (c == '!') return false;
-    if (c == 'A' && (run.starts_with('S') || run.starts_with('D'))) run.erase(0, 1);
+    if (c == 'A' && (run.starts_with('S') || run.starts_with('D')))
+      run.erase(0, 1);
     else if ((c == 'S' || c == 'U') && (run.starts_with('Q') || run.starts_with('L')))
       run.erase(0, 1);
-    else if (c != 'A' && c != 'S' && c != 'U') report_bad_argument("Fortran", f.c);
+    else if (c != 'A' && c != 'S' && c != 'U')
+      report_bad_argument("Fortran", f.c);
   } else {
     if (c == '%') return false;
     // Flags, width and length letters: the conversion check below compares them.
@@ -145,8 +147,7 @@ bool printf_conversions(const char *text, std::string &out) {
 
 bool same_printf_conversions(const char *builtin, const char *translated) {
   std::string want, have;
-  return printf_conversions(builtin, want) && printf_conversions(translated, have) &&
-         want == have;
+  return printf_conversions(builtin, want) && printf_conversions(translated, have) && want == have;
 }
 
 // A verbose text may say less than its message: its conversions must be the
@@ -200,9 +201,7 @@ char *diag_decode_escapes(const char *text) {
       case 'n': *q++ = '\n'; break;
       case 't': *q++ = '\t'; break;
       case 'r': *q++ = '\r'; break;
-      default:
-        *q++ = '\\';
-        *q++ = *p;
+      default: *q++ = '\\'; *q++ = *p;
     }
   }
   *q = '\0';
@@ -230,8 +229,7 @@ const char *DIAG_Get_Message_String(int32_t msg) {
 
   char *decoded = catalogue_text(catalogue_text_set, d);
   if (!decoded) return d.text;
-  if (d.component == DIAG_COMP_EDGCPFE && std::strncmp(d.mnemonic, "tag_", 4) == 0)
-    return decoded;
+  if (d.component == DIAG_COMP_EDGCPFE && std::strncmp(d.mnemonic, "tag_", 4) == 0) return decoded;
   if (std::strcmp(decoded, d.text) == 0) {
     std::free(decoded);
     return d.text;

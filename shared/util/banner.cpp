@@ -27,8 +27,8 @@ std::string driver_program_dir(const char *name) {
 }  // namespace
 
 std::string BANNER_Version_Package_Id(bool fortran) {
-  std::string file = driver_program_dir(fortran ? "tulvo" : "vocc") + "/../.." +
-                     "/Documentation/" + (fortran ? "fsupport" : "csupport");
+  std::string file = driver_program_dir(fortran ? "tulvo" : "vocc") + "/../.." + "/Documentation/" +
+                     (fortran ? "fsupport" : "csupport");
   std::ifstream f(file);
   std::string line;
   while (std::getline(f, line)) {

@@ -51,8 +51,8 @@ constexpr protection_line protection = make_protection_line();
 const char VERSION_number[] = TULVO_VERSION_NUMBER;
 const char VERSION_build_date[] = TULVO_BUILD_DATE;
 const int32_t VERSION_four_digit = four_digit(TULVO_VERSION_NUMBER);
-const char VERSION_identification[] =
-    "%s for Linux on x86-64, Version " TULVO_VERSION_NUMBER " Build " TULVO_BUILD_DATE " (Morva) %s\n";
+const char VERSION_identification[] = "%s for Linux on x86-64, Version " TULVO_VERSION_NUMBER
+                                      " Build " TULVO_BUILD_DATE " (Morva) %s\n";
 const char *const VERSION_protection_statement = protection.text;
 
 const char *VERSION_Get_Info_String() { return VERSION_identification; }

@@ -77,7 +77,9 @@ void print_piece(const std::string &piece, arg_kind kind) {
     case arg_kind::long_integer: std::snprintf(out, sizeof out, piece.c_str(), 42L); break;
     case arg_kind::long_long: std::snprintf(out, sizeof out, piece.c_str(), 42LL); break;
     case arg_kind::size: std::snprintf(out, sizeof out, piece.c_str(), size_t{42}); break;
-    case arg_kind::pointer: std::snprintf(out, sizeof out, piece.c_str(), static_cast<void *>(out)); break;
+    case arg_kind::pointer:
+      std::snprintf(out, sizeof out, piece.c_str(), static_cast<void *>(out));
+      break;
     case arg_kind::text: std::snprintf(out, sizeof out, piece.c_str(), "word"); break;
     case arg_kind::real: std::snprintf(out, sizeof out, piece.c_str(), 4.2); break;
     case arg_kind::unknown: std::abort();
@@ -116,7 +118,8 @@ struct texts {
 bool texts_of(const uint8_t *data, size_t size, texts &t) {
   if (size < 1) return false;
   const std::string rest(reinterpret_cast<const char *>(data) + 1, size - 1);
-  const int32_t components[] = {DIAG_COMP_EDGCPFE, DIAG_COMP_FORT, DIAG_COMP_DRIVER, DIAG_COMP_DIAG};
+  const int32_t components[] = {DIAG_COMP_EDGCPFE, DIAG_COMP_FORT, DIAG_COMP_DRIVER,
+                                DIAG_COMP_DIAG};
   if (data[0] < std::size(components)) {
     const size_t nul = rest.find('\0');
     if (nul == std::string::npos) return false;
@@ -124,7 +127,9 @@ bool texts_of(const uint8_t *data, size_t size, texts &t) {
     return true;
   }
   if (rest.size() < 2) return false;
-  const diag_rec &d = diags[(static_cast<unsigned char>(rest[0]) << 8 | static_cast<unsigned char>(rest[1])) % diags_max];
+  const diag_rec &d =
+      diags[(static_cast<unsigned char>(rest[0]) << 8 | static_cast<unsigned char>(rest[1])) %
+            diags_max];
   if (d.text == nullptr) return false;
   t = {d.component, d.text, rest.substr(2)};
   return true;

@@ -39,7 +39,8 @@ inline const std::string &fuzz_dir() {
   // Never destroyed: the removal at exit still reads it.
   static const std::string &dir = *new std::string([] {
     const char *tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/tulvo-fuzz-XXXXXX";
+    std::string pattern =
+        std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/tulvo-fuzz-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     std::atexit([] {
       std::error_code ignored;
@@ -54,8 +55,7 @@ inline const std::string &fuzz_dir() {
 // A run that ends leaves what its unwound frames held, as the driver's exit
 // leaves it to the process, so it is first run with leak checking off; a run
 // that does not end is run again with leak checking on.
-template <typename F>
-void run_leak_checked(F attempt) {
+template <typename F> void run_leak_checked(F attempt) {
   bool ended = false;
   __lsan_disable();
   try {

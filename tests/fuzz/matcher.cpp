@@ -29,7 +29,8 @@ words split_input(const uint8_t *data, size_t size) {
   std::string input(reinterpret_cast<const char *>(data), size);
   std::string prefix;
   if (input.size() >= 3 && input[0] == '\x01') {
-    const unsigned chosen = static_cast<unsigned char>(input[1]) << 8 | static_cast<unsigned char>(input[2]);
+    const unsigned chosen =
+        static_cast<unsigned char>(input[1]) << 8 | static_cast<unsigned char>(input[2]);
     prefix = options[1 + chosen % static_cast<unsigned>(options_max - 2)].name;
     input.erase(0, 3);
   }

@@ -30,14 +30,10 @@ struct wrapper_rec {
 };
 
 const wrapper_rec wrappers[] = {
-    {"error", unchecked::error},
-    {"cmdline_error", unchecked::cmdline_error},
-    {"warn", unchecked::warn},
-    {"cmdline_warn", unchecked::cmdline_warn},
-    {"remark", unchecked::remark},
-    {"cmdline_remark", unchecked::cmdline_remark},
-    {"message", unchecked::message},
-    {"message_stdout", unchecked::message_stdout},
+    {"error", unchecked::error},     {"cmdline_error", unchecked::cmdline_error},
+    {"warn", unchecked::warn},       {"cmdline_warn", unchecked::cmdline_warn},
+    {"remark", unchecked::remark},   {"cmdline_remark", unchecked::cmdline_remark},
+    {"message", unchecked::message}, {"message_stdout", unchecked::message_stdout},
     {"fatal", unchecked::fatal},
 };
 
@@ -135,17 +131,28 @@ int main(int argc, char **argv) {
     std::string opt = argv[i];
     const char *next = i + 1 < argc ? argv[i + 1] : nullptr;
     start = true;
-    if (opt == "-enable" && next) diag_driver_enable_disable_string = argv[++i];
-    else if (opt == "-error" && next) diag_driver_error_string = argv[++i];
-    else if (opt == "-warning" && next) diag_driver_warning_string = argv[++i];
-    else if (opt == "-remark" && next) diag_driver_remark_string = argv[++i];
-    else if (opt == "-file" && next) diag_driver_output_file_string = argv[++i];
-    else if (opt == "-prog" && next) diag_driver_prog_name = argv[++i];
-    else if (opt == "-append") diag_driver_output_file_append_int = 1;
-    else if (opt == "-catalog") diag_driver_message_catalog_int = 1;
-    else if (opt == "-no-ids") diag_driver_use_numbers_int = 0;
-    else if (opt == "-verbose") diag_driver_verbose_int = 1;
-    else if (opt == "-w") driver_warnings_level = 1;
+    if (opt == "-enable" && next)
+      diag_driver_enable_disable_string = argv[++i];
+    else if (opt == "-error" && next)
+      diag_driver_error_string = argv[++i];
+    else if (opt == "-warning" && next)
+      diag_driver_warning_string = argv[++i];
+    else if (opt == "-remark" && next)
+      diag_driver_remark_string = argv[++i];
+    else if (opt == "-file" && next)
+      diag_driver_output_file_string = argv[++i];
+    else if (opt == "-prog" && next)
+      diag_driver_prog_name = argv[++i];
+    else if (opt == "-append")
+      diag_driver_output_file_append_int = 1;
+    else if (opt == "-catalog")
+      diag_driver_message_catalog_int = 1;
+    else if (opt == "-no-ids")
+      diag_driver_use_numbers_int = 0;
+    else if (opt == "-verbose")
+      diag_driver_verbose_int = 1;
+    else if (opt == "-w")
+      driver_warnings_level = 1;
     else {
       std::fprintf(stderr, "diag_report: unknown setting '%s'\n", argv[i]);
       return 2;

@@ -12,8 +12,7 @@
 
 namespace {
 
-template <typename T>
-T *grow_array(T *array, int32_t capacity) {
+template <typename T> T *grow_array(T *array, int32_t capacity) {
   return static_cast<T *>(std::realloc(array, sizeof(T) * static_cast<size_t>(capacity)));
 }
 

@@ -45,9 +45,9 @@ constexpr bool is_assembly_kind(int32_t kind) {
 struct argvect {
   int32_t capacity;  // 0, or at least cnt + 1
   int32_t cnt;
-  char **items;      // cnt items then a null pointer
-  int32_t *types;    // member_type of each item
-  int32_t *links;    // link word of each item, -1 when added
+  char **items;    // cnt items then a null pointer
+  int32_t *types;  // member_type of each item
+  int32_t *links;  // link word of each item, -1 when added
 };
 
 // The first size of the three arrays; each growth doubles them.

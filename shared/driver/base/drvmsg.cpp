@@ -35,9 +35,7 @@ void report(uint32_t severity, int32_t msg, va_list args) {
 
 // The gate compares unsigned: only levels 0 to 4 (warnings) or 0 to 3
 // (remarks) hold a report back.
-bool level_admits(uint32_t least) {
-  return static_cast<uint32_t>(driver_warnings_level) >= least;
-}
+bool level_admits(uint32_t least) { return static_cast<uint32_t>(driver_warnings_level) >= least; }
 
 // A message with no text is a defect of the driver, not of the user's input.
 const char *text_of(int32_t msg) {

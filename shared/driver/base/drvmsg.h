@@ -14,7 +14,7 @@
 // command-line flavours, whose reports it gates.
 extern int32_t driver_warnings_level;  // 5, or 1 after -w
 // Set by main from its first argument; every report names it.
-extern const char *prog_name;          // the driver's own name
+extern const char *prog_name;  // the driver's own name
 
 // How cmdline_error and fatal end the run. The services' orderly exit
 // (driver_exit) is installed by main before anything can be reported; until
@@ -43,39 +43,31 @@ void message_stdout(int32_t msg, ...);
 // command-line warning is held back below warning level 5 and the
 // command-line remark below 4 (compared unsigned). cmdline_error ends the
 // run with status 1.
-template <typename... A>
-void error(msg_for<A...> m, A... args) {
+template <typename... A> void error(msg_for<A...> m, A... args) {
   unchecked::error(m.number, args...);
 }
-template <typename... A>
-[[noreturn]] void cmdline_error(msg_for<A...> m, A... args) {
+template <typename... A> [[noreturn]] void cmdline_error(msg_for<A...> m, A... args) {
   unchecked::cmdline_error(m.number, args...);
 }
-template <typename... A>
-void warn(msg_for<A...> m, A... args) {
+template <typename... A> void warn(msg_for<A...> m, A... args) {
   unchecked::warn(m.number, args...);
 }
-template <typename... A>
-void cmdline_warn(msg_for<A...> m, A... args) {
+template <typename... A> void cmdline_warn(msg_for<A...> m, A... args) {
   unchecked::cmdline_warn(m.number, args...);
 }
-template <typename... A>
-void remark(msg_for<A...> m, A... args) {
+template <typename... A> void remark(msg_for<A...> m, A... args) {
   unchecked::remark(m.number, args...);
 }
-template <typename... A>
-void cmdline_remark(msg_for<A...> m, A... args) {
+template <typename... A> void cmdline_remark(msg_for<A...> m, A... args) {
   unchecked::cmdline_remark(m.number, args...);
 }
 
 // The bare text and a line break, on standard error or standard output,
 // whatever the engine's settings.
-template <typename... A>
-void message(msg_for<A...> m, A... args) {
+template <typename... A> void message(msg_for<A...> m, A... args) {
   unchecked::message(m.number, args...);
 }
-template <typename... A>
-void message_stdout(msg_for<A...> m, A... args) {
+template <typename... A> void message_stdout(msg_for<A...> m, A... args) {
   unchecked::message_stdout(m.number, args...);
 }
 

@@ -28,7 +28,8 @@ inline constexpr error_site all[] = {
 constexpr bool places_are_distinct() {
   for (size_t i = 0; i < std::size(all); i++)
     for (size_t j = 0; j < i; j++)
-      if (all[i].line == all[j].line && std::string_view(all[i].module) == all[j].module) return false;
+      if (all[i].line == all[j].line && std::string_view(all[i].module) == all[j].module)
+        return false;
   return true;
 }
 static_assert(places_are_distinct(),

@@ -8,8 +8,8 @@
 
 #include "driver/base/drvmsg.h"
 
-argvect sourcev, linkuv, asmuv, objlibuv, rmv, edgiv, ppfeiv, ppfeuv, ipoobjiv, rspv,
-    prefixlibuv, prefixincuv, prefixexeuv;
+argvect sourcev, linkuv, asmuv, objlibuv, rmv, edgiv, ppfeiv, ppfeuv, ipoobjiv, rspv, prefixlibuv,
+    prefixincuv, prefixexeuv;
 argvect bbuv, lumefuv;  // start zeroed; the first add allocates
 
 const char *driver_dir_name = nullptr;
@@ -53,8 +53,8 @@ int32_t help_category;
 namespace {
 
 // The global vectors, in the order they are made and freed.
-argvect *const global_vectors[] = {&sourcev, &linkuv, &asmuv, &objlibuv, &rmv,
-                                   &edgiv, &ppfeiv, &ppfeuv, &ipoobjiv, &rspv,
+argvect *const global_vectors[] = {&sourcev,     &linkuv,      &asmuv,      &objlibuv, &rmv,
+                                   &edgiv,       &ppfeiv,      &ppfeuv,     &ipoobjiv, &rspv,
                                    &prefixlibuv, &prefixincuv, &prefixexeuv};
 
 }  // namespace

@@ -27,22 +27,17 @@ constexpr char next_conversion(const char *&p) {
 
 // Whether an argument of type T fills the conversion `letter`: %s a C
 // string, %c, %d and %x an integer that travels as an int.
-template <typename T>
-constexpr bool fills(char letter) {
+template <typename T> constexpr bool fills(char letter) {
   switch (letter) {
-    case 's':
-      return std::is_same_v<T, const char *> || std::is_same_v<T, char *>;
+    case 's': return std::is_same_v<T, const char *> || std::is_same_v<T, char *>;
     case 'c':
     case 'd':
-    case 'x':
-      return std::is_integral_v<T> && sizeof(T) <= sizeof(int);
-    default:
-      return false;
+    case 'x': return std::is_integral_v<T> && sizeof(T) <= sizeof(int);
+    default: return false;
   }
 }
 
-template <typename... A>
-constexpr bool args_fit(const char *text) {
+template <typename... A> constexpr bool args_fit(const char *text) {
   if (text == nullptr) return false;
   const char *p = text;
   return (fills<A>(next_conversion(p)) && ...) && next_conversion(p) == '\0';
@@ -70,8 +65,7 @@ void arguments_do_not_fit_the_message_text();
 
 // A driver message named for a report with arguments of types A...; made
 // only while compiling, and only when they fit its text.
-template <typename... A>
-struct msg_args {
+template <typename... A> struct msg_args {
   msg::number number;
   consteval msg_args(msg::number m) : number(m) {
     if (!msg_check::args_fit<A...>(msg::text(m)))
@@ -81,5 +75,4 @@ struct msg_args {
 
 // The first parameter of a wrapper: A... is deduced from the arguments that
 // follow it, never from the message.
-template <typename... A>
-using msg_for = msg_args<std::type_identity_t<A>...>;
+template <typename... A> using msg_for = msg_args<std::type_identity_t<A>...>;

@@ -160,8 +160,7 @@ int32_t write_layout_script(FILE *in, FILE *frag, FILE *out) {
         else
           writeline(out, line.c_str());
         break;
-      case layout_state::done:
-        break;
+      case layout_state::done: break;
     }
     if (last == EOF) break;
   }

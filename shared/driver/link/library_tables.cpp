@@ -18,7 +18,8 @@
 #include "driver/target/gcc_facts.h"
 #include "driver/target/install_layout.h"
 
-#define MORVA_LIB(table, link_item, archive) const library_triple table{link_item, archive, nullptr};
+#define MORVA_LIB(table, link_item, archive)                                                       \
+  const library_triple table{link_item, archive, nullptr};
 #include "driver/link/library_tables.def"
 #undef MORVA_LIB
 

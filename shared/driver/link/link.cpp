@@ -37,8 +37,8 @@ void add_ipo_tail(argvect &cmd) {
   bool final_link = OPT_optim_ipo_phase_val != ipo_phase::assembly &&
                     OPT_optim_ipo_phase_val != ipo_phase::objects;
   int32_t script = 0, sorted = 0;
-  bool recent_ld =
-      linux_linker_version != nullptr && !version_below(linux_linker_version, kSortSectionLdVersion);
+  bool recent_ld = linux_linker_version != nullptr &&
+                   !version_below(linux_linker_version, kSortSectionLdVersion);
   argvect tail{};
   if (OPT_optim_ipo_mo_val != ipo_objects::off) {
     if (!recent_ld)
@@ -73,8 +73,7 @@ int32_t run_link(const char *program, argvect &cmd) {
   }
   note_output(OPT_exe_output_name);
   // ld and gcc read "@file": a link too long for exec gets a response file.
-  int32_t status =
-      callsys(program, v_getv(cmd), nullptr, nullptr, ARGS_IN_RESPONSE_FILE_WHEN_LONG);
+  int32_t status = callsys(program, v_getv(cmd), nullptr, nullptr, ARGS_IN_RESPONSE_FILE_WHEN_LONG);
   if (status == 0) forget_output(OPT_exe_output_name);
   v_free(cmd);
   return status;

@@ -68,8 +68,8 @@ const char *dynamic_linker_path() {
   if (const char *spec = cfg_get_spec_value("link_dynamic_linker")) return spec;
   if (OPT_drv_target_arch_val == word_size::bits_64) {
     if (link_unix_objs_dir_name != nullptr)
-      if (const char *found = get_longest_name(
-              concat_dir_and_name(link_unix_objs_dir_name, "ld-linux-*.so.2")))
+      if (const char *found =
+              get_longest_name(concat_dir_and_name(link_unix_objs_dir_name, "ld-linux-*.so.2")))
         return found;
     if (const char *found = get_longest_name("/lib64/ld-linux-*.so.2")) return found;
   }
@@ -104,8 +104,7 @@ void add_first_options(argvect &cmd) {
   if (OPT_link_type_val == link_type::call_shared) add_link_kind_word(cmd, "-Bdynamic");
   // A "-static" link kept dynamic for the run-time libraries takes the
   // user's objects and libraries statically.
-  if (OPT_static_flag && link_openmp_kelvane_libs_dynamic_flag)
-    add_link_kind_word(cmd, "-Bstatic");
+  if (OPT_static_flag && link_openmp_kelvane_libs_dynamic_flag) add_link_kind_word(cmd, "-Bstatic");
 }
 
 // The GNU driver links: only the switches it understands itself. "-shared"

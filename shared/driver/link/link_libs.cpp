@@ -42,9 +42,9 @@ bool static_libgcc() { return OPT_link_cpplib_static_flag3 == 1; }
 
 // R: the OpenMP run time is linked.
 bool openmp_runtime_needed() {
-  return OPT_optim_parallel_flag3 == 1 ||
-         (OPT_openmp_val > openmp_mode::off && OPT_thread_tool_val != thread_tool::checking_default &&
-          OPT_thread_tool_val != thread_tool::checking_tci);
+  return OPT_optim_parallel_flag3 == 1 || (OPT_openmp_val > openmp_mode::off &&
+                                           OPT_thread_tool_val != thread_tool::checking_default &&
+                                           OPT_thread_tool_val != thread_tool::checking_tci);
 }
 
 void add_search_dirs(argvect &cmd) {
@@ -168,8 +168,9 @@ void add_thread_libraries(argvect &cmd) {
     add_morva_library(cmd, libnev10_library_name, lib_kind::shared_only);
   else if (thread_tool::checks_threads(OPT_thread_tool_val) || OPT_kelvane_pname_flag)
     add_morva_library(cmd, libkelvanet40_library_name, lib_kind::shared_only);
-  bool threads = thread_tool::checks_threads(OPT_thread_tool_val) || openmp_runtime_needed() ||
-                 (OPT_reentrancy_val != reentrancy::not_given && OPT_reentrancy_val != reentrancy::none);
+  bool threads =
+      thread_tool::checks_threads(OPT_thread_tool_val) || openmp_runtime_needed() ||
+      (OPT_reentrancy_val != reentrancy::not_given && OPT_reentrancy_val != reentrancy::none);
   if (threads) {
     if (static_program())
       add_static_library(cmd, "-lpthread");

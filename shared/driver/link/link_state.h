@@ -14,8 +14,8 @@ extern const char *linux_linker_version;
 // link list (compute_link_switches); read by the link line, link_libs and
 // library_tables.
 extern uint8_t link_openmp_kelvane_libs_dynamic_flag;  // the run-time libraries stay dynamic
-extern uint8_t link_with_start_files_flag;  // neither -nostdlib nor -nostartfiles
-extern uint8_t link_with_std_libs_flag;     // neither -nostdlib nor -nodefaultlibs
+extern uint8_t link_with_start_files_flag;             // neither -nostdlib nor -nostartfiles
+extern uint8_t link_with_std_libs_flag;                // neither -nostdlib nor -nodefaultlibs
 
 // The crtbegin and crtend files chosen by add_unix_link_first_options; the
 // end files of link_libs read the crtend file.

@@ -64,12 +64,14 @@ bool run_compiles_fortran() {
 // unless a spec gives the start files, and its directories when it links
 // GNU's C++ library, unless a spec gives them.
 bool link_reads_gnu_search_list() {
-  if (!phase::links(OPT_phaselim_val) || !OPT_use_ld_flag || OPT_optim_ipo_level_val != 0) return false;
+  if (!phase::links(OPT_phaselim_val) || !OPT_use_ld_flag || OPT_optim_ipo_level_val != 0)
+    return false;
   if (!only_fortran_or_assembly_sources() || !gnu_driver_is_plain_name()) return false;
   compute_link_switches();
   const bool start_file = link_with_start_files_flag && !cfg_spec_has_text("link_start_files") &&
                           (!OPT_shared_object_flag || unix_link_with_crti_flag);
-  const bool search_dirs = OPT_use_cxx_lib_val == cxx_lib::gnu && !cfg_spec_has_text("link_lib_path");
+  const bool search_dirs =
+      OPT_use_cxx_lib_val == cxx_lib::gnu && !cfg_spec_has_text("link_lib_path");
   return start_file || search_dirs;
 }
 

@@ -30,17 +30,23 @@ void add_openmp_libraries(argvect &cmd) {
   const bool legacy = legacy_openmp();
   const bool static_link = OPT_openmp_link_val == openmp_link::static_link;
   if (OPT_openmp_val == openmp_mode::openmp) {
-    v_add_option(cmd, legacy ? "-nodefaultlib:libdorvan_stats.lib" : "-nodefaultlib:libserkprof5mt.lib");
-    v_add_option(cmd, legacy ? "-nodefaultlib:libdorvan40_stats.lib" : "-nodefaultlib:libserkprof5md.lib");
+    v_add_option(cmd,
+                 legacy ? "-nodefaultlib:libdorvan_stats.lib" : "-nodefaultlib:libserkprof5mt.lib");
+    v_add_option(cmd, legacy ? "-nodefaultlib:libdorvan40_stats.lib"
+                             : "-nodefaultlib:libserkprof5md.lib");
     if (!thread_tool::checks_threads(OPT_thread_tool_val))
-      v_add_option(cmd, static_link ? (legacy ? "-defaultlib:libdorvan.lib" : "-defaultlib:libserk5mt.lib")
-                                  : (legacy ? "-defaultlib:libdorvan40.lib" : "-defaultlib:libserk5md.lib"));
+      v_add_option(cmd,
+                   static_link
+                       ? (legacy ? "-defaultlib:libdorvan.lib" : "-defaultlib:libserk5mt.lib")
+                       : (legacy ? "-defaultlib:libdorvan40.lib" : "-defaultlib:libserk5md.lib"));
   } else if (OPT_openmp_val == openmp_mode::profile) {
     v_add_option(cmd, legacy ? "-nodefaultlib:libdorvan.lib" : "-nodefaultlib:libserk5mt.lib");
     v_add_option(cmd, legacy ? "-nodefaultlib:libdorvan40.lib" : "-nodefaultlib:libserk5md.lib");
     if (!thread_tool::checks_threads(OPT_thread_tool_val))
-      v_add_option(cmd, static_link ? (legacy ? "-defaultlib:libdorvan_stats.lib" : "-defaultlib:libserkprof5mt.lib")
-                                  : (legacy ? "-defaultlib:libdorvan40_stats.lib" : "-defaultlib:libserkprof5md.lib"));
+      v_add_option(cmd, static_link ? (legacy ? "-defaultlib:libdorvan_stats.lib"
+                                              : "-defaultlib:libserkprof5mt.lib")
+                                    : (legacy ? "-defaultlib:libdorvan40_stats.lib"
+                                              : "-defaultlib:libserkprof5md.lib"));
   }
   if (OPT_openmp_val != 0) {
     v_add_option(cmd, "-nodefaultlib:vcomp.lib");
@@ -75,8 +81,10 @@ void add_default_libraries(argvect &cmd) {
 }  // namespace
 
 int32_t do_win32_link() {
-  if (OPT_optim_ipo_phase_val == ipo_phase::objects || OPT_optim_ipo_phase_val == ipo_phase::assembly) {
-    warn(msg::intermediate_IPO_file_produced, OPT_optim_ipo_phase_val == ipo_phase::objects ? obj_ext : asm_ext);
+  if (OPT_optim_ipo_phase_val == ipo_phase::objects ||
+      OPT_optim_ipo_phase_val == ipo_phase::assembly) {
+    warn(msg::intermediate_IPO_file_produced,
+         OPT_optim_ipo_phase_val == ipo_phase::objects ? obj_ext : asm_ext);
     driver_exit(0);
   }
   argvect cmd{};

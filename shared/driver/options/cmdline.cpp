@@ -213,8 +213,8 @@ const char *text_to_measure(const std::string &path) {
   char *text = read_text_file(path.c_str());
   if (text == nullptr) return nullptr;
   // A NUL inside would make the size read differ from the size counted.
-  const bool usable = is_argument_text(text, path.c_str()) &&
-                      std::strlen(text) == static_cast<size_t>(st.st_size);
+  const bool usable =
+      is_argument_text(text, path.c_str()) && std::strlen(text) == static_cast<size_t>(st.st_size);
   const char *kept = usable ? texts_read.emplace(path, text).first->second.c_str() : nullptr;
   std::free(text);
   return kept;

@@ -12,13 +12,25 @@
 inline const option_rec &entry_of(int32_t index) { return options[index]; }
 inline const char *entry_name(int32_t index) { return options[index].name; }
 
-inline argvect &target_vector(int32_t index) { return *static_cast<argvect *>(options[index].target); }
-inline uint8_t &target_byte(int32_t index) { return *static_cast<uint8_t *>(options[index].target); }
-inline uint8_t &target2_byte(int32_t index) { return *static_cast<uint8_t *>(options[index].target2); }
+inline argvect &target_vector(int32_t index) {
+  return *static_cast<argvect *>(options[index].target);
+}
+inline uint8_t &target_byte(int32_t index) {
+  return *static_cast<uint8_t *>(options[index].target);
+}
+inline uint8_t &target2_byte(int32_t index) {
+  return *static_cast<uint8_t *>(options[index].target2);
+}
 inline int32_t &target_int(int32_t index) { return *static_cast<int32_t *>(options[index].target); }
-inline int32_t &target2_int(int32_t index) { return *static_cast<int32_t *>(options[index].target2); }
-inline const char *&target_text(int32_t index) { return *static_cast<const char **>(options[index].target); }
-inline uint8_t entry_value_byte(int32_t index) { return static_cast<uint8_t>(options[index].value & 0xff); }
+inline int32_t &target2_int(int32_t index) {
+  return *static_cast<int32_t *>(options[index].target2);
+}
+inline const char *&target_text(int32_t index) {
+  return *static_cast<const char **>(options[index].target);
+}
+inline uint8_t entry_value_byte(int32_t index) {
+  return static_cast<uint8_t>(options[index].value & 0xff);
+}
 
 inline bool is_empty(const char *arg) { return arg == nullptr || *arg == '\0'; }
 // The argument text, with the empty text for an argument the form lacks.

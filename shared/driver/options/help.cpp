@@ -19,7 +19,7 @@
 #include "driver/options/optmatch.h"
 
 constexpr help_rec help[] = {
-#define HELP(no, mnemonic, category, option, excluded, text) \
+#define HELP(no, mnemonic, category, option, excluded, text)                                       \
   {no, #mnemonic, category, option, 0, excluded, text},
 #include "driver/options/help.def"
 #undef HELP
@@ -79,13 +79,13 @@ constexpr struct {
 
 // The order the categories print in, whatever order they were asked in.
 constexpr int32_t help_print_order[] = {
-    help_cat::optimization, help_cat::codegen,        help_cat::ipo,
-    help_cat::advanced,     help_cat::pgo,            help_cat::reports,
-    help_cat::openmp,       help_cat::parallel,       help_cat::floating_point,
-    help_cat::inlining,     help_cat::output,         help_cat::preprocessor,
-    help_cat::component,    help_cat::language,       help_cat::diagnostics,
-    help_cat::misc,         help_cat::data,           help_cat::compatibility,
-    help_cat::linking,      help_cat::deprecated,     help_cat::help,
+    help_cat::optimization, help_cat::codegen,    help_cat::ipo,
+    help_cat::advanced,     help_cat::pgo,        help_cat::reports,
+    help_cat::openmp,       help_cat::parallel,   help_cat::floating_point,
+    help_cat::inlining,     help_cat::output,     help_cat::preprocessor,
+    help_cat::component,    help_cat::language,   help_cat::diagnostics,
+    help_cat::misc,         help_cat::data,       help_cat::compatibility,
+    help_cat::linking,      help_cat::deprecated, help_cat::help,
 };
 
 // The two tables name the same categories, each once.

@@ -24,26 +24,26 @@ inline constexpr int32_t output = 0x4000;
 inline constexpr int32_t pgo = 0x8000;
 inline constexpr int32_t preprocessor = 0x10000;
 inline constexpr int32_t reports = 0x20000;
-inline constexpr int32_t help = 0x40000;         // the help option and the list of categories
+inline constexpr int32_t help = 0x40000;  // the help option and the list of categories
 inline constexpr int32_t deprecated = 0x80000;
 inline constexpr int32_t parallel = 0x800000;
-inline constexpr int32_t header = 0x100000;      // printed first in the full listing
-inline constexpr int32_t closing = 0x200000;     // printed last in the full listing
-inline constexpr int32_t ipo_wrapper = 0x400000; // the IPO linker wrapper's usage; never printed
-inline constexpr int32_t none = 0;               // no category: never printed
-inline constexpr int32_t all = -1;               // help_category for a -help without a category
+inline constexpr int32_t header = 0x100000;       // printed first in the full listing
+inline constexpr int32_t closing = 0x200000;      // printed last in the full listing
+inline constexpr int32_t ipo_wrapper = 0x400000;  // the IPO linker wrapper's usage; never printed
+inline constexpr int32_t none = 0;                // no category: never printed
+inline constexpr int32_t all = -1;                // help_category for a -help without a category
 }  // namespace help_cat
 
 // One entry of the help table: the left column (the option form) and the
 // right column (its description, already indented).
 struct help_rec {
-  int32_t catalog_msg_no;  // message number in set 1 of helpf.cat
-  const char *mnemonic;    // symbolic name, never printed
-  int32_t category;        // the one category bit of the entry
-  const char *option_text; // "" for titles and free text
+  int32_t catalog_msg_no;   // message number in set 1 of helpf.cat
+  const char *mnemonic;     // symbolic name, never printed
+  int32_t category;         // the one category bit of the entry
+  const char *option_text;  // "" for titles and free text
   uint32_t features_required;
   uint32_t features_excluded;
-  const char *text;        // the built-in text
+  const char *text;  // the built-in text
 };
 
 extern const help_rec help[];

@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char fold(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 constexpr bool is_separator(char c) { return c == '_' || c == '.'; }
 
@@ -31,8 +33,7 @@ constexpr Match compare_keyword(const char *text, const char *keyword, bool sepa
 // A keyword that is a prefix of an earlier one, in either form of the
 // comparison, could never be reached by its whole text: the walk would find
 // the earlier one first and call the text ambiguous. The tables hold none.
-template <size_t N>
-constexpr bool no_prefix_of_earlier(const char *const (&table)[N]) {
+template <size_t N> constexpr bool no_prefix_of_earlier(const char *const (&table)[N]) {
   for (size_t i = 0; i < N; ++i)
     for (size_t j = 0; j < i; ++j)
       if (table[i] && table[j])
@@ -54,7 +55,8 @@ constexpr bool no_prefix_of_earlier(const char *const (&table)[N]) {
 // One walk of the table: the index of the one keyword the text matches, or
 // -1. A second match is error msg::ambiguous_argument_specified; a whole
 // keyword ends the walk at once.
-int32_t walk_table(const char *text, const char *const *table, int32_t count, int32_t index, bool separator_blind) {
+int32_t walk_table(const char *text, const char *const *table, int32_t count, int32_t index,
+                   bool separator_blind) {
   int32_t found = -1;
   for (int32_t i = 0; i < count; ++i) {
     if (table[i] == nullptr) continue;

@@ -14,7 +14,9 @@
 #define OPTARGS_BEGIN(t, n) inline constexpr const char *optargs_##t##_args[] = {
 #define GLOBARGS_BEGIN(t, n) inline constexpr const char *t##_arg[] = {
 #define OPTARG(t, id, text) text,
-#define OPTARGS_END(t) };
+#define OPTARGS_END(t)                                                                             \
+  }                                                                                                \
+  ;
 #include "driver/options/optargs.def"
 #undef OPTARGS_BEGIN
 #undef GLOBARGS_BEGIN
@@ -23,16 +25,18 @@
 
 // Each table's count, and the index of each keyword by name:
 // check_kw::bounds is 3.
-#define OPTARGS_BEGIN(t, n)                           \
-  inline constexpr int32_t optargs_##t##_numargs = n; \
-  static_assert(std::size(optargs_##t##_args) == n);  \
+#define OPTARGS_BEGIN(t, n)                                                                        \
+  inline constexpr int32_t optargs_##t##_numargs = n;                                              \
+  static_assert(std::size(optargs_##t##_args) == n);                                               \
   enum class t##_kw : int32_t {
-#define GLOBARGS_BEGIN(t, n)                   \
-  inline constexpr int32_t t##_numarg = n;     \
-  static_assert(std::size(t##_arg) == n);      \
+#define GLOBARGS_BEGIN(t, n)                                                                       \
+  inline constexpr int32_t t##_numarg = n;                                                         \
+  static_assert(std::size(t##_arg) == n);                                                          \
   enum class t##_kw : int32_t {
 #define OPTARG(t, id, text) id,
-#define OPTARGS_END(t) };
+#define OPTARGS_END(t)                                                                             \
+  }                                                                                                \
+  ;
 #include "driver/options/optargs.def"
 #undef OPTARGS_BEGIN
 #undef GLOBARGS_BEGIN
@@ -46,8 +50,7 @@ void optargs_split_list(const char *text, argvect &items, int32_t kind = MT_OPTI
 
 // Calls `act` (char *item) on each item of a list argument in turn; the
 // items belong to the caller, who may rewrite them.
-template <typename Act>
-void optargs_for_each_item(const char *text, Act act) {
+template <typename Act> void optargs_for_each_item(const char *text, Act act) {
   argvect items;
   v_init(items);
   optargs_split_list(text, items);

@@ -27,24 +27,15 @@ void reset_option_globals() {
   for (int32_t i = 0; i < optglobs_max; i++) {
     void *g = optglobs[i].global;
     switch (optglobs[i].kind) {
-      case TK_FLAG:
-        *static_cast<uint8_t *>(g) = 0;
-        break;
-      case TK_FLAG3:
-        *static_cast<flag3 *>(g) = tri_state::not_given;
-        break;
-      case TK_VAL:
-        *static_cast<int32_t *>(g) = 0;
-        break;
+      case TK_FLAG: *static_cast<uint8_t *>(g) = 0; break;
+      case TK_FLAG3: *static_cast<flag3 *>(g) = tri_state::not_given; break;
+      case TK_VAL: *static_cast<int32_t *>(g) = 0; break;
       case TK_NAME:
-      case TK_STRING:
-        *static_cast<const char **>(g) = nullptr;
-        break;
+      case TK_STRING: *static_cast<const char **>(g) = nullptr; break;
       case TK_VECTOR:  // re-targeting resets again: a list read so far is released
         v_free(*static_cast<argvect *>(g));
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }
@@ -61,7 +52,8 @@ void set_target_defaults() {
   OPT_link_name = link_default_name;
   OPT_kelvane_sysconfig_name = kelvane_sysconfig_default_name;
   OPT_thread_collect_lib_name = thread_collect_lib_default_name;
-  if (OPT_save_temp_files_flag3 == tri_state::not_given) OPT_rm_objs_on_link_flag = rm_objs_on_link_default_flag;
+  if (OPT_save_temp_files_flag3 == tri_state::not_given)
+    OPT_rm_objs_on_link_flag = rm_objs_on_link_default_flag;
   OPT_temp_dir_name = get_default_temp_dir();
 }
 
@@ -72,33 +64,68 @@ void set_constant_defaults() {
   OPT_phaselim_val = phase::link;
   OPT_asm_config_val = asm_listing::verbose;
   OPT_drv_target_arch_val = word_size::bits_64;
-  for (int32_t *v : {&OPT_par_report_val, &OPT_optim_ipo_jobs_val, &OPT_file_type_val,
-                     &OPT_convert_val})
+  for (int32_t *v :
+       {&OPT_par_report_val, &OPT_optim_ipo_jobs_val, &OPT_file_type_val, &OPT_convert_val})
     *v = 1;
-  for (uint8_t *f :
-       {&OPT_pch_enabled_flag, &OPT_pch_coexist_flag, &OPT_use_mspp_call_conv_flag,
-        &OPT_gcc_extern_inline_flag, &OPT_long_double_flag, &OPT_pe_files_flag, &OPT_use_ld_flag,
-        &OPT_global_hoist_flag, &OPT_gnu_keywords_flag, &OPT_operator_names_flag,
-        &OPT_multibyte_char_flag, &OPT_debug_expr_source_pos_flag, &OPT_eh_nirvana_flag,
-        &OPT_cfg_flag, &OPT_sse_enabled_flag, &OPT_diag_driver_id_numbers_flag,
-        &OPT_diag_id_numbers_flag, &OPT_optim_class_analysis_flag,
-        &OPT_diag_driver_message_catalog_flag, &OPT_diag_message_catalog_flag, &OPT_portlib_flag})
+  for (uint8_t *f : {&OPT_pch_enabled_flag,
+                     &OPT_pch_coexist_flag,
+                     &OPT_use_mspp_call_conv_flag,
+                     &OPT_gcc_extern_inline_flag,
+                     &OPT_long_double_flag,
+                     &OPT_pe_files_flag,
+                     &OPT_use_ld_flag,
+                     &OPT_global_hoist_flag,
+                     &OPT_gnu_keywords_flag,
+                     &OPT_operator_names_flag,
+                     &OPT_multibyte_char_flag,
+                     &OPT_debug_expr_source_pos_flag,
+                     &OPT_eh_nirvana_flag,
+                     &OPT_cfg_flag,
+                     &OPT_sse_enabled_flag,
+                     &OPT_diag_driver_id_numbers_flag,
+                     &OPT_diag_id_numbers_flag,
+                     &OPT_optim_class_analysis_flag,
+                     &OPT_diag_driver_message_catalog_flag,
+                     &OPT_diag_message_catalog_flag,
+                     &OPT_portlib_flag})
     *f = 1;
   OPT_optim_ansi_flag3 = 1;
   OPT_optim_ipo_obj_flag3 = 0;
-  for (int32_t *v :
-       {&OPT_vec_verbose_val, &OPT_cpp_fortran_src_val, &OPT_optim_inl_limit_val,
-        &OPT_optim_inline_val, &OPT_optim_hlo_val, &OPT_diags_level_val, &OPT_optim_inl_heur_val,
-        &OPT_stack_reserve_val, &OPT_optim_unroll_val, &OPT_trovek_from_rtn_val,
-        &OPT_trovek_to_rtn_val, &OPT_trovek_from_obj_val, &OPT_trovek_to_obj_val,
-        &OPT_par_threshold_val, &OPT_error_limit_val, &OPT_fpe_val, &OPT_openmp_report_val,
-        &OPT_template_depth_val, &OPT_context_limit_val, &OPT_abi_version_num_val,
-        &OPT_mem_bandwidth_val, &OPT_visualc_version_val, &OPT_optim_par_schedule_size_val,
-        &OPT_optim_par_adjust_stack_val, &OPT_malloc_options_val, &OPT_optim_inl_factor_val,
-        &OPT_optim_inl_min_size_val, &OPT_optim_inl_max_size_val,
-        &OPT_optim_inl_max_total_size_val, &OPT_optim_inl_max_per_routine_val,
-        &OPT_optim_inl_max_per_compile_val, &OPT_jump_table_entries_val, &OPT_optim_hlo_pf_val,
-        &OPT_optim_block_factor_val, &OPT_optim_pgo_hotness_val})
+  for (int32_t *v : {&OPT_vec_verbose_val,
+                     &OPT_cpp_fortran_src_val,
+                     &OPT_optim_inl_limit_val,
+                     &OPT_optim_inline_val,
+                     &OPT_optim_hlo_val,
+                     &OPT_diags_level_val,
+                     &OPT_optim_inl_heur_val,
+                     &OPT_stack_reserve_val,
+                     &OPT_optim_unroll_val,
+                     &OPT_trovek_from_rtn_val,
+                     &OPT_trovek_to_rtn_val,
+                     &OPT_trovek_from_obj_val,
+                     &OPT_trovek_to_obj_val,
+                     &OPT_par_threshold_val,
+                     &OPT_error_limit_val,
+                     &OPT_fpe_val,
+                     &OPT_openmp_report_val,
+                     &OPT_template_depth_val,
+                     &OPT_context_limit_val,
+                     &OPT_abi_version_num_val,
+                     &OPT_mem_bandwidth_val,
+                     &OPT_visualc_version_val,
+                     &OPT_optim_par_schedule_size_val,
+                     &OPT_optim_par_adjust_stack_val,
+                     &OPT_malloc_options_val,
+                     &OPT_optim_inl_factor_val,
+                     &OPT_optim_inl_min_size_val,
+                     &OPT_optim_inl_max_size_val,
+                     &OPT_optim_inl_max_total_size_val,
+                     &OPT_optim_inl_max_per_routine_val,
+                     &OPT_optim_inl_max_per_compile_val,
+                     &OPT_jump_table_entries_val,
+                     &OPT_optim_hlo_pf_val,
+                     &OPT_optim_block_factor_val,
+                     &OPT_optim_pgo_hotness_val})
     *v = -1;
   for (int32_t *v : {&OPT_trovek_num_opt_val, &OPT_trovek_num_rtn_val, &OPT_trovek_num_obj_val,
                      &OPT_trovek_num_case_val})
@@ -126,20 +153,19 @@ int32_t arg_to_type(const char *text) {
   if (text == nullptr) return arg_class::none;
   const unsigned char c0 = static_cast<unsigned char>(text[0]);
   if (std::isdigit(c0)) return arg_class::number;
-  if (c0 == '-') return std::isdigit(static_cast<unsigned char>(text[1])) ? arg_class::number : arg_class::option_like;
+  if (c0 == '-')
+    return std::isdigit(static_cast<unsigned char>(text[1])) ? arg_class::number
+                                                             : arg_class::option_like;
   return arg_class::other_text;
 }
 
 int32_t option_type_matches_arg_type(accepted_arg type, int32_t cls) {
   switch (type) {
-    case accepted_arg::none:
-      return cls == arg_class::none ? 1 : 0;
+    case accepted_arg::none: return cls == arg_class::none ? 1 : 0;
     case accepted_arg::option_or_none:
       return cls == arg_class::none || cls == arg_class::option_like ? 1 : 0;
-    case accepted_arg::number:
-      return cls == arg_class::number ? 1 : 0;
-    case accepted_arg::text:
-      return cls != arg_class::none ? 1 : 0;
+    case accepted_arg::number: return cls == arg_class::number ? 1 : 0;
+    case accepted_arg::text: return cls != arg_class::none ? 1 : 0;
   }
   return 0;
 }

@@ -50,8 +50,9 @@ constexpr bool is_keyword_form(arg_form f) {
 }
 // The forms whose attached argument may begin with one ":" or "=".
 constexpr bool may_be_joined(arg_form f) {
-  return f == arg_form::joined_or_missing || f == arg_form::joined || f == arg_form::joined_or_separate ||
-         f == arg_form::keyword_joined_or_separate || f == arg_form::keyword_joined;
+  return f == arg_form::joined_or_missing || f == arg_form::joined ||
+         f == arg_form::joined_or_separate || f == arg_form::keyword_joined_or_separate ||
+         f == arg_form::keyword_joined;
 }
 
 // What the argument of a form without keyword may be (the catalogue's "type").
@@ -81,9 +82,9 @@ enum class availability : uint8_t {
 };
 
 struct option_rec {
-  const char *name;          // the option without its leading "-"
+  const char *name;  // the option without its leading "-"
   int32_t name_len;
-  const char *arg_keyword;   // the one keyword of the keyword forms, else ""
+  const char *arg_keyword;  // the one keyword of the keyword forms, else ""
   int64_t arg_keyword_len;
   option_handler handler;
   int64_t target_kind;
@@ -196,13 +197,13 @@ inline constexpr int32_t help = 1;                  // -help: print the help and
 inline constexpr int32_t preprocess_to_stdout = 3;  // -E, -EP
 inline constexpr int32_t preprocess_to_file = 4;    // -P, -preprocess_only
 inline constexpr int32_t compile = 5;
-inline constexpr int32_t front_end_output = 7;      // -i_edgil
+inline constexpr int32_t front_end_output = 7;  // -i_edgil
 inline constexpr int32_t host_hook = 8;
-inline constexpr int32_t syntax_check = 9;          // -syntax-only, -y
+inline constexpr int32_t syntax_check = 9;  // -syntax-only, -y
 inline constexpr int32_t back_end = 10;
-inline constexpr int32_t assembly = 11;             // -S, and the IPO assembly output
-inline constexpr int32_t object = 12;               // -c
-inline constexpr int32_t link = 14;                 // the default
+inline constexpr int32_t assembly = 11;  // -S, and the IPO assembly output
+inline constexpr int32_t object = 12;    // -c
+inline constexpr int32_t link = 14;      // the default
 
 // The ranges the steps test.
 constexpr bool preprocessing_only(int32_t limit) { return limit < compile; }
@@ -271,7 +272,9 @@ inline constexpr int32_t use = 5;           // -prof-use
 inline constexpr int32_t gen_globdata = 6;  // -prof-gen=globdata
 
 // The modes that instrument the program.
-constexpr bool instruments(int32_t mode) { return mode == gen || mode == genx || mode == gen_globdata; }
+constexpr bool instruments(int32_t mode) {
+  return mode == gen || mode == genx || mode == gen_globdata;
+}
 }  // namespace pgo_phase
 
 // OPT_src_unk_files_val: how inputs are classified regardless of suffix.
@@ -371,7 +374,7 @@ namespace standard {
 inline constexpr int32_t none = 1;  // -nostand, -stand none
 inline constexpr int32_t f90 = 2;
 inline constexpr int32_t f95 = 3;
-inline constexpr int32_t f03 = 4;   // -std, -stand f03
+inline constexpr int32_t f03 = 4;  // -std, -stand f03
 }  // namespace standard
 
 // OPT_libc_type_val, the C library kind; every reconciled run has the one.
@@ -453,10 +456,12 @@ constexpr bool checks_threads(int32_t v) { return v >= checking_default && v <= 
 namespace reentrancy {
 inline constexpr int32_t fortran_default = -1;  // the reconciliation's default for a Fortran link
 inline constexpr int32_t not_given = 0;
-inline constexpr int32_t none = 2;  // -reentrancy none
+inline constexpr int32_t none = 2;      // -reentrancy none
 inline constexpr int32_t threaded = 3;  // -reentrancy threaded
 // The single-threaded Fortran run time serves these settings.
-constexpr bool single_threaded(int32_t v) { return v == fortran_default || v == not_given || v == none; }
+constexpr bool single_threaded(int32_t v) {
+  return v == fortran_default || v == not_given || v == none;
+}
 }  // namespace reentrancy
 
 // OPT_code_model_val, the x86-64 code model.
@@ -474,7 +479,8 @@ inline constexpr int32_t call_shared = 1;  // -call-shared, -dy
 
 // OPT_data_init_val, the kind of data initialisation the reconciliation chose.
 namespace data_init {
-inline constexpr int32_t dynamic_runtime = 3;  // initialised at run time by the start and end objects
+inline constexpr int32_t dynamic_runtime =
+    3;  // initialised at run time by the start and end objects
 }  // namespace data_init
 
 // OPT_streaming_stores_val, the stores that bypass the cache
@@ -499,7 +505,7 @@ inline constexpr int32_t trace = 5;
 namespace jump_tables {
 inline constexpr int32_t standard = 1;  // "default"
 inline constexpr int32_t large = 2;
-inline constexpr int32_t never = 3;     // also -no-opt-jump-tables
+inline constexpr int32_t never = 3;  // also -no-opt-jump-tables
 }  // namespace jump_tables
 
 // OPT_openmp_thread_ver_val, the threadprivate implementation
@@ -552,7 +558,7 @@ inline constexpr int32_t llp64 = 5;  // -size-llp64, which the reconciliation dr
 
 // OPT_align_functions_val, the alignment of functions (-falign-functions).
 namespace align_functions {
-inline constexpr int32_t off = 1;       // -fno-align-functions
+inline constexpr int32_t off = 1;  // -fno-align-functions
 inline constexpr int32_t bytes_2 = 2;
 inline constexpr int32_t bytes_16 = 3;  // also -falign-functions without a keyword
 }  // namespace align_functions

@@ -51,9 +51,11 @@ constinit const optglob_rec optglobs[] = {
 const int32_t optglobs_max = sizeof(optglobs) / sizeof(optglobs[0]);
 
 // The empty entries that open and close the table: they match no word.
-#define OPTION_EMPTY                                                                             \
-  {"", 0, "", 0, Read_Unknown_Option, TK_NONE, nullptr, TK_NONE, nullptr, accepted_arg::none, 0, \
-   name_match::whole, arg_form::no_arg, availability::ignored, 0, 0, 0}
+#define OPTION_EMPTY                                                                               \
+  {                                                                                                \
+    "", 0, "", 0, Read_Unknown_Option, TK_NONE, nullptr, TK_NONE, nullptr, accepted_arg::none, 0,  \
+        name_match::whole, arg_form::no_arg, availability::ignored, 0, 0, 0                        \
+  }
 
 constinit option_rec options[] = {
     // clang-format off
@@ -85,8 +87,8 @@ struct row_shape {
 };
 
 constexpr row_shape rows[] = {
-#define OPTION(name, keyword, handler, tk, target, tk2, target2, arg_type, value, mode, form, avail, tag, freq, \
-               fexcl)                                                                                          \
+#define OPTION(name, keyword, handler, tk, target, tk2, target2, arg_type, value, mode, form,      \
+               avail, tag, freq, fexcl)                                                            \
   {name, keyword, form, arg_type},
 #include "driver/options/options.def"
 #undef OPTION
@@ -101,7 +103,8 @@ constexpr bool no_name_is_empty() {
     if (r.name.empty()) return false;
   return true;
 }
-static_assert(no_name_is_empty(), "only the entries that open and close the table have an empty name");
+static_assert(no_name_is_empty(),
+              "only the entries that open and close the table have an empty name");
 
 // options_index holds the first entry of a first character, and the
 // matcher stops at the first entry of another one.
@@ -115,17 +118,20 @@ constexpr bool groups_are_contiguous() {
   }
   return true;
 }
-static_assert(groups_are_contiguous(), "the entries whose names begin with one character must be one contiguous group");
+static_assert(groups_are_contiguous(),
+              "the entries whose names begin with one character must be one contiguous group");
 
 // The first entry that fits a word wins, so the longest name must be tried
 // first: "opt-report" before "o".
 constexpr bool names_precede_their_prefixes() {
   for (size_t i = 0; i < row_count; ++i)
     for (size_t j = i + 1; j < row_count && first_char(rows[j]) == first_char(rows[i]); ++j)
-      if (rows[j].name.size() > rows[i].name.size() && rows[j].name.starts_with(rows[i].name)) return false;
+      if (rows[j].name.size() > rows[i].name.size() && rows[j].name.starts_with(rows[i].name))
+        return false;
   return true;
 }
-static_assert(names_precede_their_prefixes(), "a name must come before every shorter name that begins it");
+static_assert(names_precede_their_prefixes(),
+              "a name must come before every shorter name that begins it");
 
 // The matcher compares the keyword of the keyword forms only, and the
 // argument type of the forms that take an argument.
@@ -136,8 +142,9 @@ constexpr bool fields_agree_with_form() {
   }
   return true;
 }
-static_assert(fields_agree_with_form(),
-              "an entry has a keyword exactly when its form is a keyword form, and an argument type exactly when "
-              "its form takes an argument");
+static_assert(
+    fields_agree_with_form(),
+    "an entry has a keyword exactly when its form is a keyword form, and an argument type exactly when "
+    "its form takes an argument");
 
 }  // namespace

@@ -148,10 +148,12 @@ void match_exact_group(match_state &m, const char *text, size_t n) {
        options[idx].name[0] == text[0]; idx++) {
     const option_rec &e = options[idx];
     const size_t len = static_cast<size_t>(e.name_len);
-    if (e.match_mode == name_match::whole && !m.have_candidate && std::strncmp(text, e.name, len) == 0) {
+    if (e.match_mode == name_match::whole && !m.have_candidate &&
+        std::strncmp(text, e.name, len) == 0) {
       try_whole_name(m, idx, attached_after(e, text, len));
       if (m.done) return;
-    } else if (e.match_mode == name_match::abbrev && len >= n && std::strncmp(e.name, text, n) == 0) {
+    } else if (e.match_mode == name_match::abbrev && len >= n &&
+               std::strncmp(e.name, text, n) == 0) {
       note_abbreviation(m, idx, evaluate(m, idx, attached_after(e, text, n)));
       if (m.done) return;
     }
@@ -162,12 +164,12 @@ void match_exact_group(match_state &m, const char *text, size_t n) {
 // Case-blind abbreviating entries of the lower-cased first character.
 void match_caseblind_group(match_state &m, const char *text, size_t n) {
   const unsigned char first = lower(text[0]);
-  for (int32_t idx = options_index[first]; lower(options[idx].name[0]) == first &&
-                                           options[idx].name[0] != '\0';
-       idx++) {
+  for (int32_t idx = options_index[first];
+       lower(options[idx].name[0]) == first && options[idx].name[0] != '\0'; idx++) {
     const option_rec &e = options[idx];
     const size_t len = static_cast<size_t>(e.name_len);
-    if (e.match_mode == name_match::caseblind_abbrev && len >= n && host_strnicmp(e.name, text, n) == 0) {
+    if (e.match_mode == name_match::caseblind_abbrev && len >= n &&
+        host_strnicmp(e.name, text, n) == 0) {
       arg_result r = evaluate(m, idx, attached_after(e, text, n));
       if (r.code == MATCH_ACCEPTED && std::strncmp(text, e.name, len) == 0) {
         choose(m, idx, r);
@@ -184,50 +186,39 @@ void match_caseblind_group(match_state &m, const char *text, size_t n) {
 void report_failure(const match_state &m, const char *text) {
   const char *last = options[m.last_index].name;
   switch (m.code) {
-    case MATCH_NONE:
-      cmdline_warn(msg::ignoring_unknown_option1, "-", text);
-      break;
-    case MATCH_BAD_KEYWORD:
-      cmdline_error(msg::invalid_argument_for_option1, "-", last);
+    case MATCH_NONE: cmdline_warn(msg::ignoring_unknown_option1, "-", text); break;
+    case MATCH_BAD_KEYWORD: cmdline_error(msg::invalid_argument_for_option1, "-", last);
     case MATCH_NO_ARG_WANTED:
       cmdline_warn(msg::ignoring_option1_no_argument_required, "-", last);
       break;
-    case MATCH_ARG_MISSING:
-      cmdline_warn(msg::ignoring_option1_argument_required, "-", last);
-      break;
+    case MATCH_ARG_MISSING: cmdline_warn(msg::ignoring_option1_argument_required, "-", last); break;
     case MATCH_WRONG_TYPE:
       cmdline_warn(msg::ignoring_option1_argument_of_wrong_type, "-", last);
       break;
     case MATCH_NOT_SEPARATE:
       cmdline_warn(msg::ignoring_option1_separate_argument_required, "-", last);
       break;
-    case MATCH_AMBIGUOUS:
-      cmdline_error(msg::ambiguous_option_specified, "-", text);
-    default:
-      fatal(site::match_failure_unknown);
+    case MATCH_AMBIGUOUS: cmdline_error(msg::ambiguous_option_specified, "-", text);
+    default: fatal(site::match_failure_unknown);
   }
 }
 
 // The feature masks can only make an entry unavailable.
 availability effective_avail(const option_rec &e) {
-  return features_allow(e.feature_required, e.feature_excluded) ? e.avail : availability::unsupported;
+  return features_allow(e.feature_required, e.feature_excluded) ? e.avail
+                                                                : availability::unsupported;
 }
 
 // Applies the chosen entry's availability; false when the option is dropped.
 bool available(const option_rec &e) {
   switch (effective_avail(e)) {
-    case availability::ignored:
-      return false;
-    case availability::unsupported:
-      cmdline_remark(msg::option_not_supported, e.name);
-      return false;
+    case availability::ignored: return false;
+    case availability::unsupported: cmdline_remark(msg::option_not_supported, e.name); return false;
     case availability::deprecated:
       cmdline_remark(msg::deprecated_option_1, "-", e.name, "-");
       return true;
-    case availability::supported:
-      return true;
-    case availability::refused:
-      cmdline_error(msg::option_not_supported, e.name);
+    case availability::supported: return true;
+    case availability::refused: cmdline_error(msg::option_not_supported, e.name);
     case availability::only_64bit:
       if (OPT_drv_target_arch_val == word_size::bits_64) return true;
       cmdline_warn(msg::option_not_supported, e.name);

@@ -8,9 +8,9 @@
 
 // Results of evaluating one entry's argument form.
 enum match_code : int32_t {
-  MATCH_NONE = 0,          // no entry was evaluated
+  MATCH_NONE = 0,  // no entry was evaluated
   MATCH_ACCEPTED = 1,
-  MATCH_BAD_KEYWORD = 3,   // the keyword argument does not match
+  MATCH_BAD_KEYWORD = 3,  // the keyword argument does not match
   MATCH_NO_ARG_WANTED = 4,
   MATCH_ARG_MISSING = 5,
   MATCH_WRONG_TYPE = 6,

@@ -132,24 +132,12 @@ void apply_diag_row(const diag_row &row, const char *word, const char *text, con
   argvect &warnings = OPT_diag_driver_warning_vector;
   argvect &remarks = OPT_diag_driver_remark_vector;
   switch (row.action) {
-    case diag_action::enable_list:
-      add_prefixed_items(enable_disable, "E:", list);
-      break;
-    case diag_action::disable_list:
-      add_prefixed_items(enable_disable, "D:", list);
-      break;
-    case diag_action::error_list:
-      update_diag_vectors_3(errors, warnings, remarks, list);
-      break;
-    case diag_action::warning_list:
-      update_diag_vectors_3(warnings, errors, remarks, list);
-      break;
-    case diag_action::remark_list:
-      update_diag_vectors_3(remarks, warnings, errors, list);
-      break;
-    case diag_action::id_numbers:
-      OPT_diag_driver_id_numbers_flag = row.setting;
-      break;
+    case diag_action::enable_list: add_prefixed_items(enable_disable, "E:", list); break;
+    case diag_action::disable_list: add_prefixed_items(enable_disable, "D:", list); break;
+    case diag_action::error_list: update_diag_vectors_3(errors, warnings, remarks, list); break;
+    case diag_action::warning_list: update_diag_vectors_3(warnings, errors, remarks, list); break;
+    case diag_action::remark_list: update_diag_vectors_3(remarks, warnings, errors, list); break;
+    case diag_action::id_numbers: OPT_diag_driver_id_numbers_flag = row.setting; break;
     case diag_action::output_file:
       init_diag_file_output_file(sources, text + std::strlen(row.prefix));
       set_output_file_type(OPT_diag_driver_output_file_type_val, row.setting, word);
@@ -157,12 +145,8 @@ void apply_diag_row(const diag_row &row, const char *word, const char *text, con
     case diag_action::sv_file:
       set_output_file_type(OPT_sv_res_file_type_val, row.setting, word);
       break;
-    case diag_action::catalog:
-      OPT_diag_driver_message_catalog_flag = row.setting;
-      break;
-    case diag_action::verbose:
-      OPT_diag_driver_verbose_flag = row.setting;
-      break;
+    case diag_action::catalog: OPT_diag_driver_message_catalog_flag = row.setting; break;
+    case diag_action::verbose: OPT_diag_driver_verbose_flag = row.setting; break;
   }
 }
 

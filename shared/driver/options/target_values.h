@@ -34,7 +34,7 @@ int32_t target_is_library_file(const char *path);
 extern const char *asm_ext, *asm_ext_ndot;
 extern const char *obj_ext, *obj_ext_ndot;
 extern const char *lib_ext, *lib_ext_ndot;
-extern const char *so_ext;   // null on the Windows target
+extern const char *so_ext;  // null on the Windows target
 extern const char *sv_ext;
 extern const char *lst_ext;  // null on the Linux target
 

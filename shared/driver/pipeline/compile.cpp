@@ -32,7 +32,7 @@ namespace {
 
 // What the steps of one source keep.
 struct source_job {
-  const char *name;      // the file the steps read: the source, or the GNU preprocessor's output
+  const char *name;  // the file the steps read: the source, or the GNU preprocessor's output
   int32_t kind;
   const char *obj;       // its object slot in objlibuv
   const char *asm_file;  // what the assembler step reads, or null
@@ -47,10 +47,8 @@ bool is_cxx_kind(int32_t kind) {
     case MT_CXX_HEADER_SOURCE:
     case MT_CXX_SOURCE:
     case MT_PREPROC_CXX_SOURCE_STDIN:
-    case MT_CXX_SOURCE_STDIN:
-      return true;
-    default:
-      return false;
+    case MT_CXX_SOURCE_STDIN: return true;
+    default: return false;
   }
 }
 
@@ -247,8 +245,13 @@ int32_t source_steps(source_job &job) {
 }
 
 int32_t compile_source(int32_t index, int32_t slot) {
-  source_job job{sourcev.items[index], sourcev.types[index], objlibuv.items[sourcev.links[index]],
-                 nullptr, false, slot, false};
+  source_job job{sourcev.items[index],
+                 sourcev.types[index],
+                 objlibuv.items[sourcev.links[index]],
+                 nullptr,
+                 false,
+                 slot,
+                 false};
   // The object is the user's until the run is over: a step cut short by a
   // signal must not leave half of it. The route that makes it whole, or
   // the slot job's completion, forgets it.
@@ -285,7 +288,8 @@ compile_start do_ffe_fbe(const char *source, int32_t kind, const char **asm_stor
     // The compiler proper reads this run's own file; the kept one is a copy.
     const char *out = temp_name(suffix);
     rmv_add(out, pp_kind);
-    if (const char *kept = kept_preprocessed_name(source, kind); kept != nullptr) plan_kept_copy(out, kept);
+    if (const char *kept = kept_preprocessed_name(source, kind); kept != nullptr)
+      plan_kept_copy(out, kept);
     int32_t status = run_cardo(source, kind, out);
     if (status != 0) return {status, false};
     place_kept_copy(out);
@@ -307,7 +311,8 @@ int32_t self_check_compare(const char *obj) {
   if (!OPT_self_check_flag) return 0;
   int32_t status =
       compare_output(self_check_stderr_file, self_check_stderr_check_file, compare_kind::text);
-  status |= compare_output(self_check_stdout_file, self_check_stdout_check_file, compare_kind::text);
+  status |=
+      compare_output(self_check_stdout_file, self_check_stdout_check_file, compare_kind::text);
   status |= compare_output(self_check_asm_file, self_check_asm_check_file, compare_kind::text);
   status |= compare_output(obj, self_check_obj_check_file, compare_kind::bytes);
   return status;

@@ -48,7 +48,8 @@ void add_sv_words(argvect &v, const compile_unit &unit) {
     v_add_option(v, concat("-mSV_verbose_level=", level));
     if (OPT_sv_res_name != nullptr) {
       v_add_option(v, concat("-mSV_output_file=", OPT_sv_res_name));
-      if (OPT_sv_res_file_type_val == diag_file_type::append) v_add_option(v, "-mSV_output_file_append");
+      if (OPT_sv_res_file_type_val == diag_file_type::append)
+        v_add_option(v, "-mSV_output_file_append");
     }
     v_add_option(v, "-mIPOPT_link_silent");
   }
@@ -76,7 +77,8 @@ void add_language_words(argvect &v) {
   if (OPT_no_exceptions_flag3 == 0) v_add_option(v, "-mGLOB_eh_c_linux");
 }
 
-void build_full_command(argvect &v, const argvect &tail, const compile_unit &unit, const char *tool) {
+void build_full_command(argvect &v, const argvect &tail, const compile_unit &unit,
+                        const char *tool) {
   v_add_member(v, tool, MT_UNKNOWN);
   if (unit.ipo == ipo_run::none) add_all_qvf_fe_options(v, unit);
   add_sv_words(v, unit);
@@ -200,8 +202,8 @@ void self_check_rerun(const argvect &tail, const compile_unit &unit, int32_t slo
   // Straight to the command: the rerun's status is no result to handle.
   argvect cmd{};
   build_full_command(cmd, tail, check, self_check_be_name);
-  int32_t status = callsys_nowait(self_check_be_name, cmd.items, drv_stdout, drv_stderr,
-                                  ARGS_IN_FILE, slot);
+  int32_t status =
+      callsys_nowait(self_check_be_name, cmd.items, drv_stdout, drv_stderr, ARGS_IN_FILE, slot);
   v_free(cmd);
   drv_stderr = saved_err;
   drv_stdout = saved_out;

@@ -49,7 +49,8 @@ void cleanup_driver() {
 
 char *make_component_name(const char *dir, const char *name) {
   char *path = nullptr;
-  if (name != nullptr) path = dir != nullptr ? concat_dir_and_name(dir, name) : concat(name, nullptr);
+  if (name != nullptr)
+    path = dir != nullptr ? concat_dir_and_name(dir, name) : concat(name, nullptr);
   convert_dir_separators(path);  // a null name is an internal error there
   return path;
 }

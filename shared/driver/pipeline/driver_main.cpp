@@ -62,9 +62,9 @@ void copy_service_settings() {
 }
 
 bool print_only_option_given() {
-  return OPT_print_file_name != nullptr || OPT_print_prog_name != nullptr ||
-         OPT_dumpversion_flag || OPT_dumpmachine_flag || OPT_dump_full_version_flag ||
-         OPT_print_search_flag || OPT_print_libgcc_file_flag;
+  return OPT_print_file_name != nullptr || OPT_print_prog_name != nullptr || OPT_dumpversion_flag ||
+         OPT_dumpmachine_flag || OPT_dump_full_version_flag || OPT_print_search_flag ||
+         OPT_print_libgcc_file_flag;
 }
 
 // The exits that end a run before anything is compiled, in their order.
@@ -100,8 +100,8 @@ void join_tool_paths() {
     const char *dir;
   };
   const tool_path tools[] = {
-      {&ppfe_name, ppfe_dir_name}, {&lumef_name, lumef_dir_name},
-      {&be_name, be_dir_name},     {&sv_name, sv_dir_name},
+      {&ppfe_name, ppfe_dir_name},       {&lumef_name, lumef_dir_name},
+      {&be_name, be_dir_name},           {&sv_name, sv_dir_name},
       {&lorrick_name, lorrick_dir_name}, {&OPT_asm_name, asm_dir_name},
       {&OPT_link_name, link_dir_name},
   };

@@ -80,7 +80,9 @@ bool in_ipo_phase(int32_t p) { return OPT_optim_ipo_phase_val == p; }
 
 bool bisection_limits_set() { return bisection.from != -1 || bisection.to != -1; }
 
-bool exe_output_given() { return OPT_exe_output_val != output_kind::none && OPT_exe_output_name != nullptr; }
+bool exe_output_given() {
+  return OPT_exe_output_val != output_kind::none && OPT_exe_output_name != nullptr;
+}
 
 // An output option's name for IPO: a directory gets "ipo_out" and `ext`
 // inside it.
@@ -197,7 +199,8 @@ int32_t add_wl_objects(argvect &objects, const char *word) {
     if (comma == std::string::npos) comma = rest.size();
     const std::string piece = rest.substr(from, comma - from);
     from = comma + 1;
-    if (!has_suffix(piece.c_str(), obj_ext) || obj_exists_in_vector(objects, piece.c_str())) continue;
+    if (!has_suffix(piece.c_str(), obj_ext) || obj_exists_in_vector(objects, piece.c_str()))
+      continue;
     const char *name = pooled(piece);
     v_add_member(objects, name, MT_OBJECT);
     v_add_member(wl_objectsv, name, MT_OBJECT);
@@ -231,7 +234,8 @@ int32_t gather_link_objects(argvect &objects) {
 bool removes_ipo_object() {
   if (OPT_save_temp_files_flag3 == 1 || OPT_optim_ipo_save_flag) return false;
   return in_ipo_phase(ipo_phase::sv_launch) ||
-         (in_ipo_phase(ipo_phase::with_link) && !bisection_limits_set() && OPT_rm_objs_on_link_flag);
+         (in_ipo_phase(ipo_phase::with_link) && !bisection_limits_set() &&
+          OPT_rm_objs_on_link_flag);
 }
 
 // The assembly file a finished run left is assembled into its object;
@@ -279,11 +283,11 @@ struct group_loop {
 // and their walk ends with the last failure.
 struct list_walk {
   const char *list;
-  int32_t *number;        // the run's number, from 1 in each pass
-  bool slots_wanted;      // the runs take job-table slots while the level runs them
+  int32_t *number;    // the run's number, from 1 in each pass
+  bool slots_wanted;  // the runs take job-table slots while the level runs them
   bool stop_at_failure;
   bool table_started = false;
-  int32_t failed = 0;     // the last failure, when the walk goes on
+  int32_t failed = 0;  // the last failure, when the walk goes on
 };
 
 // One run of the walk: its lines, and its slot (no_slot: waited for).
@@ -400,13 +404,15 @@ bool group_compiled(int32_t n) {
 int32_t group_words(argvect &words, const group_loop &loop, const std::string &files, int32_t n) {
   for (int32_t i = 0; i < objlibuv.cnt; i++) {
     if (objlibuv.types[i] != MT_OBJECT || obj_exists_in_vector(words, objlibuv.items[i])) continue;
-    if (std::strcmp(objlibuv.items[i], be_ipo_obj_name) == 0) return name_conflict(objlibuv.items[i]), -1;
+    if (std::strcmp(objlibuv.items[i], be_ipo_obj_name) == 0)
+      return name_conflict(objlibuv.items[i]), -1;
     v_add_member(words, objlibuv.items[i], MT_OBJECT);
   }
   v_add_option(words, concat("-mIPOPT_this_file_name=", pooled(files)));
   add_number_word(words, "-mIPOPT_max_short_data_section=", loop.short_data);
   if (bisection.to >= 0) add_number_word(words, "-mGLOB_file_number=", n);
-  if (*mo_unique_name != '\0') v_add_option(words, concat("-mIPOPT_mo_unique_name=", mo_unique_name));
+  if (*mo_unique_name != '\0')
+    v_add_option(words, concat("-mIPOPT_mo_unique_name=", mo_unique_name));
   return 0;
 }
 
@@ -432,7 +438,8 @@ int32_t run_group(group_loop &loop, const std::vector<std::string> &lines, int32
   const bool outside = bisection_limits_set() && (n < bisection.from || n > bisection.to);
   const split_name &obj = stems.object;
   const char *object = numbered(obj, outside ? "ipo_off" : obj.stem.c_str(), n);
-  const char *assembly = stems.assembly.set ? numbered(stems.assembly, stems.assembly.stem.c_str(), n) : nullptr;
+  const char *assembly =
+      stems.assembly.set ? numbered(stems.assembly, stems.assembly.stem.c_str(), n) : nullptr;
   const char *report =
       stems.report.set ? numbered(stems.report, stems.report.stem.c_str(), n) : nullptr;
   set_run_names(object, assembly, report);
@@ -446,16 +453,18 @@ int32_t run_group(group_loop &loop, const std::vector<std::string> &lines, int32
     v_free(words);
     if (slot != no_slot) wait_stack_free_slot(slot);
   }
-  if (drv_trace_level != echo_level::silent_dry_run) v_add_member(loop.group_objects, object, MT_OBJECT);
+  if (drv_trace_level != echo_level::silent_dry_run)
+    v_add_member(loop.group_objects, object, MT_OBJECT);
   return status;
 }
 
 // Every group of the source list, in job-table slots with "-ipo-jobs".
 int32_t run_groups(group_loop &loop) {
   list_walk walk{ipo_source_file_list, &ipo_mo_file_number, OPT_optim_ipo_jobs_val != 0, true};
-  const int32_t status = walk_list(walk, [&loop](const std::vector<std::string> &lines, int32_t slot) {
-    return run_group(loop, lines, slot);
-  });
+  const int32_t status =
+      walk_list(walk, [&loop](const std::vector<std::string> &lines, int32_t slot) {
+        return run_group(loop, lines, slot);
+      });
   if (status == 0 && walk.table_started) wait_stack_fini();
   return status;
 }
@@ -465,7 +474,8 @@ int32_t run_groups(group_loop &loop) {
 const char *partition_object(int32_t k) {
   std::string tmp = temp_name("");
   const size_t slash = tmp.rfind('/');
-  return pooled(tmp.substr(0, slash) + "/ipo_" + tmp.substr(slash + 1) + std::to_string(k) + obj_ext);
+  return pooled(tmp.substr(0, slash) + "/ipo_" + tmp.substr(slash + 1) + std::to_string(k) +
+                obj_ext);
 }
 
 // A partition's files are the whole vector of its run.
@@ -495,15 +505,16 @@ int32_t run_partition(const std::vector<std::string> &lines, int32_t slot) {
 // when the run ends.
 void rebuild_link_list(const argvect &first, const argvect &objects, const argvect &second,
                        const argvect &group_objects) {
-  const bool link_follows = OPT_phaselim_val == phase::link && OPT_obj_output_val == output_kind::none &&
-                            OPT_rm_objs_on_link_flag;
+  const bool link_follows = OPT_phaselim_val == phase::link &&
+                            OPT_obj_output_val == output_kind::none && OPT_rm_objs_on_link_flag;
   argvect carried{};
   for (int32_t i = 0; i < objlibuv.cnt; i++) {
     if (link_follows && v_is_generated_obj(objlibuv, i)) {
       rmv_add(objlibuv.items[i], objlibuv.types[i]);
       rmv_add(make_name(objlibuv.items[i], ".il", 1, 1), MT_FILE);
     }
-    if (!ipo_provided_full_link && objlibuv.types[i] != MT_OBJECT) v_add_memberX(carried, objlibuv, i);
+    if (!ipo_provided_full_link && objlibuv.types[i] != MT_OBJECT)
+      v_add_memberX(carried, objlibuv, i);
   }
   v_free(objlibuv);
   objlibuv = argvect{};
@@ -526,7 +537,8 @@ int32_t whole_program_run() {
   }
   name_control_files();
   ipo_mo_phase_val = ipo_run::whole_program;
-  if (*mo_unique_name != '\0') v_add_option(words, concat("-mIPOPT_mo_unique_name=", mo_unique_name));
+  if (*mo_unique_name != '\0')
+    v_add_option(words, concat("-mIPOPT_mo_unique_name=", mo_unique_name));
   v_add_option(words, concat("-mIPOPT_object_files=", OPT_optim_ipo_list_name));
   v_add_option(words, concat("-mIPOPT_cmdline_link_new=", ipo_newlink_name));
   const int32_t status = compile_ipo(words, no_slot);

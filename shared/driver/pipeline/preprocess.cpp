@@ -100,14 +100,16 @@ void add_preprocessing_mode(argvect &v, int32_t kind) {
 }
 
 bool warnings_off() {
-  return OPT_warn_all_flag3 == 0 ||
-         (OPT_warn_flag && OPT_warn_vector.cnt == 1 && std::strcmp(OPT_warn_vector.items[0], "none") == 0);
+  return OPT_warn_all_flag3 == 0 || (OPT_warn_flag && OPT_warn_vector.cnt == 1 &&
+                                     std::strcmp(OPT_warn_vector.items[0], "none") == 0);
 }
 
 void add_line_and_column_words(argvect &v) {
   if (OPT_strip_line_dir_flag) v_add_option(v, "-P");
-  if (OPT_extend_source_val == extend_source::columns_132) v_add_option(v, "-e");
-  else if (OPT_extend_source_val == extend_source::columns_80) v_add_option(v, "-e80");
+  if (OPT_extend_source_val == extend_source::columns_132)
+    v_add_option(v, "-e");
+  else if (OPT_extend_source_val == extend_source::columns_80)
+    v_add_option(v, "-e80");
 }
 
 void add_thread_tool_defines(argvect &v) {
@@ -156,7 +158,8 @@ void add_ppfe_predefines(argvect &v) {
     add_nonspace_options(v, concat("-D__MORVA_COMPILER_BUILD_DATE=", driver_build_date));
   add_type_defines(v);
   if (pgo_phase::instruments(OPT_optim_pgo_phase_val)) v_add_option(v, "-D_PGO_INSTRUMENT");
-  if (cxx_compilation_flag && OPT_cxxeh_model_val != cxxeh_model::c_only) add_nonspace_options(v, cfe_cxxeh_defines);
+  if (cxx_compilation_flag && OPT_cxxeh_model_val != cxxeh_model::c_only)
+    add_nonspace_options(v, cfe_cxxeh_defines);
   if (OPT_pic_flag3 == 1 && OPT_minshared_flag != 1) {
     v_add_option(v, "-D__PIC__");
     v_add_option(v, "-D__pic__");
@@ -229,7 +232,8 @@ int32_t host_invoke_gnu_cpp(const char *source, int32_t kind) {
   add_ppfe_include_dir_opts(scratch, 0);
   v_add_member(cmd, tool, MT_UNKNOWN);
   for (int32_t i = 1; i < scratch.cnt; i++)
-    if (is_macro_or_include_word(scratch.items[i])) v_add_member(cmd, scratch.items[i], scratch.types[i]);
+    if (is_macro_or_include_word(scratch.items[i]))
+      v_add_member(cmd, scratch.items[i], scratch.types[i]);
   if (driver) v_add_option(cmd, "-E");
   v_add_option(cmd, "-xassembler-with-cpp");
   v_add_option(cmd, "-P");

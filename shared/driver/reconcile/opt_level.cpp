@@ -44,7 +44,8 @@ constexpr level_row level_rows[] = {
     {opt_level::O0, 0, 1, str_pool::plain, 0, 0, 0},
     {opt_level::O1, 1, tri_state::not_given, str_pool::read_only, 1, 2, 0},
     {opt_level::O2, 1, tri_state::not_given, str_pool::read_only, 2, 2, 2},
-    {opt_level::O3, 1, tri_state::not_given, str_pool::read_only, 2, 2, 2},  // loop level 3 with an instruction set
+    {opt_level::O3, 1, tri_state::not_given, str_pool::read_only, 2, 2,
+     2},  // loop level 3 with an instruction set
 };
 
 constexpr bool rows_cover_each_level_once() {
@@ -55,13 +56,17 @@ constexpr bool rows_cover_each_level_once() {
   }
   return true;
 }
-static_assert(rows_cover_each_level_once(), "each optimisation level has exactly one row of defaults");
+static_assert(rows_cover_each_level_once(),
+              "each optimisation level has exactly one row of defaults");
 
-bool is_64bit_windows() { return OPT_drv_target_arch_val == word_size::bits_64 && os_target == OS_TARGET_WIN32; }
+bool is_64bit_windows() {
+  return OPT_drv_target_arch_val == word_size::bits_64 && os_target == OS_TARGET_WIN32;
+}
 
 void reset_level_defaults() {
   optim_global_flag3 = optim_intrins_flag3 = optim_interproc_flag3 = tri_state::not_given;
-  optim_fp_port_flag3 = optim_fpimprove_flag3 = optim_omit_fptr_flag3 = optim_pkg_funcs_flag3 = tri_state::not_given;
+  optim_fp_port_flag3 = optim_fpimprove_flag3 = optim_omit_fptr_flag3 = optim_pkg_funcs_flag3 =
+      tri_state::not_given;
   optim_str_pool_val = 0;
   optim_spacetimejr_val = 0;
   optim_inline_val = -1;
@@ -69,8 +74,9 @@ void reset_level_defaults() {
 
 // Options that only make sense with the optimiser on switch it on.
 bool global_optimisation_implied() {
-  return OPT_optim_intrins_flag3 == 1 || OPT_optim_inline_val > 0 || OPT_optim_interproc_flag3 == 1 ||
-         OPT_optim_ipo_level_val != 0 || OPT_optim_vectorize_flag3 == 1 || OPT_optim_acs_insts_val != 0 ||
+  return OPT_optim_intrins_flag3 == 1 || OPT_optim_inline_val > 0 ||
+         OPT_optim_interproc_flag3 == 1 || OPT_optim_ipo_level_val != 0 ||
+         OPT_optim_vectorize_flag3 == 1 || OPT_optim_acs_insts_val != 0 ||
          OPT_optim_ext_insts_val != 0 || OPT_optim_hlo_val > 0;
 }
 
@@ -84,7 +90,8 @@ void fix_level() {
   if (OPT_optim_ip_noinl_flag && OPT_optim_inline_val != 0) OPT_optim_inline_val = 1;
 
   bool defaulted = false;
-  if (level == opt_level::unset && (OPT_optim_global_flag3 == 1 || OPT_optim_spacetimejr_val != 0)) {
+  if (level == opt_level::unset &&
+      (OPT_optim_global_flag3 == 1 || OPT_optim_spacetimejr_val != 0)) {
     level = opt_level::O2;
     defaulted = true;
   }
@@ -109,7 +116,8 @@ void fix_level() {
 
 void settle_instruction_set() {
   explicit_ext_insts_specified = OPT_optim_ext_insts_val != 0 ? 1 : 0;
-  if (OPT_optim_ext_insts_val != 0 || (OPT_optim_fast_flag && !OPT_optim_fast_ext_inst_failed_flag)) return;
+  if (OPT_optim_ext_insts_val != 0 || (OPT_optim_fast_flag && !OPT_optim_fast_ext_inst_failed_flag))
+    return;
   if (OPT_drv_target_arch_val == word_size::bits_64 || OPT_optim_ext_insts_clear_flag == 0)
     OPT_optim_ext_insts_val = isa_bit::sse2;
   else
@@ -137,13 +145,15 @@ void derive_level_defaults() {
   if (level == opt_level::O3 && OPT_optim_ext_insts_val != 0) optim_hlo_val = 3;
   optim_intrins_flag3 = 1;
   optim_interproc_flag3 = 1;
-  optim_fpimprove_flag3 = at_O0 && OPT_fp_model_safety_val == 0 && OPT_fp_model_eval_val == 0 ? 1 : 0;
+  optim_fpimprove_flag3 =
+      at_O0 && OPT_fp_model_safety_val == 0 && OPT_fp_model_eval_val == 0 ? 1 : 0;
   optim_omit_fptr_flag3 = at_O0 ? (is_64bit_windows() ? 1 : 0) : 1;
   optim_pkg_funcs_flag3 = at_O0 ? 0 : optim_pkg_funcs_flag3_true;
 }
 
 void settle_floating_point() {
-  if (OPT_optim_fpimprove_flag3 == tri_state::not_given) OPT_optim_fpimprove_flag3 = optim_fpimprove_flag3;
+  if (OPT_optim_fpimprove_flag3 == tri_state::not_given)
+    OPT_optim_fpimprove_flag3 = optim_fpimprove_flag3;
   if (OPT_optim_fpimprove_flag3 == 1) OPT_optim_fpimprove_val = fp_improve::every_bit;
   if (OPT_optim_fdiv_prec_flag3 == 1) OPT_optim_fpimprove_val |= fp_improve::prec_div;
   if (OPT_optim_fdiv_prec_flag3 == 0) OPT_optim_fpimprove_val &= ~fp_improve::prec_div;
@@ -162,13 +172,17 @@ void settle_floating_point() {
 void fill_unset_settings() {
   const bool at_O0 = OPT_optim_spacetime_val == opt_level::O0;
   if (OPT_optim_prof_flag) OPT_optim_inline_val = 0;  // -p, -pg
-  if (OPT_optim_fp_port_flag3 == tri_state::not_given) OPT_optim_fp_port_flag3 = optim_fp_port_flag3;
+  if (OPT_optim_fp_port_flag3 == tri_state::not_given)
+    OPT_optim_fp_port_flag3 = optim_fp_port_flag3;
   if (OPT_optim_global_flag3 == tri_state::not_given) OPT_optim_global_flag3 = optim_global_flag3;
   if (OPT_optim_intrins_flag3 == tri_state::not_given) OPT_optim_intrins_flag3 = 1;
-  if (OPT_optim_omit_fptr_flag3 == tri_state::not_given) OPT_optim_omit_fptr_flag3 = optim_omit_fptr_flag3;
-  if (OPT_optim_pkg_funcs_flag3 == tri_state::not_given) OPT_optim_pkg_funcs_flag3 = optim_pkg_funcs_flag3;
+  if (OPT_optim_omit_fptr_flag3 == tri_state::not_given)
+    OPT_optim_omit_fptr_flag3 = optim_omit_fptr_flag3;
+  if (OPT_optim_pkg_funcs_flag3 == tri_state::not_given)
+    OPT_optim_pkg_funcs_flag3 = optim_pkg_funcs_flag3;
   if (at_O0 && OPT_merge_consts_flag3 == tri_state::not_given) OPT_merge_consts_flag3 = 0;
-  if (optim_ftz_flag3 != tri_state::not_given && OPT_optim_ftz_flag3 == tri_state::not_given) OPT_optim_ftz_flag3 = optim_ftz_flag3;
+  if (optim_ftz_flag3 != tri_state::not_given && OPT_optim_ftz_flag3 == tri_state::not_given)
+    OPT_optim_ftz_flag3 = optim_ftz_flag3;
   if (OPT_optim_str_pool_val == 0) OPT_optim_str_pool_val = optim_str_pool_val;
   if (OPT_optim_spacetimejr_val == 0) OPT_optim_spacetimejr_val = optim_spacetimejr_val;
   if (OPT_optim_inline_val == -1) {
@@ -185,20 +199,23 @@ void fill_unset_settings() {
 
 void settle_prefetch() {
   constexpr int32_t prefetch_extensions = isa_bit::ssse3 | isa_bit::sse41 | isa_bit::sse42;
-  const bool wide = OPT_optim_spacetime_val == opt_level::O3 && (OPT_optim_ext_insts_val & prefetch_extensions) != 0;
+  const bool wide = OPT_optim_spacetime_val == opt_level::O3 &&
+                    (OPT_optim_ext_insts_val & prefetch_extensions) != 0;
   if (OPT_optim_hlo_pf_flag3 == 1 && wide) OPT_optim_hlo_pf_val = 2;
   if (OPT_optim_hlo_pf_flag3 == 0) OPT_optim_hlo_pf_val = 0;
   if (OPT_optim_hlo_pf_flag3 == tri_state::not_given && !wide) OPT_optim_hlo_pf_val = -1;
 }
 
 void warn_vectoriser_default() {
-  if (OPT_optim_vectorize_flag3 == 1 && ((OPT_optim_acs_insts_val | OPT_optim_ext_insts_val) & isa_bit::march) == 0)
+  if (OPT_optim_vectorize_flag3 == 1 &&
+      ((OPT_optim_acs_insts_val | OPT_optim_ext_insts_val) & isa_bit::march) == 0)
     warn(msg::vectorization_enabled_by_default, "-", "-", "-");
 }
 
 void settle_back_end_settings() {
   if (OPT_phaselim_val < phase::back_end) return;
-  if (OPT_optim_str_pool_val != str_pool::plain && (OPT_use_asm_flag || OPT_phaselim_val == phase::assembly))
+  if (OPT_optim_str_pool_val != str_pool::plain &&
+      (OPT_use_asm_flag || OPT_phaselim_val == phase::assembly))
     OPT_optim_str_pool_val = str_pool::plain;
   if (OPT_optim_global_flag3 == 0 && OPT_optim_omit_fptr_flag3 == 1 && !is_64bit_windows()) {
     OPT_optim_omit_fptr_flag3 = 0;

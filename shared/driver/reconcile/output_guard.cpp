@@ -89,7 +89,8 @@ void add_source_outputs(std::vector<const char *> &out, int32_t s) {
   if (!phase::full_compile(limit)) return;
   if (phase::assembles(limit)) add(out, object_under_user_name(s));
   if (is_assembly_kind(kind)) return;
-  if (limit == phase::assembly && kind <= MT_VMS_FORTRAN_SOURCE) add(out, user_assembly_name(source));
+  if (limit == phase::assembly && kind <= MT_VMS_FORTRAN_SOURCE)
+    add(out, user_assembly_name(source));
   add_kept_intermediates(out, s);
 }
 
@@ -128,8 +129,10 @@ bool same_path(file_identity &a, file_identity &b) {
 }  // namespace
 
 void refuse_empty_output_names() {
-  for (const char *name : {OPT_exe_output_name, OPT_obj_output_name, OPT_asm_output_name, cfe_preproc_file_name})
-    if (name != nullptr && name[0] != '\0' && only_separators(name)) cmdline_error(msg::output_names_no_file1, name);
+  for (const char *name :
+       {OPT_exe_output_name, OPT_obj_output_name, OPT_asm_output_name, cfe_preproc_file_name})
+    if (name != nullptr && name[0] != '\0' && only_separators(name))
+      cmdline_error(msg::output_names_no_file1, name);
 }
 
 void refuse_outputs_onto_inputs() {
@@ -152,7 +155,8 @@ void refuse_planted_links() {
   if (saves_temps() && phase::assembles(OPT_phaselim_val)) {
     if (OPT_obj_output_name == nullptr)
       for (int32_t s = 0; s < sourcev.cnt; s++) add(kept, object_under_user_name(s));
-    if (be_asm_backup_file_flag && !OPT_use_asm_flag && sourcev.cnt > 0) add(kept, kept_backup_assembly_name());
+    if (be_asm_backup_file_flag && !OPT_use_asm_flag && sourcev.cnt > 0)
+      add(kept, kept_backup_assembly_name());
   }
   for (const char *name : kept) {
     struct stat st;

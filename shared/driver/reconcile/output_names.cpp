@@ -45,7 +45,8 @@ bool compile_runs() { return OPT_phaselim_val >= phase::compile; }
 // given, the run links, and it is no "-ipo-c" run at "-O0".
 bool objects_for_link() {
   return OPT_obj_output_name == nullptr && phase::links(OPT_phaselim_val) &&
-         !(OPT_optim_ipo_phase_val == ipo_phase::objects && OPT_optim_spacetime_val == opt_level::O0);
+         !(OPT_optim_ipo_phase_val == ipo_phase::objects &&
+           OPT_optim_spacetime_val == opt_level::O0);
 }
 
 // Made only for the link, under temporary names, and removed after it.
@@ -92,8 +93,10 @@ const char *base_name_for_link_outputs() {
 }  // namespace
 
 void refuse_output_names_for_several_sources() {
-  if (OPT_asm_output_name != nullptr && number_of_cmplr_sources > 1) target_error_output_multiple_sources("asm");
-  if (OPT_obj_output_name != nullptr && number_of_sources > 1) target_error_output_multiple_sources("obj");
+  if (OPT_asm_output_name != nullptr && number_of_cmplr_sources > 1)
+    target_error_output_multiple_sources("asm");
+  if (OPT_obj_output_name != nullptr && number_of_sources > 1)
+    target_error_output_multiple_sources("obj");
   if (OPT_exe_output_val == output_kind::directory) check_dir_exists(OPT_exe_output_name);
 }
 
@@ -142,8 +145,9 @@ void name_link_outputs() {
   const char *base = base_name_for_link_outputs();
   OPT_exe_output_name = make_link_exe_name(base);
   OPT_map_output_name = make_link_map_name(OPT_exe_output_name);
-  OPT_diag_file_name = OPT_diag_driver_output_file_string != nullptr ? drv_strdup(OPT_diag_driver_output_file_string)
-                                                                      : make_diag_file_name(base);
+  OPT_diag_file_name = OPT_diag_driver_output_file_string != nullptr
+                           ? drv_strdup(OPT_diag_driver_output_file_string)
+                           : make_diag_file_name(base);
 }
 
 void end_after_print_only_option() {
@@ -155,11 +159,14 @@ void name_outputs() {
   name_link_outputs();
 }
 
-bool is_free_form_kind(int32_t kind) { return kind == MT_FORTRAN_90_PREPROC_IN || kind == MT_FORTRAN_90_SOURCE; }
+bool is_free_form_kind(int32_t kind) {
+  return kind == MT_FORTRAN_90_PREPROC_IN || kind == MT_FORTRAN_90_SOURCE;
+}
 
 bool preprocessed_before_compile(int32_t kind) {
   const int32_t cpp = OPT_cpp_fortran_src_val;
-  return cpp > 0 || (cpp < 0 && (kind == MT_FORTRAN_PREPROC_IN || kind == MT_FORTRAN_90_PREPROC_IN));
+  return cpp > 0 ||
+         (cpp < 0 && (kind == MT_FORTRAN_PREPROC_IN || kind == MT_FORTRAN_90_PREPROC_IN));
 }
 
 const char *kept_preprocessed_name(const char *source, int32_t kind) {

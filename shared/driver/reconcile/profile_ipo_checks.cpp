@@ -18,7 +18,6 @@ const char *spi_file_name = nullptr;
 
 namespace {
 
-
 // Instrumenting the program rules out what would change its shape.
 void settle_instrumentation() {
   if (!pgo_phase::instruments(OPT_optim_pgo_phase_val)) return;
@@ -44,21 +43,25 @@ void name_profile_files() {
 void settle_source_directories() {
   if (OPT_optim_pgo_phase_val != pgo_phase::use || OPT_optim_pgo_src_dir_flag3 != 0) return;
   if (OPT_optim_pgo_src_root_cwd_flag)
-    cmdline_warn(msg::overriding_option1_with_option2, "-", "prof-src-root-cwd", "-", "no-prof-src-dir");
+    cmdline_warn(msg::overriding_option1_with_option2, "-", "prof-src-root-cwd", "-",
+                 "no-prof-src-dir");
   if (OPT_optim_pgo_src_root_name != nullptr)
-    cmdline_warn(msg::overriding_option1_with_option2, "-", "prof-src-root", "-", "no-prof-src-dir");
+    cmdline_warn(msg::overriding_option1_with_option2, "-", "prof-src-root", "-",
+                 "no-prof-src-dir");
 }
 
 void settle_hotness_threshold() {
   if (OPT_optim_pgo_hotness_val < 0) return;
   const bool grouping = OPT_optim_pgo_func_groups_flag3 == 1 || OPT_optim_pgo_func_order_flag3 == 1;
   if (OPT_optim_pgo_phase_val == pgo_phase::use && grouping) return;
-  cmdline_warn(msg::option_requires_prof_use_and_prof_func_linux, "-", "prof-hotness-threshold", "-", "-", "-");
+  cmdline_warn(msg::option_requires_prof_use_and_prof_func_linux, "-", "prof-hotness-threshold",
+               "-", "-", "-");
   OPT_optim_pgo_hotness_val = -1;
 }
 
 void settle_ipo_phase() {
-  if ((OPT_optim_pgo_data_order_flag || OPT_optim_pgo_func_order_flag3 == 1) && ipo_on() && number_of_sources > 0)
+  if ((OPT_optim_pgo_data_order_flag || OPT_optim_pgo_func_order_flag3 == 1) && ipo_on() &&
+      number_of_sources > 0)
     warn(msg::func_data_ordering_disables_IPO_opts);
   if (!ipo_on()) return;
   OPT_optim_interproc_flag3 = 1;

@@ -40,13 +40,13 @@ void remove_items(argvect &v, int32_t at, int32_t count) {
   v.items[v.cnt] = nullptr;
 }
 
-
 }  // namespace
 
 void settle_early_defaults() {
   if (user_chose_gnu_cxx_libs()) user_set_gnu_cpp_libs_flag = 1;
   if (OPT_save_all_temp_files_flag) save_temp_files_flag = 1;
-  if (OPT_save_temp_files_flag3 != tri_state::not_given) OPT_rm_objs_on_link_flag = OPT_save_temp_files_flag3 == 0 ? 1 : 0;
+  if (OPT_save_temp_files_flag3 != tri_state::not_given)
+    OPT_rm_objs_on_link_flag = OPT_save_temp_files_flag3 == 0 ? 1 : 0;
   if (OPT_visualc_version_val == -1) OPT_visualc_version_val = 6;
   if (OPT_use_gcc_name == nullptr)
     OPT_use_gcc_name = gcc_default_name;
@@ -101,7 +101,8 @@ void settle_standard_and_warnings() {
   }
   if (OPT_recursive_flag3 == 1) OPT_local_alloc_val = local_alloc::automatic;
   // The deprecated spelling changes nothing: the current one already holds.
-  if (OPT_optim_ansi_d_flag3 != tri_state::not_given) warn(msg::current_over_deprecated, "-", "ansi_alias", "-", "Qansi");
+  if (OPT_optim_ansi_d_flag3 != tri_state::not_given)
+    warn(msg::current_over_deprecated, "-", "ansi_alias", "-", "Qansi");
 }
 
 void take_dependency_file_from_preprocessor_words() {
@@ -140,15 +141,16 @@ void drop_unsupported_data_model() {
 
 void settle_c_library_kind() {
   OPT_libc_type_val = libc_type::static_multithread;
-  if (OPT_optim_parallel_flag3 != 1 && !openmp_mode::enabled(OPT_openmp_val) && is_fortran_driver() &&
-      OPT_reentrancy_val == reentrancy::not_given)
+  if (OPT_optim_parallel_flag3 != 1 && !openmp_mode::enabled(OPT_openmp_val) &&
+      is_fortran_driver() && OPT_reentrancy_val == reentrancy::not_given)
     OPT_reentrancy_val = reentrancy::fortran_default;
 }
 
 void settle_link_and_debug() {
   if (OPT_static_flag && OPT_shared_object_flag) OPT_static_flag = 0;
   if (OPT_debug_target_val > 0) OPT_debug_info_flag = 1;
-  if (OPT_debug_info_flag == 1 && OPT_debug_target_val == 0) OPT_debug_target_val = debug_target::all;
+  if (OPT_debug_info_flag == 1 && OPT_debug_target_val == 0)
+    OPT_debug_target_val = debug_target::all;
   if (OPT_debug_arg_val == debug_level::full) OPT_debug_info_flag = 1;
   if (OPT_debug_arg_val == debug_level::minimal) OPT_linenum_info_flag = 1;
 }
@@ -157,23 +159,17 @@ void settle_openmp_locals() {
   if (!openmp_mode::enabled(OPT_openmp_val)) return;
   switch (OPT_local_alloc_val) {
     case local_alloc::not_given:
-    case local_alloc::noautomatic:
-      OPT_local_alloc_val = local_alloc::automatic;
-      break;
-    case local_alloc::auto_scalar:
-      warn(msg::override_openmp_auto_auto_scalar);
-      break;
-    case local_alloc::save:
-      warn(msg::override_openmp_auto_save);
-      break;
-    default:
-      break;
+    case local_alloc::noautomatic: OPT_local_alloc_val = local_alloc::automatic; break;
+    case local_alloc::auto_scalar: warn(msg::override_openmp_auto_auto_scalar); break;
+    case local_alloc::save: warn(msg::override_openmp_auto_save); break;
+    default: break;
   }
 }
 
 void settle_exception_model() {
   if (OPT_cxxeh_model_val == 0) OPT_cxxeh_model_val = cxxeh_model::c_only;
-  if (OPT_c_def_nothrow_flag3 == tri_state::not_given) OPT_c_def_nothrow_flag3 = c_def_nothrow_default_flag3;
+  if (OPT_c_def_nothrow_flag3 == tri_state::not_given)
+    OPT_c_def_nothrow_flag3 = c_def_nothrow_default_flag3;
 }
 
 void settle_warning_level() {
@@ -182,9 +178,11 @@ void settle_warning_level() {
 
 void settle_debug_and_assembly() {
   if (OPT_trapuv_flag) OPT_debug_info_flag = 1;
-  if (OPT_optim_lprof_flag || (OPT_debug_info_flag && debug_implies_use_asm_flag)) OPT_use_asm_flag = 1;
+  if (OPT_optim_lprof_flag || (OPT_debug_info_flag && debug_implies_use_asm_flag))
+    OPT_use_asm_flag = 1;
   if (OPT_optim_lprof_flag) OPT_debug_info_flag = 1;
-  if (OPT_asm_output_val == output_kind::none && OPT_asm_config_flag) OPT_asm_output_val = output_kind::empty;
+  if (OPT_asm_output_val == output_kind::none && OPT_asm_config_flag)
+    OPT_asm_output_val = output_kind::empty;
   if ((OPT_asm_config_val & asm_listing::code) != 0) {
     asm_ext = ".cod";
     asm_ext_ndot = "cod";
@@ -211,7 +209,8 @@ void settle_ipo_level() {
   if (!ipo_on()) return;
   for (int32_t i = 0; i < objlibuv.cnt; i++) {
     const char *item = objlibuv.items[i];
-    if (has_suffix(item, obj_ext_ndot) && objlibuv.types[i] != MT_OBJECT && std::strncmp(item, "-Wl,", 4) != 0)
+    if (has_suffix(item, obj_ext_ndot) && objlibuv.types[i] != MT_OBJECT &&
+        std::strncmp(item, "-Wl,", 4) != 0)
       objlibuv.types[i] = MT_OBJECT;
   }
 }

@@ -51,8 +51,9 @@ const char *build_date_from(const char *stamp) {
 
 // The -komp sub-options, which need the distributed-memory OpenMP.
 bool komp_option_given() {
-  return OPT_komp_sharable_argexprs_flag || OPT_komp_sharable_commons_flag || OPT_komp_sharable_localsaves_flag ||
-         OPT_komp_sharable_modvars_flag || OPT_komp_sharable_sections_flag || OPT_komp_propagation_flag ||
+  return OPT_komp_sharable_argexprs_flag || OPT_komp_sharable_commons_flag ||
+         OPT_komp_sharable_localsaves_flag || OPT_komp_sharable_modvars_flag ||
+         OPT_komp_sharable_sections_flag || OPT_komp_propagation_flag ||
          OPT_komp_sharable_info_flag;
 }
 
@@ -73,7 +74,8 @@ void settle_gcc_compatibility() {
   } else if (OPT_gcc_version_val < gcc_version_min || OPT_gcc_version_val > gcc_version_max) {
     const int32_t given = OPT_gcc_version_val;
     OPT_gcc_version_val = given < gcc_version_min ? gcc_version_min : gcc_version_max;
-    warn(msg::invalid_value_int1_for_option2_assuming_int3, given, "-", "gcc-version", OPT_gcc_version_val);
+    warn(msg::invalid_value_int1_for_option2_assuming_int3, given, "-", "gcc-version",
+         OPT_gcc_version_val);
   }
   OPT_abi_version_val = OPT_gcc_version_val >= abi_version_from_gcc ? 3 : 2;
 }
@@ -92,7 +94,8 @@ void settle_tracing_configuration() {
 
 void drop_sharable_propagation_without_ipo() {
   if (!OPT_komp_propagation_flag || OPT_optim_ipo_level_val != 0) return;
-  cmdline_warn(msg::option1_no_effect_without_option2, "-", "komp-sharable-propagation", "-", "ipo");
+  cmdline_warn(msg::option1_no_effect_without_option2, "-", "komp-sharable-propagation", "-",
+               "ipo");
   OPT_komp_propagation_flag = 0;
 }
 
@@ -117,7 +120,8 @@ void settle_profile_data_order() {
 void settle_inline_level_range() {
   // -1 is "not given"; the reader lets through any smaller number.
   if (OPT_optim_inline_val >= -1 && OPT_optim_inline_val <= 2) return;
-  warn(msg::invalid_value_int1_for_option2_assuming_int3, OPT_optim_inline_val, "-", "inline-level", 0);
+  warn(msg::invalid_value_int1_for_option2_assuming_int3, OPT_optim_inline_val, "-", "inline-level",
+       0);
   OPT_optim_inline_val = 0;
 }
 
@@ -139,10 +143,11 @@ void settle_profile_ipo_and_phase_outputs() {
 }
 
 void settle_late_defaults() {
-  if (OPT_optim_interproc_flag3 == tri_state::not_given) OPT_optim_interproc_flag3 = optim_interproc_flag3;
+  if (OPT_optim_interproc_flag3 == tri_state::not_given)
+    OPT_optim_interproc_flag3 = optim_interproc_flag3;
   link_with_morva_support_library_flag = 1;
-  const bool preprocess_only =
-      OPT_phaselim_val == phase::preprocess_to_stdout || OPT_phaselim_val == phase::preprocess_to_file;
+  const bool preprocess_only = OPT_phaselim_val == phase::preprocess_to_stdout ||
+                               OPT_phaselim_val == phase::preprocess_to_file;
   if (preprocess_only && OPT_cpp_fortran_src_val == -1)
     OPT_cpp_fortran_src_val = 2;  // every Fortran source is preprocessed
 }
@@ -160,7 +165,8 @@ void settle_final_settings() {
 // An object bisection range given only its lower end runs to the last
 // object; the compiler proper and the IPO group runs read the upper end.
 void settle_bisection_range() {
-  if (OPT_optim_ipo_mo_val != ipo_objects::off && OPT_trovek_from_obj_val >= 0 && OPT_trovek_to_obj_val < 0)
+  if (OPT_optim_ipo_mo_val != ipo_objects::off && OPT_trovek_from_obj_val >= 0 &&
+      OPT_trovek_to_obj_val < 0)
     OPT_trovek_to_obj_val = INT32_MAX;
 }
 

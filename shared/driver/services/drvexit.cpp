@@ -76,7 +76,7 @@ volatile sig_atomic_t later_signal = 0;
 // run ended by it.
 int exit_signal = 0;
 struct sigaction inherited_actions[std::size(kEndingSignals)]{};
-struct sigaction inherited_file_size_action{};
+struct sigaction inherited_file_size_action {};
 bool exiting = false;
 
 // The only code that runs asynchronously.
@@ -117,7 +117,7 @@ void raise_exit_signal() {
 }
 
 int route(int sig, void (*action)(int)) {
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_handler = action;
   sigemptyset(&sa.sa_mask);
   // No restart: a call blocked while no child runs (an open, a read, a
@@ -155,7 +155,7 @@ void reap(pid_t pid) {
 // in `pids` set to 0, so that no later signal can reach a reused id.
 void allow_to_end(pid_t *pids, int n) {
   constexpr int kTicks = 200;  // of 10 ms: two seconds in all
-  const struct timespec tick{0, 10 * 1000 * 1000};
+  const struct timespec tick { 0, 10 * 1000 * 1000 };
   for (int t = 0; t < kTicks; t++) {
     bool all_ended = true;
     for (int i = 0; i < n; i++) {
@@ -218,7 +218,7 @@ void set_signals() {
     if (sig == SIGINT) warn(msg::cant_set_ctrlc_handler);
     if (sig == SIGTERM) warn(msg::cant_set_termination_handler);
   }
-  struct sigaction ignore{};
+  struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGXFSZ, &ignore, &inherited_file_size_action);
@@ -323,7 +323,8 @@ void note_output(const char *name) {
 
 void forget_output(const char *name) {
   if (name == nullptr) return;
-  std::erase_if(outputs_in_making, [name](const output_in_making &out) { return out.name == name; });
+  std::erase_if(outputs_in_making,
+                [name](const output_in_making &out) { return out.name == name; });
 }
 
 void remove_unfinished_output(const char *name) {

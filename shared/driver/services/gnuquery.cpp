@@ -118,8 +118,7 @@ FILE *run_query(const char *program, const char *tag, std::initializer_list<cons
 
 // Calls `take` with every line of `f` (any length, without its newline),
 // then closes `f`.
-template <typename F>
-void for_each_line(FILE *f, F take) {
+template <typename F> void for_each_line(FILE *f, F take) {
   std::string line;
   for (;;) {
     int last = readline(f, line);
@@ -242,7 +241,6 @@ std::vector<char *> search_list_elements(std::string_view list) {
   }
   return elements;
 }
-
 
 void start_link_version_query(const char *ld) { start_query(ld, "ldashv", {kLinkVersionQuestion}); }
 
@@ -369,7 +367,8 @@ int dir_exists(const char *path) {
   size_t n = std::strlen(path);
   struct stat st;
   // Only a name with trailing separators needs a copy without them.
-  if (n <= 1 || !is_separator(path[n - 1])) return stat(path, &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
+  if (n <= 1 || !is_separator(path[n - 1]))
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
   std::string p = path;
   while (p.size() > 1 && is_separator(p.back())) p.pop_back();
   return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;

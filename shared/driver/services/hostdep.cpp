@@ -29,9 +29,9 @@ constexpr struct {
   const char *keyword;
   char code;
 } tool_keywords[] = {
-    {"cpp", 'p'},  {"cardo", 'p'}, {"f", '2'},    {"cxxinc", 'H'},   {"cinc", 'I'}, {"lume", 'k'},
-    {"asm", 'a'},  {"link", 'l'},  {"prof", 't'}, {"as", 'a'},       {"gas", 'A'},  {"ld", 'l'},
-    {"gld", 'L'},  {"lorrick", 'b'}, {"lib", 'P'}, {"crt", 'S'},
+    {"cpp", 'p'}, {"cardo", 'p'},   {"f", '2'},    {"cxxinc", 'H'}, {"cinc", 'I'}, {"lume", 'k'},
+    {"asm", 'a'}, {"link", 'l'},    {"prof", 't'}, {"as", 'a'},     {"gas", 'A'},  {"ld", 'l'},
+    {"gld", 'L'}, {"lorrick", 'b'}, {"lib", 'P'},  {"crt", 'S'},
 };
 
 // Classes of the feature word, newest first except that SSE4.1 is looked at

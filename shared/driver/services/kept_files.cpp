@@ -77,8 +77,7 @@ std::string part_template(const char *name) {
 // Makes the file whole beside `name` under a name of its own, then renames
 // it into place; the part never outlives a failure, and errno keeps the
 // cause of one.
-template <typename Fill>
-kept_result keep_with(const char *name, Fill fill) {
+template <typename Fill> kept_result keep_with(const char *name, Fill fill) {
   if (is_symbolic_link(name)) {
     errno = ELOOP;
     return kept_result::is_link;
@@ -128,7 +127,8 @@ void place_kept_copy(const char *temp) {
   if (plan == plans.end()) return;
   const std::string from = std::move(plan->first), to = std::move(plan->second);
   plans.erase(plan);
-  if (echo_level::echoes(drv_trace_level)) std::fprintf(stderr, "cp %s %s\n\n", from.c_str(), to.c_str());
+  if (echo_level::echoes(drv_trace_level))
+    std::fprintf(stderr, "cp %s %s\n\n", from.c_str(), to.c_str());
   if (!echo_level::runs(drv_trace_level)) return;
   const kept_result result = keep_copy(to.c_str(), from.c_str());
   if (result == kept_result::placed) return;

@@ -15,9 +15,7 @@ run_settings_hold::run_settings_hold(int32_t level)
     : run_settings_hold(level, drv_keep_argfiles_flag) {}
 
 run_settings_hold::run_settings_hold(int32_t level, uint8_t keep_argfiles)
-    : level_(level),
-      previous_level_(drv_trace_level),
-      keep_argfiles_(keep_argfiles),
+    : level_(level), previous_level_(drv_trace_level), keep_argfiles_(keep_argfiles),
       previous_keep_argfiles_(drv_keep_argfiles_flag) {
   drv_trace_level = level;
   drv_keep_argfiles_flag = keep_argfiles;

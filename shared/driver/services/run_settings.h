@@ -18,7 +18,7 @@ constexpr bool echoes(int32_t level) { return level > silent; }
 constexpr bool runs(int32_t level) { return level != dry_run && level != silent_dry_run; }
 }  // namespace echo_level
 
-extern int32_t drv_trace_level;  // an echo level
+extern int32_t drv_trace_level;         // an echo level
 extern uint8_t drv_keep_argfiles_flag;  // kept argument files, named after the tool
 extern uint8_t drv_ipo_mo;              // multi-object IPO compilation is active
 extern int32_t ipo_mo_file_number;      // the current IPO object, from 1

@@ -219,8 +219,8 @@ int32_t callsys(const char *command, char *const *argv, const char *out, const c
   return callsys_nowait(command, argv, out, err, mode, no_slot);
 }
 
-int32_t callsys_nowait(const char *command, char *const *argv, const char *out,
-                       const char *err, int32_t mode, int32_t slot) {
+int32_t callsys_nowait(const char *command, char *const *argv, const char *out, const char *err,
+                       int32_t mode, int32_t slot) {
   char *file_argv[3];
   char *const *run_argv = argv;
   if (mode == ARGS_IN_RESPONSE_FILE_WHEN_LONG) {

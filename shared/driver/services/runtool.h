@@ -30,8 +30,8 @@ int32_t callsys(const char *command, char *const *argv, const char *out, const c
                 int32_t mode);
 // The same; with a slot other than no_slot the child runs in that job slot and
 // the call returns 0 at once.
-int32_t callsys_nowait(const char *command, char *const *argv, const char *out,
-                       const char *err, int32_t mode, int32_t slot);
+int32_t callsys_nowait(const char *command, char *const *argv, const char *out, const char *err,
+                       int32_t mode, int32_t slot);
 
 // A new copy of `text`, in double quotes when it holds a blank.
 char *quote_string_arg_if_necessary(const char *text);

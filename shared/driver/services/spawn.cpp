@@ -158,7 +158,7 @@ int32_t unix_spawn(const char *program, char *const *argv, const char *out, cons
   return decode_wait_status(program, status);
 }
 
-int32_t unix_spawn_started(const char *program, char *const *argv, const char *out,
-                           const char *err, child_role role) {
+int32_t unix_spawn_started(const char *program, char *const *argv, const char *out, const char *err,
+                           child_role role) {
   return start_child(program, argv, out, err, -1, role);
 }

@@ -25,8 +25,8 @@ int32_t unix_spawn(const char *program, char *const *argv, const char *out, cons
 
 // Starts `program` as unix_spawn does and returns the child's id at once;
 // my_wait collects it. A child still running at exit is ended there.
-int32_t unix_spawn_started(const char *program, char *const *argv, const char *out,
-                           const char *err, child_role role = child_role::tool);
+int32_t unix_spawn_started(const char *program, char *const *argv, const char *out, const char *err,
+                           child_role role = child_role::tool);
 
 // Waits for child `pid`, storing its wait status. A child that no longer
 // exists gives the status of a run that failed with 1. Returns the pid.

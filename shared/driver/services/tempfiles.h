@@ -36,4 +36,3 @@ void verbose_remove(const char *name);
 // Removes the private directory when it is empty and temporaries are not
 // kept; safe to call more than once.
 void remove_temp_dir();
-

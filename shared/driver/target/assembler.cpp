@@ -30,8 +30,7 @@ int32_t do_unix_asm(const char *asm_file, const char *obj_file, bool) {
   v_add_member(cmd, OPT_asm_name, MT_UNKNOWN);
   add_nonspace_options(cmd, asm_def_opts);
   // Without its name, "-o" would take the source as the output.
-  if (obj_file == nullptr || *obj_file == '\0')
-    fatal(site::asm_output_unnamed);
+  if (obj_file == nullptr || *obj_file == '\0') fatal(site::asm_output_unnamed);
   v_add_member(cmd, "-o", MT_OPTION);
   v_add_member(cmd, obj_file, MT_OBJECT);
   if (OPT_drv_target_arch_val == word_size::bits_32) v_add_member(cmd, "-32", MT_OPTION);
@@ -75,7 +74,6 @@ struct started_probe {
 };
 started_probe gas_probe{};
 
-
 argvect probe_command() {
   argvect cmd{};
   v_add_member(cmd, OPT_asm_name, MT_UNKNOWN);
@@ -91,7 +89,8 @@ int32_t run_probe(char *&out) {
     argvect cmd = probe_command();
     out = temp_name("gas");
     rmv_add(out, MT_FILE);
-    int32_t status = unix_spawn(OPT_asm_name, v_getv(cmd), out, nullptr, no_slot, child_role::probe);
+    int32_t status =
+        unix_spawn(OPT_asm_name, v_getv(cmd), out, nullptr, no_slot, child_role::probe);
     v_free(cmd);
     return status;
   }

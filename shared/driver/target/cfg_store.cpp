@@ -94,8 +94,7 @@ cfg_var *find_or_make_spec(const char *name) {
 bool entry_in_effect(const option_rec &e) {
   switch (e.target_kind) {
     case TK_FLAG:
-    case TK_FLAG3:
-      return *static_cast<const uint8_t *>(e.target) == e.value;
+    case TK_FLAG3: return *static_cast<const uint8_t *>(e.target) == e.value;
     case TK_VAL: {
       const int32_t current = *static_cast<const int32_t *>(e.target);
       return val_has_default(e.value) ? current == val_default(e.value) : current != 0;
@@ -104,15 +103,11 @@ bool entry_in_effect(const option_rec &e) {
     case TK_STRING:
       switch (e.target2_kind) {
         case TK_FLAG:
-        case TK_FLAG3:
-          return *static_cast<const uint8_t *>(e.target2) == e.value;
-        case TK_VAL:
-          return *static_cast<const int32_t *>(e.target2) == e.value;
-        default:
-          return *static_cast<const char *const *>(e.target) != nullptr;
+        case TK_FLAG3: return *static_cast<const uint8_t *>(e.target2) == e.value;
+        case TK_VAL: return *static_cast<const int32_t *>(e.target2) == e.value;
+        default: return *static_cast<const char *const *>(e.target) != nullptr;
       }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -232,8 +227,7 @@ void parse_directive(cfg_var &v, text_buf &out, bool on) {
       v.raw_cursor++;
       parse_conditional(v, out, on);
       return;
-    default:
-      syntax_error(v);
+    default: syntax_error(v);
   }
 }
 

@@ -22,11 +22,10 @@
 
 namespace {
 
-constexpr int32_t kBeOsQnx = 5;  // be_os_target "QNX"
-constexpr int32_t kDebugSti = 1;  // be_debug_format "STI"
-constexpr int32_t kDebugCv8 = 9;  // be_debug_format "CV8"
+constexpr int32_t kBeOsQnx = 5;       // be_os_target "QNX"
+constexpr int32_t kDebugSti = 1;      // be_debug_format "STI"
+constexpr int32_t kDebugCv8 = 9;      // be_debug_format "CV8"
 constexpr int32_t kIlpSizeLlp64 = 5;  // OPT_ilp_size_val of "-size-llp64"
-
 
 // A copy of a text, null for a null or empty one.
 const char *copy_if_any(const char *text) {
@@ -63,7 +62,8 @@ void take_dev_usr_root() {
 // compiler's own library directory.
 void resolve_install_root_link_items() {
   argvect rebuilt{};
-  const char *lib_dir = concat("-L", link_unix_morva_lib_path != nullptr ? link_unix_morva_lib_path : "");
+  const char *lib_dir =
+      concat("-L", link_unix_morva_lib_path != nullptr ? link_unix_morva_lib_path : "");
   for (int32_t i = 0; i < objlibuv.cnt; i++) {
     if (i > 0 && std::strstr(objlibuv.items[i], "-LVREL2ROOT") != nullptr)
       v_add_member(rebuilt, lib_dir, MT_OPTION);
@@ -143,7 +143,8 @@ void apply_macro_and_target_specs() {
     link_unix_objs_dir_name = lib;
   else if (target_root != nullptr)
     link_unix_objs_dir_name = under_root(link_unix_objs_dir_name);
-  if (link_unix_objs_dir_name != nullptr) link_unix_lib_option = concat("-L", link_unix_objs_dir_name);
+  if (link_unix_objs_dir_name != nullptr)
+    link_unix_lib_option = concat("-L", link_unix_objs_dir_name);
 }
 
 [[noreturn]] void gcc_not_found(const char *what) {
@@ -200,7 +201,9 @@ void split_install_dir(const char *install) {
   cxx_gcc_prefix = install_piece("gcc_prefix", have_prefix, rest);
 }
 
-const char *existing_dir(const char *dir) { return dir != nullptr && dir_exists(dir) ? dir : nullptr; }
+const char *existing_dir(const char *dir) {
+  return dir != nullptr && dir_exists(dir) ? dir : nullptr;
+}
 
 // The root of the GNU C++ headers, null when none is a directory.
 const char *find_cxx_include_root() {
@@ -261,7 +264,8 @@ void prefix_tools_under_gcc_exec_prefix(const char *prefix) {
 // GCC_EXEC_PREFIX: GCC's own include directories.
 void apply_gcc_exec_prefix(const char *prefix) {
   if (prefix == nullptr) return;
-  const char *versioned = concat(concat(prefix, concat_dir_and_name(cxx_gcc_configuration, cxx_gcc_version)), "/");
+  const char *versioned =
+      concat(concat(prefix, concat_dir_and_name(cxx_gcc_configuration, cxx_gcc_version)), "/");
   v_add_member(OPT_include_dir_vector, concat("-I", concat(versioned, "include")), MT_OPTION);
   v_add_member(OPT_include_dir_vector,
                concat("-I", concat(concat(versioned, "../../../../"),
@@ -335,8 +339,8 @@ const char *target_name_tools_and_ask_gcc() {
   prefix_tools_under_gcc_exec_prefix(env_value("GCC_EXEC_PREFIX"));
   const char *gnu_driver = locate_gnu_driver(choose_gnu_driver_name());
   // find_install_dir asks the driver only without the two other sources.
-  start_gnu_driver_queries(gnu_driver,
-                           env_value("GXX_ROOT") == nullptr && spec_value("gcc_install") == nullptr);
+  start_gnu_driver_queries(gnu_driver, env_value("GXX_ROOT") == nullptr &&
+                                           spec_value("gcc_install") == nullptr);
   return gnu_driver;
 }
 
@@ -360,9 +364,11 @@ int32_t get_gcc_version_value() {
   const char *major = strtok_r(text.data(), ". ", &save);
   if (major == nullptr) return kLowest;
   const char *minor = strtok_r(nullptr, ". ", &save);
-  const char *patch = minor != nullptr && std::strlen(minor) == 1 ? strtok_r(nullptr, ". ", &save) : nullptr;
+  const char *patch =
+      minor != nullptr && std::strlen(minor) == 1 ? strtok_r(nullptr, ". ", &save) : nullptr;
   const int32_t m = std::atoi(major);
   if (m < 3) return kLowest;
-  const int32_t v = m * 100 + (minor != nullptr ? std::atoi(minor) : 0) * 10 + (patch != nullptr ? std::atoi(patch) : 0);
+  const int32_t v = m * 100 + (minor != nullptr ? std::atoi(minor) : 0) * 10 +
+                    (patch != nullptr ? std::atoi(patch) : 0);
   return v < kLowest ? kLowest : v > kHighest ? kHighest : v;
 }

@@ -22,7 +22,6 @@ const char *link_unix_morva_lib_path = nullptr;
 
 namespace {
 
-
 // The type behind each predefined type macro, by word size.
 struct type_row {
   const char **global;

@@ -9,9 +9,10 @@
 
 // Set by init_target_dirs_and_defines; read by the include options, GCC
 // discovery, the reconciliation and the link step.
-extern const char *morva_include_path;         // the compiler's own headers
-extern const char *morva_common_include_path;  // headers shared by all architectures; null in the flat layout
-extern const char *link_unix_morva_lib_path;   // the compiler's own libraries
+extern const char *morva_include_path;  // the compiler's own headers
+extern const char
+    *morva_common_include_path;  // headers shared by all architectures; null in the flat layout
+extern const char *link_unix_morva_lib_path;  // the compiler's own libraries
 
 // Whether the driver compiles for the 32-bit word size.
 bool is_32bit();

@@ -47,9 +47,7 @@ void target_fix_output_options_for_phase() {
   const char *name = OPT_exe_output_name;
   switch (OPT_phaselim_val) {
     case phase::preprocess_to_stdout:
-    case phase::preprocess_to_file:
-      cfe_preproc_file_name = name;
-      break;
+    case phase::preprocess_to_file: cfe_preproc_file_name = name; break;
     case phase::assembly:
       OPT_asm_output_name = name;
       cfe_preproc_file_name = name;
@@ -79,7 +77,8 @@ char *make_link_map_name(const char *source) {
 char *make_link_exe_name(const char *source) {
   const char *ext = OPT_shared_object_flag ? so_ext : nullptr;
   if (OPT_exe_output_name != nullptr)
-    return make_output_name(OPT_exe_output_name, source, ext != nullptr ? ext : "", OPT_exe_output_val);
+    return make_output_name(OPT_exe_output_name, source, ext != nullptr ? ext : "",
+                            OPT_exe_output_val);
   if (on_windows() || (OPT_shared_object_flag && is_fortran_driver()))
     return make_name(source, ext != nullptr ? ext : "", 0, 1);
   return drv_strdup("a.out");

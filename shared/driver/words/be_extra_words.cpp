@@ -27,7 +27,6 @@ void add_text_word(argvect &words, const char *prefix, const char *text) {
   if (text != nullptr) v_add_option(words, concat(prefix, text));
 }
 
-
 // Where the profile lives and how its source names are read.
 void add_profile_location_words(argvect &words) {
   add_text_word(words, "-mPGOPTI_pgo_dir=", OPT_optim_pgo_dir_name);
@@ -63,14 +62,16 @@ void add_function_order_words(argvect &words) {
     v_add_option(words, "-mPGOPTI_func_order=TRUE");
   add_text_word(words, "-mPGOPTI_instr_itc_filter_file_name=", OPT_zephrel_filter_name);
   if (OPT_optim_pgo_data_order_flag) v_add_option(words, "-mPGOPTI_data_order");
-  if (OPT_optim_pgo_hotness_val >= 0) add_number_word(words, "-mPGOPTI_hotness_threshold=", OPT_optim_pgo_hotness_val);
+  if (OPT_optim_pgo_hotness_val >= 0)
+    add_number_word(words, "-mPGOPTI_hotness_threshold=", OPT_optim_pgo_hotness_val);
 }
 
 // The linker's version, asked once; none while the linker gives none.
 // Asked once per run: a linker that gives no version is not asked again.
 const char *linker_version() {
   static bool asked = false;
-  if (!asked && linux_linker_version == nullptr) linux_linker_version = unix_get_link_version(OPT_link_name);
+  if (!asked && linux_linker_version == nullptr)
+    linux_linker_version = unix_get_link_version(OPT_link_name);
   asked = true;
   return linux_linker_version;
 }
@@ -89,7 +90,8 @@ int32_t ipo_object_count(const compile_unit &unit) {
 void add_ipo_run_words(argvect &words, const compile_unit &unit) {
   v_free(ipolinkv);
   ipolinkv = argvect{};
-  if (OPT_optim_ipo_phase_val == ipo_phase::sv_launch || OPT_optim_ipo_phase_val == ipo_phase::with_link)
+  if (OPT_optim_ipo_phase_val == ipo_phase::sv_launch ||
+      OPT_optim_ipo_phase_val == ipo_phase::with_link)
     v_add_option(words, "-mIPOPT_link");
   v_add_option(words, "-mIPOPT_ipo_activate");
   v_add_option(words, "-mIPOPT_ipo_mo_activate");
@@ -120,7 +122,8 @@ void add_ipo_words(argvect &words, const compile_unit &unit) {
   if (ipo_on() && OPT_optim_ipo_ilobj_flag3 == 1) v_add_option(words, "-mIPOPT_il_in_obj");
   if (ipo_used_with_link_flag == 0) v_add_option(words, "-mIPOPT_ipo_activate_warn=FALSE");
   add_text_word(words, "-mIPOPT_obj_output_file_name=", unit.object);
-  if (OPT_optim_class_analysis_flag == 0) v_add_option(words, "-mIPOPT_class_analysis_activate=FALSE");
+  if (OPT_optim_class_analysis_flag == 0)
+    v_add_option(words, "-mIPOPT_class_analysis_activate=FALSE");
 }
 
 void add_linker_version_word(argvect &words) {
@@ -134,7 +137,8 @@ void add_be_additional_options(argvect &words, const compile_unit &unit) {
   add_profile_phase_words(words, unit);
   add_function_order_words(words);
   add_ipo_words(words, unit);
-  if (OPT_optim_prof_loop_val != 0) add_number_word(words, "-mP2OPT_loop_prof=", OPT_optim_prof_loop_val);
+  if (OPT_optim_prof_loop_val != 0)
+    add_number_word(words, "-mP2OPT_loop_prof=", OPT_optim_prof_loop_val);
   add_linker_version_word(words);
 }
 
@@ -156,7 +160,8 @@ void add_cmdline_objs_for_sv(argvect &words, const argvect &inputs) {
   if (!OPT_sv_launch_flag) return;
   argvect objects{};
   for (int32_t i = 0; i < inputs.cnt; i++)
-    if (inputs.types[i] == MT_OBJECT && !v_is_generated_obj(inputs, i)) v_add_member(objects, inputs.items[i], MT_OBJECT);
+    if (inputs.types[i] == MT_OBJECT && !v_is_generated_obj(inputs, i))
+      v_add_member(objects, inputs.items[i], MT_OBJECT);
   if (objects.cnt > 0) v_add_option(words, concat("-mIPOPT_cmdline_objs=", quoted_list(objects)));
   v_free(objects);
   if (sv_source_file_list != nullptr) return;

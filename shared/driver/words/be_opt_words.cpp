@@ -22,13 +22,13 @@ namespace {
 // Value tables of the optimisation words, by setting; entry 0 unused.
 constexpr const char *targ_processor_be_opts[] = {nullptr, "MA32_NONE", "PX", "P4", "P5", "PA",
                                                   "PW",    "E3",        "E3", "E3", "E3"};
-constexpr const char *debug_format_be_opts[] = {nullptr, "STI",       "DWARF20", "STAB", "STABPLUS",
+constexpr const char *debug_format_be_opts[] = {nullptr,     "STI",  "DWARF20", "STAB", "STABPLUS",
                                                 "STABDWARF", "COFF", "CV5",     "CV7",  "CV8"};
 constexpr const char *align_functions_num_string[] = {nullptr, "2", "2", "16"};
 constexpr const char *align_stack_num_string[] = {nullptr, "0", "1", "2"};
 constexpr const char *region_strategy_num_string[] = {nullptr, "1", "-1", "3", "0", "2"};
-constexpr const char *par_schedule_num_string[] = {nullptr, "38", "35", "36", "43", "37",
-                                                   "33",    "41", "34", "44"};
+constexpr const char *par_schedule_num_string[] = {nullptr, "38", "35", "36", "43",
+                                                   "37",    "33", "41", "34", "44"};
 constexpr const char *streaming_stores_num_string[] = {nullptr, "3", "0", "4"};
 
 // Instruction-set bits of OPT_optim_ext_insts_val the words test.
@@ -48,8 +48,12 @@ bool at_O0() { return OPT_optim_spacetime_val == opt_level::O0; }
 // ---- Steps of the optimisation table (be_opt_words.def) ------------------
 
 // The target's string-pool and function-splitting words (targdep).
-void add_str_pool_words(argvect &words, const compile_unit &) { target_add_be_str_pool_options(words); }
-void add_fnsplit_words(argvect &words, const compile_unit &) { target_add_be_fnsplit_options(words); }
+void add_str_pool_words(argvect &words, const compile_unit &) {
+  target_add_be_str_pool_options(words);
+}
+void add_fnsplit_words(argvect &words, const compile_unit &) {
+  target_add_be_fnsplit_options(words);
+}
 
 // The x87 control word: its eighth digit is rounding * 4 + precision.
 void add_fp_control_words(argvect &words, const compile_unit &) {
@@ -71,7 +75,8 @@ void add_fp_control_words(argvect &words, const compile_unit &) {
 void add_interprocedural_words(argvect &words, const compile_unit &) {
   if (OPT_optim_interproc_flag3 != 1) return;
   v_add_option(words, "-mIPOPT_activate");
-  if (OPT_optim_inl_heur_val != -1) add_number_word(words, "-mIPOPT_ninl_heuristics=", OPT_optim_inl_heur_val);
+  if (OPT_optim_inl_heur_val != -1)
+    add_number_word(words, "-mIPOPT_ninl_heuristics=", OPT_optim_inl_heur_val);
   if (user_set_ip_off_flag)
     v_add_option(words, "-mIPOPT_minimal_ip");
   else if (user_set_ip_flag == 0 && !at_O0())
@@ -93,16 +98,18 @@ void add_machine_model_word(argvect &words, const compile_unit &) {
     v_add_option(words, "-mGLOB_machine_model=GLOB_MACHINE_MODEL_VREL2");
   else
     v_add_option(words, concat("-mGLOB_machine_model=GLOB_MACHINE_MODEL_",
-                           entry_of(targ_processor_be_opts, machine_model_processor(), site::opt_word_entry_out_of_range)));
+                               entry_of(targ_processor_be_opts, machine_model_processor(),
+                                        site::opt_word_entry_out_of_range)));
 }
 
 void add_nonstandard_lib_word(argvect &words, const compile_unit &) {
-  if (OPT_optim_intrins_flag3 == 0 || OPT_freestanding_flag) v_add_option(words, "-mGLOB_nonstandard_lib");
+  if (OPT_optim_intrins_flag3 == 0 || OPT_freestanding_flag)
+    v_add_option(words, "-mGLOB_nonstandard_lib");
 }
 
 void add_errno_and_intrinsic_words(argvect &words, const compile_unit &) {
-  if (OPT_maintain_errno_flag3 == 1 ||
-      (OPT_maintain_errno_flag3 == tri_state::not_given && (OPT_optim_spacetimejr_val == 0 || at_O0())))
+  if (OPT_maintain_errno_flag3 == 1 || (OPT_maintain_errno_flag3 == tri_state::not_given &&
+                                        (OPT_optim_spacetimejr_val == 0 || at_O0())))
     v_add_option(words, "-mGLOB_maintain_errno");
   if (at_O0() && !(OPT_optim_intrins_flag3 == 1 && user_set_intrins_flag))
     v_add_option(words, "-mGLOB_noinline_intrinsics");
@@ -125,7 +132,8 @@ void add_thunk_word(argvect &words, const compile_unit &) {
 }
 
 void add_precision_mask_word(argvect &words, const compile_unit &) {
-  if (OPT_optim_fpimprove_val != 0) add_hex_word(words, "-mGLOB_precision_mask=", "0x%8.8x", OPT_optim_fpimprove_val);
+  if (OPT_optim_fpimprove_val != 0)
+    add_hex_word(words, "-mGLOB_precision_mask=", "0x%8.8x", OPT_optim_fpimprove_val);
 }
 
 // An IPO compile names the instruction set only when the user chose one.
@@ -187,7 +195,8 @@ void add_inline_limit_words(argvect &words, const compile_unit &) {
 
 void add_inline_level_word(argvect &words, const compile_unit &) {
   if (OPT_optim_inline_val < 0 || OPT_optim_inline_val > 2) fatal(site::inline_level_out_of_range);
-  if (user_set_optim_inline_val == 1) add_number_word(words, "-mIPOPT_ninl_user_level=", OPT_optim_inline_val);
+  if (user_set_optim_inline_val == 1)
+    add_number_word(words, "-mIPOPT_ninl_user_level=", OPT_optim_inline_val);
 }
 
 void add_inline_call_words(argvect &words, const compile_unit &) {
@@ -219,7 +228,8 @@ void add_opt_report_file_word(argvect &words, const compile_unit &unit) {
 
 void add_distributed_openmp_words(argvect &words, const compile_unit &) {
   if (!distributed_openmp()) return;
-  if (!thread_tool::checks_threads(OPT_thread_tool_val)) v_add_option(words, "-mPAROPT_openmp_dvsm");
+  if (!thread_tool::checks_threads(OPT_thread_tool_val))
+    v_add_option(words, "-mPAROPT_openmp_dvsm");
   if (OPT_komp_sharable_sections_flag == 1) {
     v_add_option(words, "-mPAROPT_sharable_sections=TRUE");
     v_add_option(words, "-mP2OPT_sharable_sections=TRUE");
@@ -229,7 +239,8 @@ void add_distributed_openmp_words(argvect &words, const compile_unit &) {
 void add_thread_check_words(argvect &words, const compile_unit &) {
   if (OPT_kelvane_pname_flag == 1) {
     v_add_option(words, "-mPAROPT_kelvane");
-    if (OPT_kelvane_pname_string != nullptr) v_add_option(words, concat("-mPAROPT_kelvane_prj=", OPT_kelvane_pname_string));
+    if (OPT_kelvane_pname_string != nullptr)
+      v_add_option(words, concat("-mPAROPT_kelvane_prj=", OPT_kelvane_pname_string));
     if (distributed_openmp()) v_add_option(words, "-mPAROPT_kelvane_dvsm");
     return;
   }
@@ -244,8 +255,10 @@ void add_thread_check_words(argvect &words, const compile_unit &) {
     v_add_option(words, concat("-mPAROPT_kelvane_sysconfig=", OPT_kelvane_sysconfig_name));
     return;
   }
-  v_add_option(words, tool == thread_tool::checking_api ? "-mPAROPT_kelvane_kddc_calls=0" : "-mPAROPT_kelvane_kddc_calls=1");
-  v_add_option(words, tool == thread_tool::checking_api ? "-mPAROPT_kelvane_gen_tcdata=0" : "-mPAROPT_kelvane_gen_tcdata=1");
+  v_add_option(words, tool == thread_tool::checking_api ? "-mPAROPT_kelvane_kddc_calls=0"
+                                                        : "-mPAROPT_kelvane_kddc_calls=1");
+  v_add_option(words, tool == thread_tool::checking_api ? "-mPAROPT_kelvane_gen_tcdata=0"
+                                                        : "-mPAROPT_kelvane_gen_tcdata=1");
   if (thread_tool::checks_threads(OPT_thread_tool_val) && distributed_openmp())
     v_add_option(words, "-mPAROPT_kelvane_dvsm");
 }
@@ -256,7 +269,8 @@ void add_jump_table_word(argvect &words, const compile_unit &) {
   else if (OPT_jump_tables_val == jump_tables::large)
     v_add_option(words, "-mP2OPT_il0_switch_max_jump_table_entries=65536");
   else if (OPT_jump_table_entries_val >= 0)
-    add_number_word(words, "-mP2OPT_il0_switch_max_jump_table_entries=", OPT_jump_table_entries_val);
+    add_number_word(words,
+                    "-mP2OPT_il0_switch_max_jump_table_entries=", OPT_jump_table_entries_val);
 }
 
 // The level goes by number only when the user set one.
@@ -266,7 +280,8 @@ void add_opt_level_word(argvect &words, const compile_unit &) {
 
 void add_hlo_level_words(argvect &words, const compile_unit &unit) {
   if (OPT_optim_hlo_val <= 0) return;
-  if (user_set_opt_level || unit.ipo == ipo_run::none) add_number_word(words, "-mP2OPT_hlo_level=", OPT_optim_hlo_val);
+  if (user_set_opt_level || unit.ipo == ipo_run::none)
+    add_number_word(words, "-mP2OPT_hlo_level=", OPT_optim_hlo_val);
   v_add_option(words, "-mP2OPT_hlo");
 }
 
@@ -311,7 +326,9 @@ void add_unroll_words(argvect &words, const compile_unit &) {
 // The run-time schedule and the chunkless static one take no chunk size.
 void add_par_schedule_words(argvect &words, const compile_unit &) {
   if (OPT_optim_par_schedule_val == 0) return;
-  v_add_option(words, concat("-mP2OPT_hpo_schedule=", entry_of(par_schedule_num_string, OPT_optim_par_schedule_val, site::opt_word_entry_out_of_range)));
+  v_add_option(words, concat("-mP2OPT_hpo_schedule=",
+                             entry_of(par_schedule_num_string, OPT_optim_par_schedule_val,
+                                      site::opt_word_entry_out_of_range)));
   if (OPT_optim_par_schedule_val == par_schedule::runtime ||
       OPT_optim_par_schedule_val == par_schedule::static_without_chunk)
     return;
@@ -337,8 +354,10 @@ void add_vectorizer_words(argvect &words, const compile_unit &) {
 #define OPTIM_ENTRY(test, setting, value, word, table)
 #define OPTIM_STEP(fn)
 #define LOOP_WORD(test, setting, value, word) WORD_ROW_PLAIN(test, setting, value, word),
-#define LOOP_NUMBER(test, setting, value, word, number) WORD_ROW_NUMBER(test, setting, value, word, number),
-#define LOOP_ENTRY(test, setting, value, word, table) WORD_ROW_ENTRY(test, setting, value, word, table),
+#define LOOP_NUMBER(test, setting, value, word, number)                                            \
+  WORD_ROW_NUMBER(test, setting, value, word, number),
+#define LOOP_ENTRY(test, setting, value, word, table)                                              \
+  WORD_ROW_ENTRY(test, setting, value, word, table),
 #define LOOP_STEP(fn) WORD_ROW_STEP(fn),
 constexpr word_row loop_rows[] = {
 #include "driver/words/be_opt_words.def"
@@ -360,9 +379,11 @@ void add_loop_optimizer_words(argvect &words, const compile_unit &unit) {
 }
 
 #define OPTIM_WORD(test, setting, value, word) WORD_ROW_PLAIN(test, setting, value, word),
-#define OPTIM_NUMBER(test, setting, value, word, number) WORD_ROW_NUMBER(test, setting, value, word, number),
+#define OPTIM_NUMBER(test, setting, value, word, number)                                           \
+  WORD_ROW_NUMBER(test, setting, value, word, number),
 #define OPTIM_TEXT(word, text) WORD_ROW_TEXT(word, text),
-#define OPTIM_ENTRY(test, setting, value, word, table) WORD_ROW_ENTRY(test, setting, value, word, table),
+#define OPTIM_ENTRY(test, setting, value, word, table)                                             \
+  WORD_ROW_ENTRY(test, setting, value, word, table),
 #define OPTIM_STEP(fn) WORD_ROW_STEP(fn),
 #define LOOP_WORD(test, setting, value, word)
 #define LOOP_NUMBER(test, setting, value, word, number)
@@ -380,14 +401,18 @@ constexpr word_row optimization_rows[] = {
 #undef LOOP_NUMBER
 #undef LOOP_ENTRY
 #undef LOOP_STEP
-static_assert(rows_give_back_end_words(optimization_rows), "every optimisation row gives back-end words");
+static_assert(rows_give_back_end_words(optimization_rows),
+              "every optimisation row gives back-end words");
 
 }  // namespace
 
-void add_be_optimization_options(argvect &words, const compile_unit &unit) { add_word_rows(words, optimization_rows, unit); }
+void add_be_optimization_options(argvect &words, const compile_unit &unit) {
+  add_word_rows(words, optimization_rows, unit);
+}
 
 void add_debug_format_word(argvect &words) {
   if (be_debug_format != 0)
-    v_add_option(words, concat("-mGLOB_debug_format=GLOB_DEBUG_FORMAT_", entry_of(debug_format_be_opts, be_debug_format, site::be_word_entry_out_of_range)));
+    v_add_option(words, concat("-mGLOB_debug_format=GLOB_DEBUG_FORMAT_",
+                               entry_of(debug_format_be_opts, be_debug_format,
+                                        site::be_word_entry_out_of_range)));
 }
-

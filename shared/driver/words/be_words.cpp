@@ -31,14 +31,16 @@ const char *self_check_asm_check_file = nullptr;
 namespace {
 
 // Value tables of the back-end words, by setting; entry 0 unused.
-constexpr const char *libdorvan_type_be_opts[] = {nullptr, nullptr, "DEFAULT", "PROFILE", "KOLVET", "KOLVET_PROFILE"};
+constexpr const char *libdorvan_type_be_opts[] = {nullptr,   nullptr,  "DEFAULT",
+                                                  "PROFILE", "KOLVET", "KOLVET_PROFILE"};
 constexpr const char *libserk_opt_extension[] = {"_5", "", "_5"};  // from index 0
 constexpr const char *debug_target_opts[] = {nullptr, "ALL", "GDB", "VORDB"};
 constexpr const char *code_model_opts[] = {nullptr, "2", "3", "4", "5"};
-constexpr const char *call_conv_be_opts[] = {nullptr,      "UNIX_ABI", "SCO_UNIX", "MS_CDECL",
-                                             "MS_STDCALL", "MS_FASTCALL", "EFI",  "UNIX_ABI"};
+constexpr const char *call_conv_be_opts[] = {nullptr,      "UNIX_ABI",    "SCO_UNIX", "MS_CDECL",
+                                             "MS_STDCALL", "MS_FASTCALL", "EFI",      "UNIX_ABI"};
 constexpr const char *os_target_be_opts[] = {nullptr, "WINNT", "SVR4", "SCO", "MACH", "QNX"};
-constexpr const char *asm_target_be_opts[] = {nullptr, "MASM5", "SVR4", "SVR3", "TAHOE", "GAS", "MACH"};
+constexpr const char *asm_target_be_opts[] = {nullptr, "MASM5", "SVR4", "SVR3",
+                                              "TAHOE", "GAS",   "MACH"};
 constexpr const char *obj_target_be_opts[] = {nullptr, "NTCOFF", "SVR4ELF", "SCOCOFF"};
 constexpr const char *visibility_val[] = {nullptr, "1", "2", "3", "4", "5"};
 
@@ -47,18 +49,23 @@ constexpr int32_t no_upper_bound = 2147483647;
 // ---- Steps of the back-end table (be_words.def) --------------------------
 
 void add_gas_workaround_word(argvect &words, const compile_unit &) {
-  if (gas_workaround_flag3 == tri_state::not_given) gas_workaround_flag3 = target_is_gas_workaround_required() != 0 ? 1 : 0;
-  v_add_option(words, gas_workaround_flag3 == 1 ? "-mCG_use_gas_got_workaround=T" : "-mCG_use_gas_got_workaround=F");
+  if (gas_workaround_flag3 == tri_state::not_given)
+    gas_workaround_flag3 = target_is_gas_workaround_required() != 0 ? 1 : 0;
+  v_add_option(words, gas_workaround_flag3 == 1 ? "-mCG_use_gas_got_workaround=T"
+                                                : "-mCG_use_gas_got_workaround=F");
 }
 
 void add_threads_library_word(argvect &words) {
-  const bool threads = (openmp_mode::enabled(OPT_openmp_val) && OPT_thread_tool_val != thread_tool::checking_tci) ||
-                       OPT_optim_parallel_flag3 == 1 || OPT_openmp_val == openmp_mode::profile;
+  const bool threads =
+      (openmp_mode::enabled(OPT_openmp_val) && OPT_thread_tool_val != thread_tool::checking_tci) ||
+      OPT_optim_parallel_flag3 == 1 || OPT_openmp_val == openmp_mode::profile;
   if (!threads) return;
-  const char *word = concat("-mP3OPT_defaultlibs_threads=P3OPT_DEFAULTLIBS_THREADS_",
-                            entry_of(libdorvan_type_be_opts, OPT_openmp_val, site::be_word_entry_out_of_range));
+  const char *word =
+      concat("-mP3OPT_defaultlibs_threads=P3OPT_DEFAULTLIBS_THREADS_",
+             entry_of(libdorvan_type_be_opts, OPT_openmp_val, site::be_word_entry_out_of_range));
   if (OPT_openmp_val == openmp_mode::openmp || OPT_openmp_val == openmp_mode::profile)
-    word = concat(word, entry_of(libserk_opt_extension, OPT_openmp_lib_ver_val, site::be_word_entry_out_of_range));
+    word = concat(word, entry_of(libserk_opt_extension, OPT_openmp_lib_ver_val,
+                                 site::be_word_entry_out_of_range));
   v_add_option(words, word);
 }
 
@@ -67,10 +74,14 @@ void add_threads_library_word(argvect &words) {
 void add_default_library_words(argvect &words, const compile_unit &) {
   if (!defaultlibs_support_flag) return;
   v_add_option(words, "-mP3OPT_defaultlibs_omit=FALSE");
-  v_add_option(words, concat("-mP3OPT_defaultlibs=P3OPT_DEFAULTLIBS_", entry_of(libc_type_be_opts, OPT_libc_type_val, site::be_word_entry_out_of_range)));
-  if (OPT_openmp_link_val == openmp_link::static_link) v_add_option(words, "-mP3OPT_defaultlibs_libdorvan_static=TRUE");
+  v_add_option(words, concat("-mP3OPT_defaultlibs=P3OPT_DEFAULTLIBS_",
+                             entry_of(libc_type_be_opts, OPT_libc_type_val,
+                                      site::be_word_entry_out_of_range)));
+  if (OPT_openmp_link_val == openmp_link::static_link)
+    v_add_option(words, "-mP3OPT_defaultlibs_libdorvan_static=TRUE");
   add_threads_library_word(words);
-  if (OPT_thread_tool_val == thread_tool::checking_default || OPT_thread_tool_val == thread_tool::checking_api ||
+  if (OPT_thread_tool_val == thread_tool::checking_default ||
+      OPT_thread_tool_val == thread_tool::checking_api ||
       OPT_thread_tool_val == thread_tool::checking_tcd || OPT_kelvane_pname_flag == 1)
     v_add_option(words, "-mP3OPT_defaultlibs_kelvane");
   else if (OPT_thread_tool_val == thread_tool::ombrel)
@@ -86,9 +97,12 @@ void add_debug_words(argvect &words, const compile_unit &) {
   if (!OPT_debug_info_flag && !OPT_linenum_info_flag) return;
   if (!OPT_debug_info_flag) v_add_option(words, "-mP3OPT_debug_linenum_only");
   v_add_option(words, "-mP3OPT_emit_line_numbers");
-  if (OPT_optim_global_flag3 == 0) v_add_option(words, "-mP2OPT_suppress_unreferenced_locals=FALSE");
+  if (OPT_optim_global_flag3 == 0)
+    v_add_option(words, "-mP2OPT_suppress_unreferenced_locals=FALSE");
   if (OPT_debug_target_val != 0)
-    v_add_option(words, concat("-mGLOB_debug_target=GLOB_DEBUG_TARGET_", entry_of(debug_target_opts, OPT_debug_target_val, site::be_word_entry_out_of_range)));
+    v_add_option(words, concat("-mGLOB_debug_target=GLOB_DEBUG_TARGET_",
+                               entry_of(debug_target_opts, OPT_debug_target_val,
+                                        site::be_word_entry_out_of_range)));
   if (OPT_debug_semantic_stepping_flag) v_add_option(words, "-mCG_semantic_stepping=TRUE");
   if (OPT_emit_column_numbers_flag) v_add_option(words, "-mP3OPT_emit_column_numbers");
   if (OPT_debug_variable_locations_flag) v_add_option(words, "-mGLOB_emit_varloc_info=TRUE");
@@ -101,7 +115,9 @@ void add_debug_words(argvect &words, const compile_unit &) {
   add_debug_format_word(words);
 }
 
-bool compiler_writes_object(const compile_unit &unit) { return unit.phase_limit > phase::assembly && !unit.use_asm; }
+bool compiler_writes_object(const compile_unit &unit) {
+  return unit.phase_limit > phase::assembly && !unit.use_asm;
+}
 
 // Where the compiler proper may leave an assembly file to fall back on: a
 // temporary, which "-save-temps" keeps beside the first object once it is
@@ -110,7 +126,8 @@ void add_asm_backup_word(argvect &words, const compile_unit &unit) {
   if (!be_asm_backup_file_flag || !compiler_writes_object(unit)) return;
   be_asm_backup_file_name = temp_name("as_.s");
   rmv_add(be_asm_backup_file_name, MT_FILE);
-  if (OPT_save_temp_files_flag3 == 1) plan_kept_copy(be_asm_backup_file_name, kept_backup_assembly_name());
+  if (OPT_save_temp_files_flag3 == 1)
+    plan_kept_copy(be_asm_backup_file_name, kept_backup_assembly_name());
   v_add_option(words, concat("-mGLOB_as_output_backup_file_name=", be_asm_backup_file_name));
 }
 
@@ -127,7 +144,9 @@ void add_address_model_words(argvect &words, const compile_unit &) {
     v_add_option(words, "-mGLOB_split_functions=0");
   }
   if (bits_64 && OPT_code_model_val != 0)
-    v_add_option(words, concat("-mGLOB_address_model=", entry_of(code_model_opts, OPT_code_model_val, site::be_word_entry_out_of_range)));
+    v_add_option(words,
+                 concat("-mGLOB_address_model=", entry_of(code_model_opts, OPT_code_model_val,
+                                                          site::be_word_entry_out_of_range)));
   if (!bits_64 && os_target != OS_TARGET_WIN32) v_add_option(words, "-mGLOB_lp64=FALSE");
 }
 
@@ -149,32 +168,40 @@ void add_bisection_words(argvect &words, const compile_unit &unit) {
   }
   if (to_rtn >= 0) add_number_word(words, "-mGLOB_to_rtn=", to_rtn);
   if (OPT_trovek_num_opt_val >= -1)
-    add_number_word(words, "-mGLOB_num_opt=", OPT_trovek_num_opt_val == -1 ? no_upper_bound : OPT_trovek_num_opt_val);
+    add_number_word(words, "-mGLOB_num_opt=",
+                    OPT_trovek_num_opt_val == -1 ? no_upper_bound : OPT_trovek_num_opt_val);
   if (OPT_trovek_num_case_val >= -1)
-    add_number_word(words, "-mGLOB_num_case=", OPT_trovek_num_case_val == -1 ? no_upper_bound : OPT_trovek_num_case_val);
+    add_number_word(words, "-mGLOB_num_case=",
+                    OPT_trovek_num_case_val == -1 ? no_upper_bound : OPT_trovek_num_case_val);
   if (sourcev.cnt > 0 && phase::links(unit.phase_limit) && OPT_optim_ipo_level_val != 0)
     v_add_option(words, "-mGLOB_trovek_ipo_link_only");
 }
 
-void add_additional_words(argvect &words, const compile_unit &unit) { add_be_additional_options(words, unit); }
+void add_additional_words(argvect &words, const compile_unit &unit) {
+  add_be_additional_options(words, unit);
+}
 
 void add_openmp_stub_words(argvect &words, const compile_unit &) {
   if (OPT_openmp_stub_flag != 1) return;
   v_add_option(words, "-mPAROPT_openmp_stubs=TRUE");
-  if (!thread_tool::checks_threads(OPT_thread_tool_val)) v_add_option(words, "-mGLOB_openmp_stub_lib");
+  if (!thread_tool::checks_threads(OPT_thread_tool_val))
+    v_add_option(words, "-mGLOB_openmp_stub_lib");
 }
 
 void add_call_convention_word(argvect &words, const compile_unit &) {
   if (OPT_call_conv_val != call_conv::unix_abi && OPT_call_conv_val != call_conv::none)
-    v_add_option(words, concat("-mP1OPT_call_name_convention=P1OPT_CALL_NAME_", entry_of(call_conv_be_opts, OPT_call_conv_val, site::be_word_entry_out_of_range)));
+    v_add_option(words, concat("-mP1OPT_call_name_convention=P1OPT_CALL_NAME_",
+                               entry_of(call_conv_be_opts, OPT_call_conv_val,
+                                        site::be_word_entry_out_of_range)));
 }
 
 // Which assembly file the compiler proper writes, and which one the driver
 // assembles afterwards (none when the compiler proper writes the object).
 void add_assembly_words(argvect &words, const compile_unit &unit) {
-  const bool for_user = unit.phase_limit >= phase::back_end &&
-                        (unit.assembly_output.kind != output_kind::none || unit.phase_limit == phase::assembly ||
-                         OPT_optim_ipo_phase_val == ipo_phase::assembly);
+  const bool for_user =
+      unit.phase_limit >= phase::back_end &&
+      (unit.assembly_output.kind != output_kind::none || unit.phase_limit == phase::assembly ||
+       OPT_optim_ipo_phase_val == ipo_phase::assembly);
   const char *name;
   if (for_user)
     name = user_assembly_name(unit);
@@ -210,37 +237,53 @@ void add_assembly_words(argvect &words, const compile_unit &unit) {
 }
 
 void add_object_word(argvect &words, const compile_unit &unit) {
-  if (compiler_writes_object(unit)) v_add_option(words, concat("-mGLOB_obj_output_file=", unit.object));
+  if (compiler_writes_object(unit))
+    v_add_option(words, concat("-mGLOB_obj_output_file=", unit.object));
 }
 
 void add_source_dialect_word(argvect &words, const compile_unit &unit) {
   switch (unit.kind) {
-    case MT_PREPROC_CXX_SOURCE: case MT_CXX_HEADER_SOURCE: case MT_CXX_SOURCE:
-    case MT_PREPROC_CXX_SOURCE_STDIN: case MT_CXX_SOURCE_STDIN:
+    case MT_PREPROC_CXX_SOURCE:
+    case MT_CXX_HEADER_SOURCE:
+    case MT_CXX_SOURCE:
+    case MT_PREPROC_CXX_SOURCE_STDIN:
+    case MT_CXX_SOURCE_STDIN:
       v_add_option(words, "-mGLOB_source_dialect=GLOB_SOURCE_DIALECT_C_PLUS_PLUS");
       return;
-    case MT_PREPROC_C_SOURCE: case MT_C_HEADER_SOURCE: case MT_C_SOURCE:
-    case MT_PREPROC_C_SOURCE_STDIN: case MT_C_SOURCE_STDIN:
+    case MT_PREPROC_C_SOURCE:
+    case MT_C_HEADER_SOURCE:
+    case MT_C_SOURCE:
+    case MT_PREPROC_C_SOURCE_STDIN:
+    case MT_C_SOURCE_STDIN:
       v_add_option(words, "-mGLOB_source_dialect=GLOB_SOURCE_DIALECT_C");
       return;
-    case MT_FORTRAN_PREPROC_IN: case MT_FORTRAN_90_PREPROC_IN: case MT_FORTRAN_SOURCE:
-    case MT_FORTRAN_90_SOURCE: case MT_VMS_FORTRAN_SOURCE:
+    case MT_FORTRAN_PREPROC_IN:
+    case MT_FORTRAN_90_PREPROC_IN:
+    case MT_FORTRAN_SOURCE:
+    case MT_FORTRAN_90_SOURCE:
+    case MT_VMS_FORTRAN_SOURCE:
       v_add_option(words, "-mGLOB_source_dialect=GLOB_SOURCE_DIALECT_FORTRAN");
       return;
     default: return;
   }
 }
 
-void add_source_name_word(argvect &words, const compile_unit &unit) { v_add_option(words, concat("-mP1OPT_source_file_name=", unit.source)); }
+void add_source_name_word(argvect &words, const compile_unit &unit) {
+  v_add_option(words, concat("-mP1OPT_source_file_name=", unit.source));
+}
 
 // The user's own back-end words come last, unchanged, so that they win.
-void add_user_back_end_words(argvect &words, const compile_unit &) { v_append(words, OPT_back_end_opts_vector); }
+void add_user_back_end_words(argvect &words, const compile_unit &) {
+  v_append(words, OPT_back_end_opts_vector);
+}
 
 #define BE_ALWAYS(word) WORD_ROW_ALWAYS(word),
 #define BE_WORD(test, setting, value, word) WORD_ROW_PLAIN(test, setting, value, word),
-#define BE_NUMBER(test, setting, value, word, number) WORD_ROW_NUMBER(test, setting, value, word, number),
+#define BE_NUMBER(test, setting, value, word, number)                                              \
+  WORD_ROW_NUMBER(test, setting, value, word, number),
 #define BE_TEXT(word, text) WORD_ROW_TEXT(word, text),
-#define BE_ENTRY(test, setting, value, word, table) WORD_ROW_ENTRY(test, setting, value, word, table),
+#define BE_ENTRY(test, setting, value, word, table)                                                \
+  WORD_ROW_ENTRY(test, setting, value, word, table),
 #define BE_STEP(fn) WORD_ROW_STEP(fn),
 constexpr word_row back_end_rows[] = {
 #include "driver/words/be_words.def"
@@ -251,7 +294,8 @@ constexpr word_row back_end_rows[] = {
 #undef BE_TEXT
 #undef BE_ENTRY
 #undef BE_STEP
-static_assert(rows_give_back_end_words(back_end_rows), "every row of the back-end table gives back-end words");
+static_assert(rows_give_back_end_words(back_end_rows),
+              "every row of the back-end table gives back-end words");
 
 }  // namespace
 

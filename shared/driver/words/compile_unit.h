@@ -36,10 +36,10 @@ struct ipo_control_files {
 };
 
 struct compile_unit {
-  const char *source;        // the source the words name
-  int32_t kind;              // its member type
-  const char *object;        // its object file, or null
-  const char **asm_store;    // receives the assembly file the driver assembles, or null
+  const char *source;      // the source the words name
+  int32_t kind;            // its member type
+  const char *object;      // its object file, or null
+  const char **asm_store;  // receives the assembly file the driver assembles, or null
   // The driver assembles what the compiler proper writes: OPT_use_asm_flag
   // as the runner found it, or a run that switched to its backup assembly
   // file (the self-check rerun after it then writes assembly too).

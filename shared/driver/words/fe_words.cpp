@@ -22,8 +22,8 @@
 namespace {
 
 // Value tables of the language words, by setting; entry 0 unused.
-constexpr const char *fp_model_opts[] = {nullptr,  "precise", "strict", "fast",   "double",
-                                         "extended", "source", "except", "except-"};
+constexpr const char *fp_model_opts[] = {nullptr,    "precise", "strict", "fast",   "double",
+                                         "extended", "source",  "except", "except-"};
 constexpr const char *reentrancy_arg[] = {nullptr, "async", "none", "threaded"};
 constexpr const char *stand_arg[] = {nullptr, "none", "f90", "f95", "f03"};
 constexpr const char *extend_source_val[] = {nullptr, "72", "80", "132"};
@@ -34,8 +34,7 @@ constexpr const char *double_size_val[] = {nullptr, "64", "128"};
 constexpr const char *zep_root_env_var = "ZEP_ROOT";
 
 // The entry of a macro table by index, or none outside it.
-template <size_t N>
-const char *macro_entry(const char *const (&table)[N], int32_t index) {
+template <size_t N> const char *macro_entry(const char *const (&table)[N], int32_t index) {
   return index >= 0 && static_cast<size_t>(index) < N ? table[index] : nullptr;
 }
 
@@ -58,8 +57,11 @@ void add_error_limit_word(argvect &words, const compile_unit &) {
 
 void add_fp_model_safety_words(argvect &words, const compile_unit &) {
   if (OPT_fp_model_safety_val == fp_safety::fast)
-    v_add_option(words, concat("-fp_model ", OPT_fp_model_fast_string != nullptr ? OPT_fp_model_fast_string : "fast"));
-  else if (OPT_fp_model_safety_val == fp_safety::precise || OPT_fp_model_safety_val == fp_safety::strict)
+    v_add_option(words,
+                 concat("-fp_model ",
+                        OPT_fp_model_fast_string != nullptr ? OPT_fp_model_fast_string : "fast"));
+  else if (OPT_fp_model_safety_val == fp_safety::precise ||
+           OPT_fp_model_safety_val == fp_safety::strict)
     v_add_option(words, concat("-fp_model ", fp_model_opts[OPT_fp_model_safety_val]));
 }
 
@@ -134,7 +136,8 @@ void add_sharable_words(argvect &words, const compile_unit &) {
 }
 
 #define FE_WORD(test, setting, value, word) WORD_ROW_PLAIN(test, setting, value, word),
-#define FE_NUMBER(test, setting, value, word, number) WORD_ROW_NUMBER(test, setting, value, word, number),
+#define FE_NUMBER(test, setting, value, word, number)                                              \
+  WORD_ROW_NUMBER(test, setting, value, word, number),
 #define FE_TEXT(word, text) WORD_ROW_TEXT(word, text),
 #define FE_LIST(flag, word, vector) WORD_ROW_LIST(flag, word, vector),
 #define FE_ENTRY(setting, word, table) WORD_ROW_ENTRY(at_least, setting, 1, word, table),
@@ -265,6 +268,8 @@ void add_be_diag_options(argvect &words) {
   }
   if (OPT_diag_verbose_flag) v_add_option(words, "-mGLOB_diag_verbose");
   if (OPT_diag_id_numbers_flag == 0) v_add_option(words, "-mGLOB_diag_use_numbers=FALSE");
-  if (OPT_diag_file_name != nullptr) v_add_option(words, concat("-mGLOB_diag_file=", OPT_diag_file_name));
-  if (OPT_diag_message_catalog_flag == 0) v_add_option(words, "-mGLOB_diag_use_message_catalog=FALSE");
+  if (OPT_diag_file_name != nullptr)
+    v_add_option(words, concat("-mGLOB_diag_file=", OPT_diag_file_name));
+  if (OPT_diag_message_catalog_flag == 0)
+    v_add_option(words, "-mGLOB_diag_use_message_catalog=FALSE");
 }

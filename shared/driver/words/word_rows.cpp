@@ -20,11 +20,13 @@ void add_row_words(argvect &words, const word_row &row, const compile_unit &unit
     case word_form::plain: v_add_member(words, row.word, MT_OPTION); return;
     case word_form::number: add_number_word(words, row.word, row.number()); return;
     case word_form::text:
-      if (const char *text = row.text(); text != nullptr) v_add_member(words, concat(row.word, text), MT_OPTION);
+      if (const char *text = row.text(); text != nullptr)
+        v_add_member(words, concat(row.word, text), MT_OPTION);
       return;
     case word_form::list: {
       const argvect &list = *row.list();
-      for (int32_t i = 0; i < list.cnt; ++i) v_add_member(words, concat(row.word, list.items[i]), MT_OPTION);
+      for (int32_t i = 0; i < list.cnt; ++i)
+        v_add_member(words, concat(row.word, list.items[i]), MT_OPTION);
       return;
     }
     case word_form::entry: {

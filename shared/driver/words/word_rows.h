@@ -53,12 +53,12 @@ struct word_row {
   word_test test;
   word_setting setting;  // null for word_test::always
   int32_t value;
-  const char *word;      // the word, or the prefix of the word
-  word_setting number;   // word_form::number
-  word_text text;        // word_form::text
-  word_list list;        // word_form::list
+  const char *word;                      // the word, or the prefix of the word
+  word_setting number;                   // word_form::number
+  word_text text;                        // word_form::text
+  word_list list;                        // word_form::list
   std::span<const char *const> entries;  // word_form::entry; entry 0 unused
-  word_step step;        // word_form::step
+  word_step step;                        // word_form::step
 };
 
 // Appends the words of every row whose test holds, in row order, each of
@@ -73,8 +73,8 @@ void add_number_word(argvect &words, const char *prefix, int64_t number);
 // Whether a word has the form of a back-end word: "-m", a family name, "_"
 // and a setting name. Proves the back-end tables at compile time.
 constexpr bool is_back_end_word(const char *word) {
-  constexpr const char *families[] = {"GLOB", "P1OPT", "P2OPT", "P3OPT", "CG",      "IPOPT",
-                                      "PAROPT", "PGOPTI", "DEBUG", "SV",   "VORSAL"};
+  constexpr const char *families[] = {"GLOB",   "P1OPT",  "P2OPT", "P3OPT", "CG",    "IPOPT",
+                                      "PAROPT", "PGOPTI", "DEBUG", "SV",    "VORSAL"};
   if (word == nullptr || word[0] != '-' || word[1] != 'm') return false;
   for (const char *family : families) {
     size_t i = 0;
@@ -86,16 +86,14 @@ constexpr bool is_back_end_word(const char *word) {
 
 // Whether every row of a table that adds a word of its own adds a back-end
 // word; steps are proved by their own tests.
-template <size_t N>
-constexpr bool rows_give_back_end_words(const word_row (&rows)[N]) {
+template <size_t N> constexpr bool rows_give_back_end_words(const word_row (&rows)[N]) {
   for (const word_row &row : rows)
     if (row.form != word_form::step && !is_back_end_word(row.word)) return false;
   return true;
 }
 
 // Whether every row that adds a word of its own starts it with "-".
-template <size_t N>
-constexpr bool rows_give_option_words(const word_row (&rows)[N]) {
+template <size_t N> constexpr bool rows_give_option_words(const word_row (&rows)[N]) {
   for (const word_row &row : rows)
     if (row.form != word_form::step && (row.word == nullptr || row.word[0] != '-')) return false;
   return true;
@@ -105,21 +103,36 @@ constexpr bool rows_give_option_words(const word_row (&rows)[N]) {
 // setting, a number, a text or a list is an expression, read afresh each
 // time the table is walked.
 #define WORD_SETTING(expr) [] { return static_cast<int32_t>(expr); }
-#define WORD_ROW_PLAIN(test, setting, value, word) \
-  word_row{word_form::plain, word_test::test, WORD_SETTING(setting), value, word, nullptr, nullptr, nullptr, {}, nullptr}
+#define WORD_ROW_PLAIN(test, setting, value, word)                                                 \
+  word_row {                                                                                       \
+    word_form::plain, word_test::test, WORD_SETTING(setting), value, word, nullptr, nullptr,       \
+        nullptr, {}, nullptr                                                                       \
+  }
 #define WORD_ROW_NUMBER(test, setting, value, word, num)                                           \
-  word_row{word_form::number, word_test::test, WORD_SETTING(setting), value, word, WORD_SETTING(num), \
-           nullptr, nullptr, {}, nullptr}
-#define WORD_ROW_TEXT(word, text_expr)                                                           \
-  word_row{word_form::text, word_test::always, nullptr, 0, word, nullptr,                        \
-           [] { return static_cast<const char *>(text_expr); }, nullptr, {}, nullptr}
+  word_row {                                                                                       \
+    word_form::number, word_test::test, WORD_SETTING(setting), value, word, WORD_SETTING(num),     \
+        nullptr, nullptr, {}, nullptr                                                              \
+  }
+#define WORD_ROW_TEXT(word, text_expr)                                                             \
+  word_row {                                                                                       \
+    word_form::text, word_test::always, nullptr, 0, word, nullptr,                                 \
+        [] { return static_cast<const char *>(text_expr); }, nullptr, {}, nullptr                  \
+  }
 #define WORD_ROW_LIST(flag, word, vector)                                                          \
-  word_row{word_form::list, word_test::is_not, WORD_SETTING(flag), 0, word, nullptr, nullptr,      \
-           [] { return static_cast<const argvect *>(&(vector)); }, {}, nullptr}
+  word_row {                                                                                       \
+    word_form::list, word_test::is_not, WORD_SETTING(flag), 0, word, nullptr, nullptr,             \
+        [] { return static_cast<const argvect *>(&(vector)); }, {}, nullptr                        \
+  }
 #define WORD_ROW_ENTRY(test, setting, value, word, table)                                          \
-  word_row{word_form::entry, word_test::test, WORD_SETTING(setting), value, word, nullptr, nullptr, \
-           nullptr, std::span<const char *const>(table), nullptr}
-#define WORD_ROW_ALWAYS(word) \
-  word_row{word_form::plain, word_test::always, nullptr, 0, word, nullptr, nullptr, nullptr, {}, nullptr}
-#define WORD_ROW_STEP(fn) \
-  word_row{word_form::step, word_test::always, nullptr, 0, nullptr, nullptr, nullptr, nullptr, {}, fn}
+  word_row {                                                                                       \
+    word_form::entry, word_test::test, WORD_SETTING(setting), value, word, nullptr, nullptr,       \
+        nullptr, std::span<const char *const>(table), nullptr                                      \
+  }
+#define WORD_ROW_ALWAYS(word)                                                                      \
+  word_row {                                                                                       \
+    word_form::plain, word_test::always, nullptr, 0, word, nullptr, nullptr, nullptr, {}, nullptr  \
+  }
+#define WORD_ROW_STEP(fn)                                                                          \
+  word_row {                                                                                       \
+    word_form::step, word_test::always, nullptr, 0, nullptr, nullptr, nullptr, nullptr, {}, fn     \
+  }

@@ -15,9 +15,7 @@ namespace {
 
 class DrvMsg : public testing::Test {
  protected:
-  void SetUp() override {
-    start_driver_messages();
-  }
+  void SetUp() override { start_driver_messages(); }
 };
 
 // A wrapper as called with two texts, each case naming one of them.
@@ -77,13 +75,12 @@ TEST_F(DrvMsg, MessagePrintsTheBareTextEvenWhenEverythingIsDisabled) {
 }
 
 TEST_F(DrvMsg, FatalPrintsTheInternalErrorLineAndExits) {
-  EXPECT_EXIT(fatal(error_site{"shared/driver/hostutil", 12}),
-              testing::ExitedWithCode(1),
+  EXPECT_EXIT(fatal(error_site{"shared/driver/hostutil", 12}), testing::ExitedWithCode(1),
               "^tulvo: internal error: Assertion failed \\(shared/driver/hostutil, line 12\\)\n$");
-  EXPECT_EXIT(fatal(error_site{"shared/driver/drvutils", 80},
-                    get_drv_text(msg::driver_out_of_memory)),
-              testing::ExitedWithCode(1),
-              "^tulvo: internal error: out of memory  \\(shared/driver/drvutils, line 80\\)\n$");
+  EXPECT_EXIT(
+      fatal(error_site{"shared/driver/drvutils", 80}, get_drv_text(msg::driver_out_of_memory)),
+      testing::ExitedWithCode(1),
+      "^tulvo: internal error: out of memory  \\(shared/driver/drvutils, line 80\\)\n$");
 }
 
 TEST_F(DrvMsg, AMessageWithoutTextIsAnInternalError) {
@@ -125,7 +122,8 @@ void exhaust_memory() {
 }
 
 TEST_F(DrvMsg, OutOfMemoryIsOneInternalErrorLine) {
-  if (kAddressSanitizer) GTEST_SKIP() << "an address-space limit cannot hold under AddressSanitizer";
+  if (kAddressSanitizer)
+    GTEST_SKIP() << "an address-space limit cannot hold under AddressSanitizer";
   EXPECT_EXIT(
       {
         exhaust_memory();

@@ -99,7 +99,7 @@ TEST(Paths, Suffixes) {
     int sensitive, expected;
   } cases[] = {
       {"a.F90", "f90", 1, 0}, {"a.F90", "f90", 0, 1}, {"dir.d/file", "d", 1, 0},
-      {"x.o", ".o", 1, 1},    {"x", "o", 1, 0},        {"a.b.c", "c", 1, 1},
+      {"x.o", ".o", 1, 1},    {"x", "o", 1, 0},       {"a.b.c", "c", 1, 1},
   };
   for (const Case &c : cases) {
     CaseSensitivity scope(c.sensitive);

@@ -147,7 +147,8 @@ TEST(DiagCatalog, MnemonicsHaveTheirComponentsForm) {
       case 3: return {"IPO_", "OBJREAD_", "ILIO_"};
       case 4: return {"PGO_"};
       case 6: return {"DIAG_"};
-      case 7: case 8: return {"FE_DIAG_"};
+      case 7:
+      case 8: return {"FE_DIAG_"};
       case 9: return {"IL0_DIAG_"};
       case 11: return {"IPO_RPT_"};
       case 12: return {"PGO_RPT_"};

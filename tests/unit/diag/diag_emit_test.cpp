@@ -123,10 +123,9 @@ TEST(DiagEmitLine, LineNumberAboveZeroFollowsTheName) {
   const char *args[] = {"-", "x"};
   for (int32_t line : {12, 0, -3})
     DIAG_Message(6, "f.f90", line, 7, nullptr, 5079, args[0], args[1]);
-  EXPECT_EQ(diag_output(),
-            "f.f90(12): warning #10006: ignoring unknown option '-x'\n"
-            "f.f90: warning #10006: ignoring unknown option '-x'\n"
-            "f.f90: warning #10006: ignoring unknown option '-x'\n");
+  EXPECT_EQ(diag_output(), "f.f90(12): warning #10006: ignoring unknown option '-x'\n"
+                           "f.f90: warning #10006: ignoring unknown option '-x'\n"
+                           "f.f90: warning #10006: ignoring unknown option '-x'\n");
 }
 
 char *shout(const char *text, va_list) {
@@ -143,11 +142,10 @@ TEST(DiagEmitLine, ImproperEntryIsReportedAtEachEvaluation) {
   start_engine({.enable = "bad"});
   report(6, "tulvo", 5079, "-", "x");
   report(6, "tulvo", 5079, "-", "y");
-  EXPECT_EQ(diag_output(),
-            "error #13004: improper enable/disable argument\n"
-            "tulvo: warning #10006: ignoring unknown option '-x'\n"
-            "error #13004: improper enable/disable argument\n"
-            "tulvo: warning #10006: ignoring unknown option '-y'\n");
+  EXPECT_EQ(diag_output(), "error #13004: improper enable/disable argument\n"
+                           "tulvo: warning #10006: ignoring unknown option '-x'\n"
+                           "error #13004: improper enable/disable argument\n"
+                           "tulvo: warning #10006: ignoring unknown option '-y'\n");
 }
 
 TEST(DiagEmitLine, MessageOutOfRangeReportsMessage5AndExits) {
@@ -164,9 +162,7 @@ TEST(DiagEmitLine, MessageOutOfRangeReportsMessage5AndExits) {
 
 TEST(DiagOutputFile, AppendKeepsEarlierLinesAndWriteTruncates) {
   std::string path = diag_test_file("append");
-  {
-    std::ofstream(path) << "earlier\n";
-  }
+  { std::ofstream(path) << "earlier\n"; }
   start_engine({.output = path.c_str(), .append = 1});
   report(6, "tulvo", 5079, "-", "a");
   EXPECT_EQ(diag_output(), "earlier\ntulvo: warning #10006: ignoring unknown option '-a'\n");

@@ -30,9 +30,9 @@ const verify_case verify_cases[] = {
     {2, "ignoring unknown option '%s%s'", "100%% sure: '%s%s'", true},
     {2, "%s: time limit exceeded (%ds)", "%s: Zeit (%ds)", true},
     {2, "%s: time limit exceeded (%ds)", "%s: Zeit (%d s)", false},
-    {2, "'%s%s'", "'%s%s' \\", true},    // a final backslash hides nothing
-    {2, "'%s%s'", "'%s%s' %", false},    // a final marker is no fill-in
-    {2, "'%s%s'", "\\%s%s%s", false},    // hidden from the keys, not from printf
+    {2, "'%s%s'", "'%s%s' \\", true},  // a final backslash hides nothing
+    {2, "'%s%s'", "'%s%s' %", false},  // a final marker is no fill-in
+    {2, "'%s%s'", "\\%s%s%s", false},  // hidden from the keys, not from printf
     {2, "no fill-ins", "", true},
     // Fortran: "!" markers, directive words, dropped qualifiers.
     {1, "cannot open !A", "kann !A nicht", true},
@@ -42,7 +42,7 @@ const verify_case verify_cases[] = {
     {1, "name !U here", "!UL", true},
     {1, "name !A", "!$OMP !DEC !MSx !8XL !HPF !! !A", true},
     {1, "name !A", "!A !A", false},
-    {1, "name !A", "%s !A", false},       // would be a printf conversion
+    {1, "name !A", "%s !A", false},  // would be a printf conversion
     {1, "100% done", "100% done !A", false},
     // C/C++ front end: its own formats, not printf.
     {0, "name %sq1", "Name %s1", true},
@@ -78,11 +78,10 @@ TEST(DiagVerifyReports, UnknownFillInsAreReportedPerFamily) {
   diag_verify_fillins(1, "a", "b !Zed");
   diag_verify_fillins(0, "a", "%n1x");
   diag_verify_fillins(4, "a", "b %y");
-  EXPECT_EQ(diag_output(),
-            "error #13002: unexpected driver message argument:  q c\n"
-            "error #13002: unexpected Fortran message argument:  Zed\n"
-            "error #13001: unexpected symbol message fill-in:  x\n"
-            "error #13002: unexpected generic message argument:  y\n");
+  EXPECT_EQ(diag_output(), "error #13002: unexpected driver message argument:  q c\n"
+                           "error #13002: unexpected Fortran message argument:  Zed\n"
+                           "error #13001: unexpected symbol message fill-in:  x\n"
+                           "error #13002: unexpected generic message argument:  y\n");
 }
 
 TEST(DiagVerifyReports, MoreThanSixteenKeysFail) {
@@ -109,19 +108,18 @@ std::string make_catalogue(const std::string &sub, const std::string &msg_source
   return dir;
 }
 
-constexpr const char *french =
-    "$set 1\n"
-    "10007 option inconnue '%s%s'\n"
-    "10009 option %s ambigue\n"
-    "10017 \n"
-    "10018 stop\\\\tnow\n"
-    "13003 XX %s %s\n"
-    "13004 echec %d\n"
-    "13005 entree %s incorrecte\n"
-    "2059 %n%q\n"
-    "$set 2\n"
-    "10007 details of %s%s\\n\n"
-    "10018 \n";
+constexpr const char *french = "$set 1\n"
+                               "10007 option inconnue '%s%s'\n"
+                               "10009 option %s ambigue\n"
+                               "10017 \n"
+                               "10018 stop\\\\tnow\n"
+                               "13003 XX %s %s\n"
+                               "13004 echec %d\n"
+                               "13005 entree %s incorrecte\n"
+                               "2059 %n%q\n"
+                               "$set 2\n"
+                               "10007 details of %s%s\\n\n"
+                               "10018 \n";
 
 class DiagCatalogue : public testing::Test {
  protected:
@@ -194,9 +192,9 @@ class DiagTranslated : public DiagCatalogue {
 
 TEST_F(DiagTranslated, TextsAreDecodedAndVerified) {
   start_engine({.catalogue = 1});
-  EXPECT_STREQ(DIAG_Get_Message_String(5089), "");          // empty, no fill-ins: used
-  EXPECT_STREQ(DIAG_Get_Message_String(5090), "stop\tnow");  // escapes decoded
-  EXPECT_STREQ(DIAG_Get_Message_String(2069), "%n%q");       // a tag_ entry: unverified
+  EXPECT_STREQ(DIAG_Get_Message_String(5089), "");                // empty, no fill-ins: used
+  EXPECT_STREQ(DIAG_Get_Message_String(5090), "stop\tnow");       // escapes decoded
+  EXPECT_STREQ(DIAG_Get_Message_String(2069), "%n%q");            // a tag_ entry: unverified
   EXPECT_STREQ(DIAG_Get_Message_String(5092), diags[5092].text);  // not in the catalogue
   EXPECT_EQ(diag_output(), "");
 }
@@ -209,9 +207,10 @@ TEST_F(DiagTranslated, FailedVerificationReportsMessage3WithBuiltInTexts) {
     testing::internal::CaptureStderr();
     EXPECT_STREQ(DIAG_Get_Message_String(5081), diags[5081].text);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              numbers ? "warning: message verification fail for: 10008; reverting to internal message\n"
-                      : "warning: message verification fail for: ambiguous_argument_specified; "
-                        "reverting to internal message\n");
+              numbers
+                  ? "warning: message verification fail for: 10008; reverting to internal message\n"
+                  : "warning: message verification fail for: ambiguous_argument_specified; "
+                    "reverting to internal message\n");
     EXPECT_EQ(diag_output(), numbers ? "warning #13003: message verification failed for: 10008; "
                                        "reverting to internal message\n"
                                      : "warning DIAG_message_verify_fail: message verification "
@@ -223,15 +222,14 @@ TEST_F(DiagTranslated, FailedVerificationReportsMessage3WithBuiltInTexts) {
 // Message 3 is translated like any message, and verbose texts may take
 // fewer fill-ins than their message, never other ones.
 TEST_F(DiagCatalogue, Message3AndTerseVerboseTextsAreTranslated) {
-  std::string dir = make_catalogue("C",
-                                   "$set 1\n"
-                                   "10009 option %s ambigue\n"
-                                   "13004 verification de %s echouee\n"
-                                   "$set 2\n"
-                                   "10007 only %s\\n\n"
-                                   "10008 nothing\\n\n"
-                                   "10010 %s%s%s%s%s\\n\n"
-                                   "10011 %d\\n\n");
+  std::string dir = make_catalogue("C", "$set 1\n"
+                                        "10009 option %s ambigue\n"
+                                        "13004 verification de %s echouee\n"
+                                        "$set 2\n"
+                                        "10007 only %s\\n\n"
+                                        "10008 nothing\\n\n"
+                                        "10010 %s%s%s%s%s\\n\n"
+                                        "10011 %d\\n\n");
   setenv("NLSPATH", (dir + "/%L/%N").c_str(), 1);
   setenv("LANG", "C", 1);
   start_engine({.catalogue = 1});
@@ -239,8 +237,8 @@ TEST_F(DiagCatalogue, Message3AndTerseVerboseTextsAreTranslated) {
   EXPECT_EQ(diag_output(), "warning #13003: verification de 10008 echouee\n");
 
   start_engine({.catalogue = 1});
-  EXPECT_STREQ(diag_verbose_text(5079), "only %s\n");   // the first of '%s%s'
-  EXPECT_STREQ(diag_verbose_text(5080), "nothing\n");   // none at all
+  EXPECT_STREQ(diag_verbose_text(5079), "only %s\n");            // the first of '%s%s'
+  EXPECT_STREQ(diag_verbose_text(5080), "nothing\n");            // none at all
   EXPECT_EQ(diag_verbose_text(5082), diags[5082].verbose_text);  // one too many
   EXPECT_EQ(diag_verbose_text(5083), diags[5083].verbose_text);  // %d for %s
   diag_output();

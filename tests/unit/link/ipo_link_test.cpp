@@ -23,17 +23,16 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-const char *kLdScript =
-    "GNU ld 2.40\\n"
-    "==================================================\\n"
-    "SECTIONS\\n"
-    "{\\n"
-    "  .text           :\\n"
-    "  {\\n"
-    "    *(.text)\\n"
-    "  }\\n"
-    "}\\n"
-    "==================================================\\n";
+const char *kLdScript = "GNU ld 2.40\\n"
+                        "==================================================\\n"
+                        "SECTIONS\\n"
+                        "{\\n"
+                        "  .text           :\\n"
+                        "  {\\n"
+                        "    *(.text)\\n"
+                        "  }\\n"
+                        "}\\n"
+                        "==================================================\\n";
 
 std::string read_text(const std::string &path) {
   FILE *f = std::fopen(path.c_str(), "r");
@@ -140,7 +139,7 @@ TEST_F(IpoLink, NoFragmentOrAFailingLdGivesNoScriptSilently) {
       {"ld fails", "", "1"},
   };
   for (const Case &c : cases) {
-    ipo_link_script_file = c.fragment == nullptr ? nullptr
+    ipo_link_script_file = c.fragment == nullptr   ? nullptr
                            : c.fragment[0] != '\0' ? c.fragment
                                                    : drv_strdup(fragment.c_str());
     write_file(ld + ".status", c.ld_status);

@@ -43,8 +43,7 @@ TEST(Link, LdVersionsCompareAsNumbersPartByPart) {
 void set_objlibuv(const Strings &items) {
   v_free(objlibuv);
   for (const std::string &item : items)
-    v_add_member(objlibuv, drv_strdup(item.c_str()),
-                 item.ends_with(".o") ? MT_OBJECT : MT_LIBRARY);
+    v_add_member(objlibuv, drv_strdup(item.c_str()), item.ends_with(".o") ? MT_OBJECT : MT_LIBRARY);
 }
 
 TEST(Link, TracingLibraryGoesBeforeMpiAndAfterObjectsThatFollowIt) {

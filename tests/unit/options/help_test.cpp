@@ -68,7 +68,8 @@ TEST(HelpTable, EachGroupOpensWithItsTitle) {
     ASSERT_NE(first, nullptr) << g.title;
     const std::string title(g.title);
     EXPECT_STREQ(first->option_text, "") << first->mnemonic;
-    EXPECT_EQ(first->text, "\n" + title + "\n" + std::string(title.size(), '-') + "\n") << first->mnemonic;
+    EXPECT_EQ(first->text, "\n" + title + "\n" + std::string(title.size(), '-') + "\n")
+        << first->mnemonic;
   }
 }
 
@@ -80,7 +81,8 @@ TEST(HelpTable, EveryEntryPrintsInSomeListing) {
   for (const auto &g : help_groups) printed.insert(g.category);
   for (int32_t i = 0; i < help_max; ++i) {
     const help_rec &e = help[i];
-    EXPECT_EQ(printed.count(e.category) == 0, std::string(e.mnemonic).starts_with("help_zutools_")) << e.mnemonic;
+    EXPECT_EQ(printed.count(e.category) == 0, std::string(e.mnemonic).starts_with("help_zutools_"))
+        << e.mnemonic;
   }
 }
 
@@ -131,11 +133,14 @@ TEST(HelpListing, EveryPrintedLineFitsIn80Columns) {
 
 TEST(HelpListing, ShortOptionsShareTheirLineLongOnesDoNot) {
   const std::string opt = printed(0x2000);
-  EXPECT_EQ(opt.rfind("\nOptimization\n------------\n\n-O1       optimize for maximum speed", 0), 0u);
+  EXPECT_EQ(opt.rfind("\nOptimization\n------------\n\n-O1       optimize for maximum speed", 0),
+            0u);
   EXPECT_NE(opt.find("\n-O2       optimize for maximum speed (DEFAULT)\n"), std::string::npos);
-  EXPECT_NE(printed(0x20).find("\n-diag-file[=<file>]\n          output diagnostics"), std::string::npos);
-  EXPECT_NE(printed(0x20000).find("\n-opt-report-help\n          display the optimization phases available for "
-                                  "reporting\n"),
+  EXPECT_NE(printed(0x20).find("\n-diag-file[=<file>]\n          output diagnostics"),
+            std::string::npos);
+  EXPECT_NE(printed(0x20000).find(
+                "\n-opt-report-help\n          display the optimization phases available for "
+                "reporting\n"),
             std::string::npos);
   EXPECT_EQ(printed(0x400000 | 0x1), "");  // no entry has a combined category
 }
@@ -175,7 +180,8 @@ struct catalog_env : HandlerTest {
 TEST_F(catalog_env, WithoutACatalogueTheBuiltInTextsAndOneWarning) {
   std::string errors;
   const std::string out = listing(0x2000, &errors);
-  EXPECT_EQ(errors, "tulvo: warning #10297: could not open help message catalog file:  'helpf.cat'\n");
+  EXPECT_EQ(errors,
+            "tulvo: warning #10297: could not open help message catalog file:  'helpf.cat'\n");
   EXPECT_NE(out.find("-O2       optimize for maximum speed (DEFAULT)"), std::string::npos);
 }
 

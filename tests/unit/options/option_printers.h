@@ -19,11 +19,10 @@ void print_enumerator(const char *type, const char *const (&names)[N], E value, 
 }
 
 inline void PrintTo(arg_form f, std::ostream *os) {
-  static constexpr const char *names[] = {"no_arg",         "joined_or_missing",
-                                          "separate_or_missing", "joined",
-                                          "separate",       "joined_or_separate",
-                                          "keyword_joined_or_separate", "keyword_joined",
-                                          "keyword_separate", "keyword_prefix_separate"};
+  static constexpr const char *names[] = {
+      "no_arg",           "joined_or_missing",      "separate_or_missing",        "joined",
+      "separate",         "joined_or_separate",     "keyword_joined_or_separate", "keyword_joined",
+      "keyword_separate", "keyword_prefix_separate"};
   print_enumerator("arg_form", names, f, os);
 }
 

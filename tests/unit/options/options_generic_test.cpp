@@ -58,7 +58,8 @@ TEST(GenericEntries, EveryEntryGivesItsHandlerWhatItReads) {
     for (const handler_needs &n : needs) {
       if (e.handler != n.handler) continue;
       const bool name_kind_ok = n.target_kind == TK_NAME && e.target_kind == TK_STRING && e.target;
-      EXPECT_TRUE(kind_ok(n.target_kind, e.target_kind, e.target) || name_kind_ok) << i << " " << e.name;
+      EXPECT_TRUE(kind_ok(n.target_kind, e.target_kind, e.target) || name_kind_ok)
+          << i << " " << e.name;
       EXPECT_TRUE(kind_ok(n.target2_kind, e.target2_kind, e.target2)) << i << " " << e.name;
       if (n.needs_value) {
         EXPECT_NE(e.value, 0) << i << " " << e.name;
@@ -99,7 +100,8 @@ TEST_F(Generic, TuningUndoesAnImpliedInstructionSet) {
 
 TEST_F(Generic, SmallerIpoPhaseAndProfileMergeStay) {
   run("ipo-S", nullptr);
-  EXPECT_EQ(run("ipo-c", nullptr), cmdline_warning("10133", "'-ipo-c' has no effect; '-ipo-S' specified"));
+  EXPECT_EQ(run("ipo-c", nullptr),
+            cmdline_warning("10133", "'-ipo-c' has no effect; '-ipo-S' specified"));
   EXPECT_EQ(OPT_optim_ipo_phase_val, 3);
   init_options();
   run("ipo-c", nullptr);
@@ -113,7 +115,8 @@ TEST_F(Generic, SmallerIpoPhaseAndProfileMergeStay) {
   init_options();
   run("prof-gen", "srcpos", nullptr, "srcpos");
   EXPECT_STREQ(OPT_optim_pgo_phase_string, "prof-gen");  // the name without its keyword
-  EXPECT_EQ(run("no-prof-gen", nullptr), cmdline_warning("10120", "overriding '-prof-gen' with '-no-prof-gen'"));
+  EXPECT_EQ(run("no-prof-gen", nullptr),
+            cmdline_warning("10120", "overriding '-prof-gen' with '-no-prof-gen'"));
   EXPECT_EQ(OPT_optim_pgo_phase_val, 0);
 }
 
@@ -134,7 +137,8 @@ TEST_F(Generic, ValueParse) {
       {"cardo", "0x3", cardo, 3, nullptr, ""},
       {"cardo", "4", cardo, 1, "10126", "invalid value '4' for '-cardo'; assuming '1'"},
       {"cardo", "2x", cardo, 1, "10127", "invalid value 'x' for '-cardo'; assuming '1'"},
-      {"diag-length", "12x", length, 12, "10119", "extra text 'x' ignored in option '-diag-length'"},
+      {"diag-length", "12x", length, 12, "10119",
+       "extra text 'x' ignored in option '-diag-length'"},
       {"diag-length", "-3", length, -3, nullptr, ""},
       {"par-threshold", "", threshold, 100, nullptr, ""},
       {"par-threshold", "101", threshold, 100, "10126",
@@ -162,7 +166,8 @@ TEST_F(Generic, ValueVariants) {
   EXPECT_EQ(OPT_extend_source_val, 3);
   run("extend-source", "80");
   EXPECT_EQ(OPT_extend_source_val, 2);
-  EXPECT_EQ(run("extend-source", "100"), cmdline_warning("10128", "invalid value '100' for '-extend-source'; ignoring"));
+  EXPECT_EQ(run("extend-source", "100"),
+            cmdline_warning("10128", "invalid value '100' for '-extend-source'; ignoring"));
   EXPECT_EQ(OPT_extend_source_val, 2);
 
   run("ipo-jobs", "4");
@@ -229,8 +234,9 @@ TEST_F(Generic, PhaseOptions) {
 TEST_F(Generic, ReportingOnly) {
   EXPECT_EQ(run("march", "veltraii", nullptr, "veltraii"),
             cmdline_warning("10151", "option '-marchveltraii' not supported"));
-  EXPECT_EQ(run("opt-jump-tables", "huge", Read_Bad_Arg),
-            "tulvo: warning #10293: argument 'huge' is not supported for option '-opt-jump-tables'\n");
+  EXPECT_EQ(
+      run("opt-jump-tables", "huge", Read_Bad_Arg),
+      "tulvo: warning #10293: argument 'huge' is not supported for option '-opt-jump-tables'\n");
 }
 
 TEST_F(Generic, QoLevelRules) {
@@ -269,7 +275,8 @@ TEST_F(Generic, DiagnosticControlLists) {
 
 TEST_F(Generic, CompilerDiagnosticFile) {
   run("diag-file", "a");
-  EXPECT_EQ(run("diag-file", "b"), cmdline_warning("10122", "overriding '-diag-filea' with '-diag-fileb'"));
+  EXPECT_EQ(run("diag-file", "b"),
+            cmdline_warning("10122", "overriding '-diag-filea' with '-diag-fileb'"));
   EXPECT_EQ(OPT_diag_file_val, 2);
   run("diag-file", "out\\");
   EXPECT_STREQ(OPT_diag_file_name, "out/");

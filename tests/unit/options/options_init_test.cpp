@@ -123,8 +123,8 @@ TEST(ArgumentClasses, ClassesAndWhatEachTypeAccepts) {
   EXPECT_EQ(arg_to_type("7up"), 2);
   EXPECT_EQ(arg_to_type("word"), 3);
 
-  const accepted_arg types[4] = {accepted_arg::none, accepted_arg::option_or_none, accepted_arg::number,
-                                 accepted_arg::text};
+  const accepted_arg types[4] = {accepted_arg::none, accepted_arg::option_or_none,
+                                 accepted_arg::number, accepted_arg::text};
   const int32_t accepts[4][4] = {
       // class 0, 1, 2, 3
       {1, 0, 0, 0},  // type none
@@ -134,7 +134,8 @@ TEST(ArgumentClasses, ClassesAndWhatEachTypeAccepts) {
   };
   for (int32_t type = 0; type < 4; type++)
     for (int32_t cls = 0; cls < 4; cls++)
-      EXPECT_EQ(option_type_matches_arg_type(types[type], cls), accepts[type][cls]) << type << "/" << cls;
+      EXPECT_EQ(option_type_matches_arg_type(types[type], cls), accepts[type][cls])
+          << type << "/" << cls;
 }
 
 TEST_F(StartUp, EarliestPhaseWins) {
@@ -166,11 +167,12 @@ constexpr bool ascending(const int32_t *first, const int32_t *last) {
 }
 static_assert(ascending(std::begin(stops_in_run_order), std::end(stops_in_run_order)),
               "an earlier stop has a smaller phase limit");
-static_assert(phase::preprocessing_only(phase::help) &&
-                  phase::preprocessing_only(phase::preprocess_to_stdout) &&
-                  phase::preprocessing_only(phase::preprocess_to_file) &&
-                  !phase::preprocessing_only(phase::compile),
-              "help and the preprocessing stops, and no later stop, precede the first compile stop");
+static_assert(
+    phase::preprocessing_only(phase::help) &&
+        phase::preprocessing_only(phase::preprocess_to_stdout) &&
+        phase::preprocessing_only(phase::preprocess_to_file) &&
+        !phase::preprocessing_only(phase::compile),
+    "help and the preprocessing stops, and no later stop, precede the first compile stop");
 static_assert(phase::compile < phase::front_end_output && phase::syntax_check < phase::back_end,
               "the front-end stops lie between the first compile stop and the back end");
 static_assert(phase::links(phase::link) && !phase::links(phase::object),

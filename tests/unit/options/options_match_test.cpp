@@ -26,9 +26,7 @@ struct match_outcome {
 
 class Matcher : public testing::Test {
  protected:
-  void SetUp() override {
-    start_linux_run();
-  }
+  void SetUp() override { start_linux_run(); }
 
   static match_outcome match(const char *word, const char *next) {
     std::string buffer(word + 1);  // the matcher may rewrite the text in place
@@ -181,9 +179,10 @@ TEST_F(Matcher, AvailabilityOfTheChosenEntry) {
 TEST_F(Matcher, DeprecatedEntriesAreKeptWithARemark) {
   const match_outcome m = match("-fwritable-strings", nullptr);
   EXPECT_EQ(m.entry, "fwritable-strings");
-  EXPECT_EQ(m.printed,
-            "tulvo: command line remark #10010: option '-fwritable-strings' is deprecated and will be "
-            "removed in a future release. See '-help deprecated'\n");
+  EXPECT_EQ(
+      m.printed,
+      "tulvo: command line remark #10010: option '-fwritable-strings' is deprecated and will be "
+      "removed in a future release. See '-help deprecated'\n");
 }
 
 }  // namespace

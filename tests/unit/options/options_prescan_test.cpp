@@ -19,12 +19,9 @@ namespace {
 
 using strings = std::vector<std::string>;
 
-
 class Prescan : public testing::Test {
  protected:
-  void SetUp() override {
-    start_linux_run();
-  }
+  void SetUp() override { start_linux_run(); }
 
   // Runs the prescan over the words after the driver's name; returns what
   // it printed.
@@ -99,9 +96,10 @@ TEST_F(Prescan, DiagnosticOutputFileName) {
     EXPECT_EQ(OPT_diag_driver_output_file_type_val, 1);
   }
   init_options();
-  EXPECT_EQ(prescan({"-diag-file=a", "-diag-file-append=b"}),
-            "tulvo: command line warning #10287: the previously set diagnostic file output option is "
-            "being overridden by '-diag-file-append=b'\n");
+  EXPECT_EQ(
+      prescan({"-diag-file=a", "-diag-file-append=b"}),
+      "tulvo: command line warning #10287: the previously set diagnostic file output option is "
+      "being overridden by '-diag-file-append=b'\n");
   EXPECT_STREQ(OPT_diag_driver_output_file_string, "b.diag");
   EXPECT_EQ(OPT_diag_driver_output_file_type_val, 2);
 }

@@ -25,7 +25,6 @@ namespace {
 
 using strings = std::vector<std::string>;
 
-
 class Reader : public testing::Test {
  protected:
   void SetUp() override {
@@ -158,7 +157,8 @@ TEST_F(Reader, ConfigurationFilesReplaceTheirWord) {
   EXPECT_STREQ(be_glob_options_string, "-O3 -Qcfgq2");
   std::remove((dir_ + "/bin/tulvo.cfg").c_str());
   read_exits({"-Qcfg"}, "command line error: -Qcfg requires an argument\n");
-  read_exits({"-Qcfgnone"}, "command line error: unable to open argument file '" + dir_ + "/none'\n");
+  read_exits({"-Qcfgnone"},
+             "command line error: unable to open argument file '" + dir_ + "/none'\n");
 }
 
 TEST_F(Reader, MacroFormOptionsGoLast) {
@@ -193,7 +193,8 @@ TEST_F(Reader, WordsFromResponseFiles) {
 }
 
 TEST_F(Reader, LineBreaksInOptionsAreRefused) {
-  read_exits({"-DX=1\ny", "a.f"}, "command line error: option '-DX=1\\\\ny' contains a line break\n");
+  read_exits({"-DX=1\ny", "a.f"},
+             "command line error: option '-DX=1\\\\ny' contains a line break\n");
   read_exits({"-o", "a\nb"}, "command line error: option 'a\\\\nb' contains a line break\n");
   // Only the last carriage return of a word is a line end the reader cuts.
   read_exits({"-Ia\rb\r"}, "command line error: option '-Ia\\\\rb' contains a line break\n");

@@ -24,11 +24,12 @@ namespace {
 constexpr std::string_view kGroups = "#-01678BCDEFGIKLNOPQSTUVWXYZabcdefghiklmnopqrstuvwxyz";
 
 bool is_empty_entry(const option_rec &e) {
-  return e.name[0] == '\0' && e.name_len == 0 && e.arg_keyword[0] == '\0' && e.arg_keyword_len == 0 &&
-         e.handler == &Read_Unknown_Option && e.target_kind == 0 && e.target == nullptr && e.target2_kind == 0 &&
-         e.target2 == nullptr && e.arg_type == accepted_arg::none && e.value == 0 &&
-         e.match_mode == name_match::whole && e.arg_kind == arg_form::no_arg && e.avail == availability::ignored &&
-         e.tag == 0 && e.feature_required == 0 && e.feature_excluded == 0;
+  return e.name[0] == '\0' && e.name_len == 0 && e.arg_keyword[0] == '\0' &&
+         e.arg_keyword_len == 0 && e.handler == &Read_Unknown_Option && e.target_kind == 0 &&
+         e.target == nullptr && e.target2_kind == 0 && e.target2 == nullptr &&
+         e.arg_type == accepted_arg::none && e.value == 0 && e.match_mode == name_match::whole &&
+         e.arg_kind == arg_form::no_arg && e.avail == availability::ignored && e.tag == 0 &&
+         e.feature_required == 0 && e.feature_excluded == 0;
 }
 
 std::string describe(int32_t i) {
@@ -83,7 +84,10 @@ TEST(OptionTable, SharedNamesKeepTheirOrder) {
   using order = std::vector<std::pair<std::string_view, option_handler>>;
   const order inline_pair = {{"", &Read_Inline_Flag}, {"", &Read_Inline_Val}};
   const order prefetch_pair = {{"", &Read_Prefetch_Flag}, {"", &Read_Prefetch_Val}};
-  const order pgo = {{"default", &Read_Pgopti}, {"globdata", &Read_Pgopti}, {"srcpos", &Read_Pgopti}, {"", &Read_Pgopti}};
+  const order pgo = {{"default", &Read_Pgopti},
+                     {"globdata", &Read_Pgopti},
+                     {"srcpos", &Read_Pgopti},
+                     {"", &Read_Pgopti}};
   const std::map<std::string_view, order> cases = {
       // clang-format off
       {"W", {{"", &Read_Val}, {"", &Read_Unknown_Option}}},
@@ -171,7 +175,8 @@ TEST(OptionTable, FieldsAgreeWithTheArgumentForm) {
     const option_rec &e = options[i];
     ASSERT_LE(e.arg_kind, arg_form::keyword_prefix_separate) << describe(i);
     const bool keyword_form = e.arg_kind == arg_form::keyword_joined_or_separate ||
-                              e.arg_kind == arg_form::keyword_joined || e.arg_kind == arg_form::keyword_separate ||
+                              e.arg_kind == arg_form::keyword_joined ||
+                              e.arg_kind == arg_form::keyword_separate ||
                               e.arg_kind == arg_form::keyword_prefix_separate;
     EXPECT_EQ(keyword_form, e.arg_keyword[0] != '\0') << describe(i);
     EXPECT_EQ(e.arg_kind == arg_form::no_arg, e.arg_type == accepted_arg::none) << describe(i);
@@ -184,13 +189,13 @@ TEST(OptionTable, FieldsAgreeWithTheArgumentForm) {
 
 // What the handlers read from their own entries.
 TEST(OptionTable, HandlersFindTheTargetsAndValuesTheyExpect) {
-  const std::set<option_handler> enum_stores = {&Read_Enum_Option, &Read_Spacetime, &Read_Pgopti,
-                                                &Read_IPO_Phase,   &Read_IPO_Level, &Read_Gnu_Debug,
-                                                &Read_Par_Schedule, &Read_Fp_Model, &Read_Fp_Model_Fast,
-                                                &Read_Gcc_Root,    &Read_Zephrel_Opt};
-  const std::set<option_handler> nonzero_value = {&Read_Enum_Option, &Read_Spacetime, &Read_IPO_Phase,
-                                                  &Read_Gnu_Debug,   &Read_Phase,     &Read_Preproc_Phase,
-                                                  &Read_Par_Schedule};
+  const std::set<option_handler> enum_stores = {
+      &Read_Enum_Option,   &Read_Spacetime, &Read_Pgopti,       &Read_IPO_Phase,
+      &Read_IPO_Level,     &Read_Gnu_Debug, &Read_Par_Schedule, &Read_Fp_Model,
+      &Read_Fp_Model_Fast, &Read_Gcc_Root,  &Read_Zephrel_Opt};
+  const std::set<option_handler> nonzero_value = {
+      &Read_Enum_Option, &Read_Spacetime,     &Read_IPO_Phase,   &Read_Gnu_Debug,
+      &Read_Phase,       &Read_Preproc_Phase, &Read_Par_Schedule};
   for (int32_t i = 1; i < options_max - 1; ++i) {
     const option_rec &e = options[i];
     if (e.handler == &Read_Flag) {
@@ -204,8 +209,9 @@ TEST(OptionTable, HandlersFindTheTargetsAndValuesTheyExpect) {
     if (nonzero_value.count(e.handler)) {
       EXPECT_NE(e.value, 0) << describe(i);
     }
-    if (e.handler == &Read_Inline_Flag || e.handler == &Read_Inline_Val || e.handler == &Read_Prefetch_Flag ||
-        e.handler == &Read_Prefetch_Val || e.handler == &Read_Error_Limit || e.handler == &Read_Heap_Arrays) {
+    if (e.handler == &Read_Inline_Flag || e.handler == &Read_Inline_Val ||
+        e.handler == &Read_Prefetch_Flag || e.handler == &Read_Prefetch_Val ||
+        e.handler == &Read_Error_Limit || e.handler == &Read_Heap_Arrays) {
       EXPECT_EQ(e.target_kind, TK_VAL) << describe(i);
       EXPECT_EQ(e.target2_kind, TK_FLAG3) << describe(i);
     }
@@ -225,7 +231,8 @@ TEST(OptionTable, FeatureExclusionsFollowTheNames) {
     const option_rec &e = options[i];
     const std::string_view name = e.name;
     if (e.feature_excluded == 0x10) {
-      EXPECT_TRUE(name.find("openmp") != std::string_view::npos || name.find("komp") != std::string_view::npos)
+      EXPECT_TRUE(name.find("openmp") != std::string_view::npos ||
+                  name.find("komp") != std::string_view::npos)
           << describe(i);
     } else if (e.feature_excluded == 0x4) {
       EXPECT_TRUE(name.starts_with("prof-") || name.starts_with("prof_")) << describe(i);
@@ -255,9 +262,10 @@ TEST(OptionTable, NegatedFlagsStoreTheOpposite) {
     const option_rec &e = options[i];
     if (e.handler != &Read_Flag) continue;
     const std::string_view name = e.name;
-    for (std::string_view base : {name.starts_with("no-") ? name.substr(3) : std::string_view(),
-                                  name.starts_with("no") ? name.substr(2) : std::string_view(),
-                                  name.ends_with("-") ? name.substr(0, name.size() - 1) : std::string_view()}) {
+    for (std::string_view base :
+         {name.starts_with("no-") ? name.substr(3) : std::string_view(),
+          name.starts_with("no") ? name.substr(2) : std::string_view(),
+          name.ends_with("-") ? name.substr(0, name.size() - 1) : std::string_view()}) {
       const int32_t b = base.empty() ? -1 : flag_entry(base, e);
       if (b < 0) continue;
       EXPECT_EQ(e.value, 1 - options[b].value) << describe(i) << " against " << describe(b);
@@ -280,9 +288,10 @@ TEST(OptionTable, UnderscoreTwinsAgreeWithTheirBase) {
     for (int32_t b : entries_named(base)) {
       const option_rec &e = options[b];
       if (std::string_view(e.arg_keyword) != t.arg_keyword || e.handler != t.handler) continue;
-      EXPECT_TRUE(e.target_kind == t.target_kind && e.target == t.target && e.target2_kind == t.target2_kind &&
-                  e.target2 == t.target2 && e.arg_type == t.arg_type && e.value == t.value &&
-                  e.match_mode == t.match_mode && e.arg_kind == t.arg_kind && e.avail == t.avail &&
+      EXPECT_TRUE(e.target_kind == t.target_kind && e.target == t.target &&
+                  e.target2_kind == t.target2_kind && e.target2 == t.target2 &&
+                  e.arg_type == t.arg_type && e.value == t.value && e.match_mode == t.match_mode &&
+                  e.arg_kind == t.arg_kind && e.avail == t.avail &&
                   e.feature_excluded == t.feature_excluded)
           << describe(i) << " differs from " << describe(b);
       ++checked;
@@ -319,7 +328,9 @@ bool table_holds(const std::string &shown) {
   for (int32_t i = 1; i < options_max - 1; ++i) {
     const std::string name = options[i].name;
     if (name == shown || name + options[i].arg_keyword == shown) return true;
-    if (name.size() == shown.size() + 1 && name.starts_with(shown) && std::strchr("=:,", name.back())) return true;
+    if (name.size() == shown.size() + 1 && name.starts_with(shown) &&
+        std::strchr("=:,", name.back()))
+      return true;
   }
   return false;
 }
@@ -338,9 +349,7 @@ TEST(OptionTable, HelpShowsOnlyOptionsOfTheTable) {
 // word selects; these are the words the order is for.
 class SharedNameWords : public testing::Test {
  protected:
-  void SetUp() override {
-    start_linux_run();
-  }
+  void SetUp() override { start_linux_run(); }
 };
 
 TEST_F(SharedNameWords, SelectTheEntryTheirOrderIsFor) {
@@ -402,7 +411,8 @@ TEST_F(SharedNameWords, DroppedOrRefusedAsTheirEntriesSay) {
   const dropped_case cases[] = {
       {"-W", "tulvo: command line remark #10148: option '-W' not supported\n"},
       {"-KPIC", "tulvo: command line remark #10148: option '-K' not supported\n"},
-      {"-opt-report-level", "tulvo: command line remark #10148: option '-opt-report-level' not supported\n"},
+      {"-opt-report-level",
+       "tulvo: command line remark #10148: option '-opt-report-level' not supported\n"},
   };
   for (const dropped_case &c : cases) {
     std::string buffer(c.word + 1);
@@ -428,11 +438,13 @@ TEST(OptionGlobals, RegistryIsUniqueAndCoversEveryTarget) {
   for (int32_t g = 0; g < optglobs_max; ++g) {
     EXPECT_GE(optglobs[g].kind, TK_FLAG) << g;
     EXPECT_LE(optglobs[g].kind, TK_VECTOR) << g;
-    EXPECT_TRUE(kind_of.emplace(optglobs[g].global, optglobs[g].kind).second) << "registered twice: " << g;
+    EXPECT_TRUE(kind_of.emplace(optglobs[g].global, optglobs[g].kind).second)
+        << "registered twice: " << g;
   }
   for (int32_t i = 1; i < options_max - 1; ++i) {
     const option_rec &e = options[i];
-    for (auto [kind, target] : {std::pair{e.target_kind, e.target}, std::pair{e.target2_kind, e.target2}}) {
+    for (auto [kind, target] :
+         {std::pair{e.target_kind, e.target}, std::pair{e.target2_kind, e.target2}}) {
       if (!target) continue;
       auto it = kind_of.find(target);
       ASSERT_NE(it, kind_of.end()) << describe(i) << ": target not registered";

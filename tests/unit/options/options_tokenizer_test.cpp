@@ -75,11 +75,11 @@ TEST_F(Tokenizer, QuotingBackslashesAndComments) {
       {"\"a b\" c", {"a b", "c"}},
       {"x\"\"y \"\"", {"xy"}},  // an empty word is dropped
       {"a\"b c\"d", {"ab cd"}},
-      {"\\\"q", {"\"q"}},              // \" is a literal quote
-      {"\\\\\"a b\"", {"\\a b"}},      // 2 backslashes and a quote: one backslash, quoting on
-      {"\\\\\\\"x", {"\\\"x"}},        // 3 backslashes and a quote: one backslash, literal quote
+      {"\\\"q", {"\"q"}},          // \" is a literal quote
+      {"\\\\\"a b\"", {"\\a b"}},  // 2 backslashes and a quote: one backslash, quoting on
+      {"\\\\\\\"x", {"\\\"x"}},    // 3 backslashes and a quote: one backslash, literal quote
       {"a\\\\b c\\d", {"a\\\\b", "c\\d"}},  // backslashes not before a quote stay
-      {"\"a\nb\" c", {"a", "b c"}},  // a newline ends a quoted word; quoting stops there
+      {"\"a\nb\" c", {"a", "b c"}},         // a newline ends a quoted word; quoting stops there
       {"# all comment\n-O2 #x\n#y", {"-O2"}},
       {"a#b", {"a#b"}},
       {"-O2\r\n-c\r\n", {"-O2\r", "-c\r"}},  // the reader cuts the carriage return later
@@ -127,18 +127,21 @@ TEST_F(Tokenizer, FilesThatAreNoText) {
   write("empty", "");
   std::string printed;
   EXPECT_EQ(split("@utf16 -a", &printed), (words{"-a"}));
-  EXPECT_EQ(printed,
-            "tulvo: command line warning #10163: ignoring argument file 'utf16'; appears to be Unicode\n");
+  EXPECT_EQ(
+      printed,
+      "tulvo: command line warning #10163: ignoring argument file 'utf16'; appears to be Unicode\n");
   EXPECT_EQ(split("@utf8bom", &printed), (words{}));
-  EXPECT_EQ(printed,
-            "tulvo: command line warning #10163: ignoring argument file 'utf8bom'; appears to be non-text\n");
+  EXPECT_EQ(
+      printed,
+      "tulvo: command line warning #10163: ignoring argument file 'utf8bom'; appears to be non-text\n");
   EXPECT_EQ(split("@empty", &printed), (words{}));
   EXPECT_EQ(printed, "");
   // Not empty, though its text ends at once: UTF-16 without a byte-order mark.
   write("utf16be", std::string("\0-\0O", 4));
   EXPECT_EQ(split("@utf16be -a", &printed), (words{"-a"}));
-  EXPECT_EQ(printed,
-            "tulvo: command line warning #10163: ignoring argument file 'utf16be'; appears to be non-text\n");
+  EXPECT_EQ(
+      printed,
+      "tulvo: command line warning #10163: ignoring argument file 'utf16be'; appears to be non-text\n");
 }
 
 // A signal recorded while the words are read ends the run with its number

@@ -26,8 +26,10 @@ TEST_F(IpoCompile, FlagIsClearedOnEveryReturn) {
   };
   const row rows[] = {
       {"a run that succeeds", 0, ""},
-      {"a rejected run", 1, "tulvo: error #10014: problem during multi-file optimization compilation (code 1)\n"},
-      {"a run that ends with 3", 3, "tulvo: error #10014: problem during multi-file optimization compilation (code 3)\n"},
+      {"a rejected run", 1,
+       "tulvo: error #10014: problem during multi-file optimization compilation (code 1)\n"},
+      {"a run that ends with 3", 3,
+       "tulvo: error #10014: problem during multi-file optimization compilation (code 3)\n"},
   };
   // What the reconciliation would settle, and what the toolchain would say.
   OPT_optim_inline_val = 2;

@@ -32,8 +32,8 @@ TEST_F(PerSource, SameFileByDeviceAndInode) {
     bool same;
   };
   const row rows[] = {
-      {"a.f90", "a.f90", true},   {"a.f90", "./a.f90", true},  {"a.f90", "hard.f90", true},
-      {"a.f90", "soft.f90", true}, {"a.f90", "b.f90", false},  {"a.f90", "none.f90", false},
+      {"a.f90", "a.f90", true},        {"a.f90", "./a.f90", true}, {"a.f90", "hard.f90", true},
+      {"a.f90", "soft.f90", true},     {"a.f90", "b.f90", false},  {"a.f90", "none.f90", false},
       {"none.f90", "none.f90", false},
   };
   for (const row &r : rows) EXPECT_EQ(is_same_file(r.a, r.b), r.same) << r.a << " " << r.b;

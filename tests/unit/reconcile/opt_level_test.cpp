@@ -76,15 +76,17 @@ TEST_F(ReconcileTest, OptimisationLevelAndDefaults) {
     SetUp();
     const std::string tag = join(c.words);
     const std::string read_messages = read(c.words);
-    EXPECT_EQ(settle({settle_optimization_level}), c.messages) << tag << " (reader: " << read_messages << ")";
+    EXPECT_EQ(settle({settle_optimization_level}), c.messages)
+        << tag << " (reader: " << read_messages << ")";
     expect_values(c.values, tag);
   }
 }
 
 // Every level reads back as one of the four values the later steps compare.
 TEST_F(ReconcileTest, LevelIsAlwaysOneOfFour) {
-  for (const strings &words : {strings{"-O1", "a.f90"}, strings{"-O4", "a.f90"}, strings{"-fast", "a.f90"},
-                               strings{"-O", "a.f90"}, strings{"-diag-sv", "-O3", "a.f90"}}) {
+  for (const strings &words :
+       {strings{"-O1", "a.f90"}, strings{"-O4", "a.f90"}, strings{"-fast", "a.f90"},
+        strings{"-O", "a.f90"}, strings{"-diag-sv", "-O3", "a.f90"}}) {
     SetUp();
     read(words);
     settle({settle_static_verification, settle_optimization_level});

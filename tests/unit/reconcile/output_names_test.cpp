@@ -29,10 +29,10 @@ strings objects_of_sources() {
 
 struct names_case {
   strings words;
-  strings objects;       // "TEMP" for a name in the run's temporary directory
-  const char *exe;       // null: not checked
+  strings objects;  // "TEMP" for a name in the run's temporary directory
+  const char *exe;  // null: not checked
   const char *map;
-  strings kept = {};     // the copies "-save-temps" keeps of the objects; empty: none
+  strings kept = {};  // the copies "-save-temps" keeps of the objects; empty: none
 };
 
 TEST_F(ReconcileTest, ObjectAndLinkOutputNames) {
@@ -87,8 +87,8 @@ TEST_F(ReconcileTest, ObjectAndLinkOutputNames) {
 // An output name for one object or one assembly file and several sources
 // ends the run; only compiler sources count for the assembly name.
 TEST_F(ReconcileTest, OneOutputNameForSeveralSources) {
-  for (const strings &words : {strings{"-c", "a.f90", "b.f90", "-o", "x.o"},
-                               strings{"-S", "a.f90", "b.f", "-o", "x.s"}}) {
+  for (const strings &words :
+       {strings{"-c", "a.f90", "b.f90", "-o", "x.o"}, strings{"-S", "a.f90", "b.f", "-o", "x.s"}}) {
     SetUp();
     read(words);
     settle({settle_before_names});

@@ -45,14 +45,16 @@ TEST_F(ReconcileTest, ProfileAndIpoChecks) {
     SetUp();
     const std::string tag = join(c.words);
     const std::string read_messages = read(c.words);
-    EXPECT_EQ(settle({settle_ip_and_intrinsic_markers, fix_additional_options}), c.messages) << tag << " (reader: " << read_messages << ")";
+    EXPECT_EQ(settle({settle_ip_and_intrinsic_markers, fix_additional_options}), c.messages)
+        << tag << " (reader: " << read_messages << ")";
     expect_values(c.values, tag);
   }
 }
 
 TEST_F(ReconcileTest, MissingProfileDirectoryEndsTheRun) {
   read({"-prof-dir", "no/such/dir", "a.f90"});
-  EXPECT_EXIT(fix_additional_options(), testing::ExitedWithCode(1), "directory 'no/such/dir' does not exist");
+  EXPECT_EXIT(fix_additional_options(), testing::ExitedWithCode(1),
+              "directory 'no/such/dir' does not exist");
 }
 
 }  // namespace

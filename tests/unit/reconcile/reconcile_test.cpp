@@ -163,7 +163,8 @@ TEST_F(ReconcileTest, DependencyFileTakenFromPreprocessorWords) {
     take_dependency_file_from_preprocessor_words();
     EXPECT_EQ(items_of(ppfeuv), c.left) << join(c.ppfe_words);
     EXPECT_EQ(as_text(OPT_makefile_deps_file_name), c.file) << join(c.ppfe_words);
-    EXPECT_EQ(OPT_makefile_deps_compile_flag, std::string(c.file) == "(null)" ? 0 : 1) << join(c.ppfe_words);
+    EXPECT_EQ(OPT_makefile_deps_compile_flag, std::string(c.file) == "(null)" ? 0 : 1)
+        << join(c.ppfe_words);
   }
 }
 
@@ -239,14 +240,17 @@ TEST_F(ReconcileTest, ConflictsEndTheRun) {
       {{"-mp", "-fp-model", "strict", "a.f90"},
        "command line error: use of '-fp-model <arg>' option along with a floating point precision option not "
        "supported"},
-      {{"-komp-sharable-info", "a.f90"}, "error #10179: all -komp\\* options require a Kolvet OpenMP\\* enabling"},
+      {{"-komp-sharable-info", "a.f90"},
+       "error #10179: all -komp\\* options require a Kolvet OpenMP\\* enabling"},
   };
   for (const conflict_case &c : cases) {
     SetUp();
     read(c.words);
-    EXPECT_EXIT(reject_conflicting_options(), testing::ExitedWithCode(1), c.message) << join(c.words);
+    EXPECT_EXIT(reject_conflicting_options(), testing::ExitedWithCode(1), c.message)
+        << join(c.words);
   }
-  for (const strings &accepted : {strings{"-fp-model", "precise", "-fp-model", "except", "a.f90"}, strings{"a.f90"}}) {
+  for (const strings &accepted :
+       {strings{"-fp-model", "precise", "-fp-model", "except", "a.f90"}, strings{"a.f90"}}) {
     SetUp();
     read(accepted);
     EXPECT_EQ(settle({reject_conflicting_options}), "") << join(accepted);

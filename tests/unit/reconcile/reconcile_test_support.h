@@ -43,7 +43,10 @@ struct expected_value {
   std::string want;
 };
 // IS(global, "value"): the global must read as that text after the step.
-#define IS(global, value) expected_value{#global, [] { return as_text(global); }, value}
+#define IS(global, value)                                                                          \
+  expected_value {                                                                                 \
+#global, [] { return as_text(global); }, value                                                 \
+  }
 
 // The reconciliation's own state as a run starts.
 inline void reset_reconciliation_state() {

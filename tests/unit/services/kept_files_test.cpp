@@ -66,11 +66,14 @@ TEST(KeptFiles, MadeBesideAndRenamedIntoPlace) {
     const std::string kept = dir + "/kept";
     write_file(dir + "/source", "the run's own\n");
     write_file(dir + "/victim", "the user's\n");
-    if (c.before != nullptr && std::string(c.before) == "->") symlink("victim", kept.c_str());
-    else if (c.before != nullptr) write_file(kept, c.before);
+    if (c.before != nullptr && std::string(c.before) == "->")
+      symlink("victim", kept.c_str());
+    else if (c.before != nullptr)
+      write_file(kept, c.before);
     const ino_t was = inode(kept);
-    const kept_result got = c.from == nullptr ? keep_text(kept.c_str(), "the run's own\n")
-                                              : keep_copy(kept.c_str(), (dir + "/" + c.from).c_str());
+    const kept_result got = c.from == nullptr
+                                ? keep_text(kept.c_str(), "the run's own\n")
+                                : keep_copy(kept.c_str(), (dir + "/" + c.from).c_str());
     EXPECT_EQ(got, c.result) << c.what;
     EXPECT_EQ(entries(dir), c.left) << c.what;
     EXPECT_EQ(contents(dir + "/victim"), "the user's\n") << c.what;

@@ -41,7 +41,7 @@ TEST(HostProgDir, NameWithoutDirectoryIsLookedForOnPath) {
   std::string dir = scratch_dir();
   for (const char *d : {"/dirname", "/plain", "/exe", "/rel"}) mkdir((dir + d).c_str(), 0755);
   mkdir((dir + "/dirname/tulvo").c_str(), 0755);  // a directory is no program
-  write_file(dir + "/plain/tulvo", "", 0644);      // nor is a file we cannot run
+  write_file(dir + "/plain/tulvo", "", 0644);     // nor is a file we cannot run
   write_file(dir + "/exe/tulvo", "", 0755);
   write_file(dir + "/rel/tulvo", "", 0755);
   {
@@ -120,7 +120,7 @@ TEST(ComponentRemainder, ToolWordsAndTheirCodes) {
     char code;
     const char *rest;
   } cases[] = {
-      {"cpp,-DX", 'p', "-DX"}, {"cardo,-DX", 'p', "-DX"}, {"f,-g", '2', "-g"},
+      {"cpp,-DX", 'p', "-DX"},  {"cardo,-DX", 'p', "-DX"}, {"f,-g", '2', "-g"},
       {"as,--32", 'a', "--32"}, {"gas,--32", 'A', "--32"}, {"ld,-x", 'l', "-x"},
       {"gld,-x", 'L', "-x"},    {"lib,/l", 'P', "/l"},     {"crt,/c", 'S', "/c"},
       {"prof,/p", 't', "/p"},   {"cxxinc,/i", 'H', "/i"},  {"lorrick,-q", 'b', "-q"},

@@ -88,18 +88,17 @@ TEST(QuoteArgDeathTest, TooLongEndsTheRun) {
 // What GNU tools split back into the same words: each blank, tab, line
 // end, quote and backslash escaped, an empty word a pair of quotes.
 TEST(ResponseFile, GnuQuoting) {
-  const char *argv[] = {"ld", "plain", "a b", "t\tab", "two\nlines", "it's", "say \"x\"",
-                        "c:\\dir\\", "", "v\vf\fr\r", nullptr};
-  EXPECT_EQ(response_file_text(const_cast<char *const *>(argv)),
-            "plain\n"
-            "a\\ b\n"
-            "t\\\tab\n"
-            "two\\\nlines\n"
-            "it\\'s\n"
-            "say\\ \\\"x\\\"\n"
-            "c:\\\\dir\\\\\n"
-            "\"\"\n"
-            "v\\\vf\\\fr\\\r\n");
+  const char *argv[] = {"ld",        "plain",     "a b", "t\tab",     "two\nlines", "it's",
+                        "say \"x\"", "c:\\dir\\", "",    "v\vf\fr\r", nullptr};
+  EXPECT_EQ(response_file_text(const_cast<char *const *>(argv)), "plain\n"
+                                                                 "a\\ b\n"
+                                                                 "t\\\tab\n"
+                                                                 "two\\\nlines\n"
+                                                                 "it\\'s\n"
+                                                                 "say\\ \\\"x\\\"\n"
+                                                                 "c:\\\\dir\\\\\n"
+                                                                 "\"\"\n"
+                                                                 "v\\\vf\\\fr\\\r\n");
 }
 
 // The kernel's limits: 32 pages for one word, its null included, and the
@@ -209,7 +208,8 @@ TEST(CompareOutput, DifferentFilesAreKept) {
   EXPECT_EQ(rmv.cnt, 0);
   testing::internal::CaptureStderr();
   EXPECT_EQ(compare_output(a.c_str(), (dir + "/missing").c_str(), compare_kind::text), 1);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("files being compared in the self check are missing"),
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                "files being compared in the self check are missing"),
             std::string::npos);
   EXPECT_EQ(compare_output(nullptr, a.c_str(), compare_kind::text), 0);
   v_free(rmv);
@@ -219,8 +219,9 @@ TEST(CompareOutputDeathTest, UnknownKindEndsTheRun) {
   prog_name = "tulvo";
   std::string dir = scratch_dir();
   write_file(dir + "/a");
-  EXPECT_EXIT(compare_output((dir + "/a").c_str(), (dir + "/a").c_str(), static_cast<compare_kind>(3)),
-              testing::ExitedWithCode(1), "self check compare type not recognized");
+  EXPECT_EXIT(
+      compare_output((dir + "/a").c_str(), (dir + "/a").c_str(), static_cast<compare_kind>(3)),
+      testing::ExitedWithCode(1), "self check compare type not recognized");
 }
 
 TEST(WaitStack, SlotCountAndSlotSearch) {

@@ -144,8 +144,10 @@ TEST_F(AssemblerRun, ProbeOfAnAssemblerThatCannotRunIsSilent) {
 // without a directory is not run, one named with it is.
 TEST_F(AssemblerRun, WindowsTargetProbeRunsOnlyAnAssemblerWithItsDirectory) {
   const std::string log = dir + "/log";
-  write_file(dir + "/ml", (std::string("#!/bin/sh\necho run >> ") + log +
-                           "\necho 'GNU assembler 2.11.93'\n").c_str(), 0755);
+  write_file(
+      dir + "/ml",
+      (std::string("#!/bin/sh\necho run >> ") + log + "\necho 'GNU assembler 2.11.93'\n").c_str(),
+      0755);
   scoped_env path("PATH", (dir + ":/usr/bin:/bin").c_str());
   os_target = OS_TARGET_WIN32;
   struct Case {

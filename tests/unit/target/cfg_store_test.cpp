@@ -97,10 +97,8 @@ TEST_F(SpecStoreTest, LiteralValues) {
     const char *literal;
     const char *expected;
   } rows[] = {
-      {"old", "50%", "50%"},
-      {"old", "%(b)%{m32?x}", "%(b)%{m32?x}"},
-      {"old", "+tail", "+tail"},
-      {"old", "", "(none)"},
+      {"old", "50%", "50%"},      {"old", "%(b)%{m32?x}", "%(b)%{m32?x}"},
+      {"old", "+tail", "+tail"},  {"old", "", "(none)"},
       {"old", nullptr, "(none)"},
   };
   for (const row &r : rows) {

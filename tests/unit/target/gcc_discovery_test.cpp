@@ -19,13 +19,21 @@
 
 namespace {
 
-const char *const kSpecs[] = {"platform", "qnx_host", "qnx_target", "morva_root", "exec_prefix",
-                              "exec_path", "cfe_defines", "cfe_proc_defines", "target_root",
-                              "target_include", "target_lib", "gcc_install", "gcc_version",
-                              "gcc_target_alias", "gcc_prefix", "gxx_include"};
-const char *const kVariables[] = {"GCCROOT", "GXX_ROOT", "GXX_INCLUDE", "GCC_EXEC_PREFIX",
-                                  "MA32ROOT", "DEPENDENCIES_OUTPUT", "SUNPRO_DEPENDENCIES",
-                                  "QNX_HOST", "QNX_TARGET", "FAKE_LIBGCC", "FAKE_INSTALL",
+const char *const kSpecs[] = {"platform",    "qnx_host",         "qnx_target",  "morva_root",
+                              "exec_prefix", "exec_path",        "cfe_defines", "cfe_proc_defines",
+                              "target_root", "target_include",   "target_lib",  "gcc_install",
+                              "gcc_version", "gcc_target_alias", "gcc_prefix",  "gxx_include"};
+const char *const kVariables[] = {"GCCROOT",
+                                  "GXX_ROOT",
+                                  "GXX_INCLUDE",
+                                  "GCC_EXEC_PREFIX",
+                                  "MA32ROOT",
+                                  "DEPENDENCIES_OUTPUT",
+                                  "SUNPRO_DEPENDENCIES",
+                                  "QNX_HOST",
+                                  "QNX_TARGET",
+                                  "FAKE_LIBGCC",
+                                  "FAKE_INSTALL",
                                   "FAKE_GXXINC"};
 
 std::string text_or_none(const char *text) { return text != nullptr ? text : "(none)"; }
@@ -38,9 +46,9 @@ class GccDiscoveryTest : public testing::Test {
     init_arch_specific_options();
     cfg_init(options, options_max);
     for (const char *spec : kSpecs) cfg_add_spec_value(spec, nullptr);
-    for (const char **g : {&dev_usr_root_dir, &dev_usr_bin_dir, &link_unix_gcc_lib_path, &cxx_gcc_version,
-                           &cxx_gcc_configuration, &cxx_gcc_prefix, &cxx_gcc_include_files_root,
-                           &target_root})
+    for (const char **g :
+         {&dev_usr_root_dir, &dev_usr_bin_dir, &link_unix_gcc_lib_path, &cxx_gcc_version,
+          &cxx_gcc_configuration, &cxx_gcc_prefix, &cxx_gcc_include_files_root, &target_root})
       *g = nullptr;
     user_set_gcc_name_flag = user_set_gxx_name_flag = user_set_gnu_cpp_libs_flag = 0;
     cxx_compilation_flag = 0;
@@ -57,7 +65,8 @@ class GccDiscoveryTest : public testing::Test {
     for (const char *dir : {"/bin", "/libgcc", "/usr/lib/gcc/x86_64-test-linux/12.2.0",
                             "/usr/include/c++/12.2.0", "/gxxinc"})
       std::filesystem::create_directories(root_ + dir);
-    for (const char *tool : {"gcc", "g++"}) write_file(root_ + "/bin/" + tool, kFakeGnuDriver, 0755);
+    for (const char *tool : {"gcc", "g++"})
+      write_file(root_ + "/bin/" + tool, kFakeGnuDriver, 0755);
     install_ = root_ + "/usr/lib/gcc/x86_64-test-linux/12.2.0";
     setenv("PATH", (root_ + "/bin:/usr/bin:/bin").c_str(), 1);
     setenv("FAKE_LOG", (root_ + "/log").c_str(), 1);
@@ -106,7 +115,8 @@ TEST_F(GccDiscoveryTest, FromTheGnuDriver) {
   EXPECT_EQ(OPT_use_cxx_lib_val, cxx_lib::gnu);
   // Each question once, both started together, so in either order; g++ is
   // not asked while the versioned headers exist.
-  EXPECT_EQ(asked_in_any_order(), (std::vector<std::string>{"gcc --print-libgcc-file-name", "gcc --print-search-dirs"}));
+  EXPECT_EQ(asked_in_any_order(),
+            (std::vector<std::string>{"gcc --print-libgcc-file-name", "gcc --print-search-dirs"}));
   // The pieces are written back into the store of installation facts.
   EXPECT_EQ(text_or_none(cfg_get_spec_value("gcc_install")), install_);
   EXPECT_EQ(text_or_none(cfg_get_spec_value("gcc_version")), "12.2.0");
@@ -170,9 +180,10 @@ TEST_F(GccDiscoveryTest, SpecsAndLiteralValues) {
 TEST_F(GccDiscoveryTest, MissingCxxHeaders) {
   unsetenv("FAKE_GXXINC");
   std::filesystem::remove_all(root_ + "/usr/include/c++");
-  EXPECT_EQ(discover(),
-            "tulvo: warning #10001: could not find directory in which the set of libstdc++ include files resides\n"
-            "tulvo: warning #10047: reverting to Morva libraries and includes\n");
+  EXPECT_EQ(
+      discover(),
+      "tulvo: warning #10001: could not find directory in which the set of libstdc++ include files resides\n"
+      "tulvo: warning #10047: reverting to Morva libraries and includes\n");
   EXPECT_EQ(OPT_use_cxx_lib_val, cxx_lib::morva);
   EXPECT_EQ(text_or_none(cxx_gcc_include_files_root), "(none)");
 
@@ -180,15 +191,19 @@ TEST_F(GccDiscoveryTest, MissingCxxHeaders) {
     int32_t gcc_version;
     const char *message;
   } rows[] = {
-      {0, "^tulvo: error #10149: option '-cxxlib-gcc' not supported with the current installed GCC\n$"},
-      {400, "^tulvo: error #10001: could not find directory in which the set of libstdc\\+\\+ include files "
-            "resides\n$"},
+      {0,
+       "^tulvo: error #10149: option '-cxxlib-gcc' not supported with the current installed GCC\n$"},
+      {400,
+       "^tulvo: error #10001: could not find directory in which the set of libstdc\\+\\+ include files "
+       "resides\n$"},
   };
   for (const row &r : rows) {
     OPT_use_cxx_lib_val = cxx_lib::gnu;
     user_set_gnu_cpp_libs_flag = 1;
     OPT_gcc_version_val = r.gcc_version;
-    EXPECT_EXIT(target_fix_options_and_globals_first(target_name_tools_and_ask_gcc()), testing::ExitedWithCode(1), r.message) << r.gcc_version;
+    EXPECT_EXIT(target_fix_options_and_globals_first(target_name_tools_and_ask_gcc()),
+                testing::ExitedWithCode(1), r.message)
+        << r.gcc_version;
   }
 }
 
@@ -204,21 +219,25 @@ TEST_F(GccDiscoveryTest, MissingGnuDriver) {
       {"no install line", [](const char *) { unsetenv("FAKE_INSTALL"); },
        "^tulvo: error #10001: could not find directory in which g\\+\\+ resides\n$"},
       {"-cxxlib=", [](const char *dir) { OPT_gcc_root_name = dir; },
-       "^tulvo: error #10282: file '" + missing + "/bin/gcc' not found, generated based on '-cxxlib=" + missing +
-           "'\n$"},
+       "^tulvo: error #10282: file '" + missing +
+           "/bin/gcc' not found, generated based on '-cxxlib=" + missing + "'\n$"},
       {"GCCROOT", [](const char *dir) { setenv("GCCROOT", dir, 1); },
        "^tulvo: error #10283: file '" + missing +
-           "/bin/gcc' not found, generated based on \\$GCCROOT environment variable set to '" + missing + "'\n$"},
-      {"-dev-usr-root", [](const char *dir) { OPT_dev_usr_root_name = dir; },
-       "^tulvo: error #10290: file '" + missing + "/bin/gcc' not found, generated based on '-dev-usr-root " +
+           "/bin/gcc' not found, generated based on \\$GCCROOT environment variable set to '" +
            missing + "'\n$"},
-      {"an install directory without its pieces", [](const char *) { setenv("GXX_ROOT", "nowhere", 1); },
+      {"-dev-usr-root", [](const char *dir) { OPT_dev_usr_root_name = dir; },
+       "^tulvo: error #10290: file '" + missing +
+           "/bin/gcc' not found, generated based on '-dev-usr-root " + missing + "'\n$"},
+      {"an install directory without its pieces",
+       [](const char *) { setenv("GXX_ROOT", "nowhere", 1); },
        "^tulvo: error #10001: could not find directory in which g\\+\\+ resides\n$"},
   };
   for (const row &r : rows) {
     SetUp();
     r.set(missing.c_str());
-    EXPECT_EXIT(target_fix_options_and_globals_first(target_name_tools_and_ask_gcc()), testing::ExitedWithCode(1), r.message) << r.what;
+    EXPECT_EXIT(target_fix_options_and_globals_first(target_name_tools_and_ask_gcc()),
+                testing::ExitedWithCode(1), r.message)
+        << r.what;
     unsetenv("GCCROOT");
     unsetenv("GXX_ROOT");
   }
@@ -226,7 +245,9 @@ TEST_F(GccDiscoveryTest, MissingGnuDriver) {
 
 TEST_F(GccDiscoveryTest, DevUsrRoot) {
   OPT_dev_usr_root_name = "/no/such/root";
-  EXPECT_EQ(discover(), "tulvo: warning #10291: '/no/such/root' '-dev-usr-root' directory not found; using default tools\n");
+  EXPECT_EQ(
+      discover(),
+      "tulvo: warning #10291: '/no/such/root' '-dev-usr-root' directory not found; using default tools\n");
   EXPECT_EQ(OPT_use_install_dir_flag3, 0);
 
   SetUp();
@@ -262,7 +283,8 @@ TEST_F(GccDiscoveryTest, DependencyOutput) {
     EXPECT_EQ(text_or_none(OPT_makefile_deps_file_name), r.file) << r.file;
     EXPECT_EQ(OPT_makefile_deps_nosys_flag, r.nosys) << r.file;
     EXPECT_EQ(OPT_makefile_deps_compile_flag, r.file[0] != '(' ? 1 : 0) << r.file;
-    EXPECT_EQ(text_or_none(std::getenv("DEPENDENCIES_OUTPUT")), text_or_none(r.deps_after)) << r.file;
+    EXPECT_EQ(text_or_none(std::getenv("DEPENDENCIES_OUTPUT")), text_or_none(r.deps_after))
+        << r.file;
   }
 }
 
@@ -278,8 +300,9 @@ TEST_F(GccDiscoveryTest, GccExecPrefix) {
   EXPECT_EQ(text_or_none(OPT_asm_name), prefix + "as");
   EXPECT_EQ(text_or_none(OPT_link_name), "ld");
   EXPECT_EQ(items_of(OPT_include_dir_vector),
-            (std::vector<std::string>{"-I" + prefix + "x86_64-test-linux/12.2.0/include",
-                                      "-I" + prefix + "x86_64-test-linux/12.2.0/../../../../x86_64-test-linux/include"}));
+            (std::vector<std::string>{
+                "-I" + prefix + "x86_64-test-linux/12.2.0/include",
+                "-I" + prefix + "x86_64-test-linux/12.2.0/../../../../x86_64-test-linux/include"}));
 
   SetUp();
   OPT_asm_name = "as";
@@ -370,7 +393,7 @@ TEST(GnuDriverName, Choice) {
     int cxx, gcc_given, gxx_given;
     const char *expected;
   } rows[] = {
-      {0, 0, 0, "cc1"}, {0, 1, 0, "cc1"}, {0, 0, 1, "cxx1"}, {0, 1, 1, "cc1"},
+      {0, 0, 0, "cc1"},  {0, 1, 0, "cc1"}, {0, 0, 1, "cxx1"}, {0, 1, 1, "cc1"},
       {1, 0, 0, "cxx1"}, {1, 1, 0, "cc1"}, {1, 0, 1, "cxx1"}, {1, 1, 1, "cxx1"},
   };
   OPT_use_gcc_name = "cc1";
@@ -389,8 +412,8 @@ TEST(GccVersionValue, Table) {
     const char *version;
     int32_t expected;
   } rows[] = {
-      {"4.1.2", 412}, {"3.4.6", 346}, {"4.3.0", 430}, {"4.4.1", 430}, {"4.10.1", 430},
-      {"2.96", 320},  {"5", 430},     {"3.2", 320},   {"3.1", 320},   {"3.3 20030226", 430},
+      {"4.1.2", 412}, {"3.4.6", 346}, {"4.3.0", 430},  {"4.4.1", 430}, {"4.10.1", 430},
+      {"2.96", 320},  {"5", 430},     {"3.2", 320},    {"3.1", 320},   {"3.3 20030226", 430},
       {"", 320},      {"...", 320},   {"12.2.0", 430},
   };
   for (const row &r : rows) {

@@ -157,7 +157,8 @@ TEST_F(InstallLayoutTest, SystemDirectories) {
     SetUp();
     const std::string root = scratch_dir();
     make_tree(root, r.tree);
-    scoped_env gccroot("GCCROOT", r.gccroot != nullptr ? in_tree(root, r.gccroot).c_str() : nullptr);
+    scoped_env gccroot("GCCROOT",
+                       r.gccroot != nullptr ? in_tree(root, r.gccroot).c_str() : nullptr);
     OPT_drv_target_arch_val = r.word_size;
     r.options();
     be_name = "brenn";
@@ -196,10 +197,11 @@ TEST_F(InstallLayoutTest, TypesAndMacros) {
     be_name = "brenn";
     driver_dir_name = "/opt/t/bin";
     init_target_dirs_and_defines();
-    EXPECT_EQ((std::vector<std::string>{cfe_ptrdiff_define, cfe_sizetype_define, cfe_wchartype_define,
-                                        cfe_intmax_type_define, cfe_uintmax_type_define,
-                                        cfe_winttype_define, cfe_user_label_prefix_define}),
-              r.types)
+    EXPECT_EQ(
+        (std::vector<std::string>{cfe_ptrdiff_define, cfe_sizetype_define, cfe_wchartype_define,
+                                  cfe_intmax_type_define, cfe_uintmax_type_define,
+                                  cfe_winttype_define, cfe_user_label_prefix_define}),
+        r.types)
         << r.word_size;
     for (int i : {1, 3}) {
       EXPECT_STREQ(dialect_cfe_defs[i], r.defs_1) << i;

@@ -51,7 +51,7 @@ struct row_fact {
   bool prefix;
 };
 
-#define ROW_FACT(test, setting, value, word, prefix) \
+#define ROW_FACT(test, setting, value, word, prefix)                                               \
   row_fact{__FILE__, __LINE__, word_test::test, #setting, value, word, prefix},
 
 #define FE_WORD(test, setting, value, word) ROW_FACT(test, setting, value, word, false)
@@ -81,7 +81,7 @@ const row_fact rows[] = {
 #include "driver/words/fe_words.def"
 #include "driver/words/be_words.def"
 #include "driver/words/be_opt_words.def"
-// clang-format on
+    // clang-format on
 };
 #undef FE_WORD
 #undef FE_NUMBER
@@ -108,8 +108,8 @@ const row_fact rows[] = {
 
 std::string place_of(const row_fact &row) {
   const char *slash = std::strrchr(row.file, '/');
-  return std::string(slash != nullptr ? slash + 1 : row.file) + ":" + std::to_string(row.line) + " (" +
-         row.setting + ", " + row.word + ")";
+  return std::string(slash != nullptr ? slash + 1 : row.file) + ":" + std::to_string(row.line) +
+         " (" + row.setting + ", " + row.word + ")";
 }
 
 std::string join(const strings &words) {
@@ -147,7 +147,8 @@ const global_fact globals[] = {
 // The global of a name that holds a value a row can test.
 const global_fact *global_named(std::string_view name) {
   for (const global_fact &g : globals)
-    if (name == g.name) return g.kind == TK_FLAG || g.kind == TK_FLAG3 || g.kind == TK_VAL ? &g : nullptr;
+    if (name == g.name)
+      return g.kind == TK_FLAG || g.kind == TK_FLAG3 || g.kind == TK_VAL ? &g : nullptr;
   return nullptr;
 }
 
@@ -166,7 +167,8 @@ std::string state_of_globals() {
       const char *text = *static_cast<const char *const *>(g.address);
       out += text != nullptr ? text : "(null)";
     } else if (g.kind == TK_VECTOR) {
-      for (const std::string &item : items_of(*static_cast<const argvect *>(g.address))) out += item + ',';
+      for (const std::string &item : items_of(*static_cast<const argvect *>(g.address)))
+        out += item + ',';
     } else {
       out += std::to_string(value_of(g));
     }
@@ -174,7 +176,9 @@ std::string state_of_globals() {
   return out;
 }
 
-bool holds(const row_fact &row, int32_t setting) { return test_holds(row.test, setting, row.value); }
+bool holds(const row_fact &row, int32_t setting) {
+  return test_holds(row.test, setting, row.value);
+}
 
 // ---- What ties a row to no entry of the table ------------------------------
 
@@ -234,7 +238,8 @@ const untied_row untied_rows[] = {
 
 const untied_row *untied(const row_fact &row) {
   for (const untied_row &u : untied_rows)
-    if (std::string_view(u.setting) == row.setting && std::string_view(u.word) == row.word) return &u;
+    if (std::string_view(u.setting) == row.setting && std::string_view(u.word) == row.word)
+      return &u;
   return nullptr;
 }
 
@@ -248,7 +253,8 @@ std::vector<strings> spellings_of(const option_rec &e, int32_t number) {
       e.avail != availability::only_64bit)
     return {};
   const std::string name = std::string("-") + e.name;
-  const std::string_view last = e.name_len > 0 ? std::string_view(e.name).substr(e.name_len - 1) : "";
+  const std::string_view last =
+      e.name_len > 0 ? std::string_view(e.name).substr(e.name_len - 1) : "";
   const std::string joiner = last == "=" || last == ":" ? "" : "=";
   const std::string numbered = name + joiner + std::to_string(number);
   const bool takes_number = e.arg_type == accepted_arg::number;
@@ -276,7 +282,9 @@ std::vector<strings> spellings_of(const option_rec &e, int32_t number) {
 }
 
 // The number that passes a row's test.
-int32_t passing_number(const row_fact &row) { return row.test == word_test::is ? row.value : row.value + 1; }
+int32_t passing_number(const row_fact &row) {
+  return row.test == word_test::is ? row.value : row.value + 1;
+}
 
 // Whether the words choose the entry itself, not a longer name they begin.
 bool chooses(const strings &words, int32_t index) {
@@ -285,7 +293,8 @@ bool chooses(const strings &words, int32_t index) {
   int32_t chosen = 0, word_index = 0;
   const char *value = nullptr;
   testing::internal::CaptureStderr();
-  find_option_handler(word, words.size() > 1 ? words[1].c_str() : nullptr, &chosen, &value, &word_index);
+  find_option_handler(word, words.size() > 1 ? words[1].c_str() : nullptr, &chosen, &value,
+                      &word_index);
   testing::internal::GetCapturedStderr();
   return chosen == index;
 }
@@ -295,7 +304,8 @@ bool chooses(const strings &words, int32_t index) {
 std::vector<std::string> negatives_of(const std::string &name) {
   std::vector<std::string> out = {"no-" + name, "no" + name, name + "-"};
   for (const char *lead : {"f", "m", "i_"})
-    if (name.rfind(lead, 0) == 0) out.push_back(lead + std::string("no-") + name.substr(std::strlen(lead)));
+    if (name.rfind(lead, 0) == 0)
+      out.push_back(lead + std::string("no-") + name.substr(std::strlen(lead)));
   return out;
 }
 
@@ -405,11 +415,13 @@ started_build start_build(const strings &options) {
 run_result finish_build(const started_build &b) {
   std::string text;
   char buf[4096];
-  for (ssize_t n; b.answer >= 0 && (n = read(b.answer, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  for (ssize_t n; b.answer >= 0 && (n = read(b.answer, buf, sizeof buf)) > 0;)
+    text.append(buf, static_cast<size_t>(n));
   if (b.answer >= 0) close(b.answer);
   int status = 0;
   run_result r;
-  r.ended = b.child < 0 || waitpid(b.child, &status, 0) != b.child || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+  r.ended = b.child < 0 || waitpid(b.child, &status, 0) != b.child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0;
   for (size_t at = 0; at < text.size();) {
     const size_t end = text.find('\n', at);
     const std::string line = text.substr(at, end - at);
@@ -449,18 +461,22 @@ std::vector<setter> setters_of(const row_fact &row, const global_fact &g) {
       names_it = names_it || (e.handler == t.handler && std::string_view(t.global) == row.setting);
     if (!names_it) continue;
     for (const strings &words : spellings_of(e, passing_number(row))) {
-      EXPECT_TRUE(chooses(words, i)) << join(words) << " chooses another entry than \"" << e.name << "\"";
+      EXPECT_TRUE(chooses(words, i))
+          << join(words) << " chooses another entry than \"" << e.name << "\"";
       setter s{"entry " + join(words), words, {}, true};
       for (const std::string &negative : negatives_of(e.name))
         for (int32_t j = 1; j < options_max; ++j)
-          if (negative == options[j].name && options[j].handler == e.handler && options[j].target == e.target &&
+          if (negative == options[j].name && options[j].handler == e.handler &&
+              options[j].target == e.target &&
               std::string_view(options[j].arg_keyword) == e.arg_keyword)
-            for (const strings &nw : spellings_of(options[j], passing_number(row))) s.negatives.push_back(nw);
+            for (const strings &nw : spellings_of(options[j], passing_number(row)))
+              s.negatives.push_back(nw);
       out.push_back(s);
     }
   }
   for (const keyword_setter &k : keyword_setters)
-    if (std::string_view(k.global) == row.setting) out.push_back({"keyword " + join(k.words), k.words, {}, false});
+    if (std::string_view(k.global) == row.setting)
+      out.push_back({"keyword " + join(k.words), k.words, {}, false});
   return out;
 }
 
@@ -523,13 +539,14 @@ class WordOptions : public testing::Test {
     const std::string install = root_ + "/usr/lib/gcc/x86_64-test-linux/12.2.0";
     for (const std::string &dir : {root_ + "/bin", root_ + "/libgcc", install})
       std::filesystem::create_directories(dir);
-    for (const char *tool : {"gcc", "g++", "as"}) write_file(root_ + "/bin/" + tool, kFakeGnuDriver, 0755);
+    for (const char *tool : {"gcc", "g++", "as"})
+      write_file(root_ + "/bin/" + tool, kFakeGnuDriver, 0755);
     setenv("PATH", (root_ + "/bin:/usr/bin:/bin").c_str(), 1);
     setenv("FAKE_LOG", "/dev/null", 1);
     setenv("FAKE_LIBGCC", (root_ + "/libgcc").c_str(), 1);
     setenv("FAKE_INSTALL", install.c_str(), 1);
     setenv("GXX_ROOT", install.c_str(), 1);  // one question less
-    reset_run();  // the option index, for the matcher
+    reset_run();                             // the option index, for the matcher
   }
 
   scoped_env path_{"PATH", nullptr};
@@ -563,7 +580,8 @@ TEST_F(WordOptions, EveryRowIsTiedToTheOptionsThatSetItsGlobal) {
     const bool by_default = holds(row, without.settings.at(row.setting));
     for (const setter &s : setters_of(row, *g)) {
       const run_result &read = read_run(with_companion(row, s.words));
-      if (s.by_reading && (read.ended || holds(row, read.settings.at(row.setting)) == by_default)) continue;
+      if (s.by_reading && (read.ended || holds(row, read.settings.at(row.setting)) == by_default))
+        continue;
       // A negative spelling stores another value than its positive.
       for (const strings &negative : s.negatives) {
         const run_result &opposite = read_run(with_companion(row, negative));
@@ -599,15 +617,18 @@ TEST_F(WordOptions, EveryRowIsTiedToTheOptionsThatSetItsGlobal) {
       }
       ++tied;
       if (t.by_default)
-        EXPECT_LT(count_of(*row, with.words), count_of(*row, plain.words)) << where << ": " << t.what;
+        EXPECT_LT(count_of(*row, with.words), count_of(*row, plain.words))
+            << where << ": " << t.what;
       else
-        EXPECT_GT(count_of(*row, with.words), count_of(*row, plain.words)) << where << ": " << t.what;
+        EXPECT_GT(count_of(*row, with.words), count_of(*row, plain.words))
+            << where << ": " << t.what;
     }
     if (const untied_row *u = untied(*row))
       EXPECT_EQ(tied, 0) << where << " is listed as untied (" << u->why << "), but options set it";
     else
-      EXPECT_GT(tied, 0) << where << ": no option sets " << row->setting << " so that the row's test "
-                         << (by_default ? "fails" : "holds") << " (the reconciliation undid " << undone << ")";
+      EXPECT_GT(tied, 0) << where << ": no option sets " << row->setting
+                         << " so that the row's test " << (by_default ? "fails" : "holds")
+                         << " (the reconciliation undid " << undone << ")";
   }
 }
 

@@ -57,8 +57,10 @@ class Words : public testing::Test {
     settle_frame_pointer();
     const strings built = words_of_one_compile();
     const std::string printed = testing::internal::GetCapturedStderr();
-    if (messages != nullptr) *messages = printed;
-    else EXPECT_EQ(printed, "");
+    if (messages != nullptr)
+      *messages = printed;
+    else
+      EXPECT_EQ(printed, "");
     strings out;
     const std::regex temp("/[^=]*/tulvo[A-Za-z0-9]{6}");
     for (const std::string &w : built) out.push_back(std::regex_replace(w, temp, "<tmp>"));
@@ -830,8 +832,8 @@ TEST_F(Words, ARunsOwnFilesComeFromItsRecord) {
   add_be_options(v, unit);
   const strings words = items_of(v);
   v_free(v);
-  for (const char *want :
-       {"-mGLOB_opt_report_file=rep2.txt", "-mIPOPT_ipo_mo_nfiles=2", "-mGLOB_as_output_file=grp2.s"})
+  for (const char *want : {"-mGLOB_opt_report_file=rep2.txt", "-mIPOPT_ipo_mo_nfiles=2",
+                           "-mGLOB_as_output_file=grp2.s"})
     EXPECT_NE(std::find(words.begin(), words.end(), want), words.end()) << want;
   for (const std::string &w : words) {
     EXPECT_NE(w, "-mGLOB_opt_report_file=rep.txt");

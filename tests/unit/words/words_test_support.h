@@ -20,7 +20,8 @@
 // No options file, none of the variables that add words, the messages on
 // standard error, and the process-wide state at its reset.
 inline void start_words_test_run() {
-  for (const char *var : {"TULVOCFG", "TEST_CONFIG_DIR", "FPATH", "INCLUDE", "ZEP_ROOT"}) unsetenv(var);
+  for (const char *var : {"TULVOCFG", "TEST_CONFIG_DIR", "FPATH", "INCLUDE", "ZEP_ROOT"})
+    unsetenv(var);
   prog_name = "tulvo";
   driver_dir_name = "/nonexistent/bin";  // no options file
   driver_warnings_level = 5;

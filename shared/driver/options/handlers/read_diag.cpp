@@ -62,17 +62,20 @@ int32_t Read_Diag_Control_Disable(const char *arg, int32_t) {
 }
 
 int32_t Read_Diag_Control_Error(const char *arg, int32_t) {
-  update_diag_vectors_3(OPT_diag_error_vector, OPT_diag_warning_vector, OPT_diag_remark_vector, arg);
+  update_diag_vectors_3(OPT_diag_error_vector, OPT_diag_warning_vector, OPT_diag_remark_vector,
+                        arg);
   return 0;
 }
 
 int32_t Read_Diag_Control_Warning(const char *arg, int32_t) {
-  update_diag_vectors_3(OPT_diag_warning_vector, OPT_diag_error_vector, OPT_diag_remark_vector, arg);
+  update_diag_vectors_3(OPT_diag_warning_vector, OPT_diag_error_vector, OPT_diag_remark_vector,
+                        arg);
   return 0;
 }
 
 int32_t Read_Diag_Control_Remark(const char *arg, int32_t) {
-  update_diag_vectors_3(OPT_diag_remark_vector, OPT_diag_error_vector, OPT_diag_warning_vector, arg);
+  update_diag_vectors_3(OPT_diag_remark_vector, OPT_diag_error_vector, OPT_diag_warning_vector,
+                        arg);
   return 0;
 }
 

@@ -17,7 +17,9 @@ int32_t options_ipo_mo_val_seen;
 namespace {
 
 // A handler that must store a value got 0: a defect of the table.
-void require_value(int32_t index, error_site where) { entry_check(options[index].value != 0, where); }
+void require_value(int32_t index, error_site where) {
+  entry_check(options[index].value != 0, where);
+}
 
 // The enumeration store of an entry whose target is the option text and
 // whose second target the value.
@@ -31,7 +33,8 @@ void store_enum(const char *arg, int32_t index) {
 void processor_follow_up(int32_t value) {
   if (value == tune::generic) return;
   if (value != tune::i686 && value != tune::veltra4 && (OPT_optim_ext_insts_val & 1) != 0) {
-    cmdline_warn(msg::option1_disables_option2, "-", OPT_targ_processor_string, "-", OPT_optim_ext_insts_string);
+    cmdline_warn(msg::option1_disables_option2, "-", OPT_targ_processor_string, "-",
+                 OPT_optim_ext_insts_string);
     OPT_optim_ext_insts_val = 0;
     OPT_optim_ext_insts_string = nullptr;
   }
@@ -43,7 +46,9 @@ void processor_follow_up(int32_t value) {
 const char *name_argument(const char *arg, int32_t index) {
   const char *a = or_empty(arg);
   const accepted_arg type = options[index].arg_type;
-  if ((type == accepted_arg::option_or_none || type == accepted_arg::text) && (a[0] == '=' || a[0] == ':')) a++;
+  if ((type == accepted_arg::option_or_none || type == accepted_arg::text) &&
+      (a[0] == '=' || a[0] == ':'))
+    a++;
   return a;
 }
 
@@ -188,20 +193,11 @@ int32_t Read_Gnu_Debug(const char *, int32_t index) {
 int32_t Read_Asm_Config_Enum(const char *, int32_t index) {
   using namespace asm_config_entry;
   switch (options[index].value) {
-    case fcode_asm:
-      OPT_asm_config_val |= asm_listing::code;
-      break;
-    case fsource_asm:
-      OPT_asm_config_val |= asm_listing::source;
-      break;
-    case fverbose_asm:
-      OPT_asm_config_val |= asm_listing::verbose;
-      break;
-    case fno_verbose_asm:
-      OPT_asm_config_val = 0;
-      break;
-    default:
-      break;
+    case fcode_asm: OPT_asm_config_val |= asm_listing::code; break;
+    case fsource_asm: OPT_asm_config_val |= asm_listing::source; break;
+    case fverbose_asm: OPT_asm_config_val |= asm_listing::verbose; break;
+    case fno_verbose_asm: OPT_asm_config_val = 0; break;
+    default: break;
   }
   return 0;
 }
@@ -245,7 +241,8 @@ int32_t Read_Heap_Arrays(const char *arg, int32_t index) {
 }
 
 int32_t Read_Mult_Proc_Val(const char *arg, int32_t index) {
-  target_int(index) = is_empty(arg) ? multiple_processes_default_val : parse_option_value(arg, index);
+  target_int(index) =
+      is_empty(arg) ? multiple_processes_default_val : parse_option_value(arg, index);
   return 0;
 }
 

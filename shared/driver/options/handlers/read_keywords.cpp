@@ -26,14 +26,18 @@ void for_each_keyword(const char *arg, const char *default_list, const char *con
 // The whole argument as one keyword; returns its index.
 template <typename Kw, size_t N>
 Kw single_keyword(const char *arg, const char *const (&table)[N], int32_t index) {
-  return static_cast<Kw>(optargs_lookup(drv_strdup(or_empty(arg)), table, static_cast<int32_t>(N), index));
+  return static_cast<Kw>(
+      optargs_lookup(drv_strdup(or_empty(arg)), table, static_cast<int32_t>(N), index));
 }
 
 // -check and its short forms share one keyword effect.
 bool apply_check(check_kw kw, const char *item, int32_t index) {
   using K = check_kw;
   switch (kw) {
-    case K::all: OPT_check_all_flag = 1; OPT_rtc_var_init_flag = 1; break;
+    case K::all:
+      OPT_check_all_flag = 1;
+      OPT_rtc_var_init_flag = 1;
+      break;
     case K::arg_temp_created: OPT_check_arg_temp_created_flag = 1; break;
     case K::noarg_temp_created: OPT_check_arg_temp_created_flag = 0; break;
     case K::args: OPT_check_args_flag = 1; break;
@@ -54,8 +58,14 @@ bool apply_check(check_kw kw, const char *item, int32_t index) {
     case K::nopower: OPT_check_power_flag = 0; break;
     case K::shape: OPT_check_shape_flag = 1; break;
     case K::noshape: OPT_check_shape_flag = 0; break;
-    case K::uninitialized: OPT_check_uninit_flag = 1; OPT_rtc_var_init_flag = 1; break;
-    case K::nouninitialized: OPT_check_uninit_flag = 0; OPT_rtc_var_init_flag = 0; break;
+    case K::uninitialized:
+      OPT_check_uninit_flag = 1;
+      OPT_rtc_var_init_flag = 1;
+      break;
+    case K::nouninitialized:
+      OPT_check_uninit_flag = 0;
+      OPT_rtc_var_init_flag = 0;
+      break;
     case K::none:
       // "none" leaves the all-check and format flags as they are.
       OPT_check_none_flag = 1;
@@ -179,8 +189,9 @@ void add_entry_keyword(int32_t index, const char *keyword) {
 
 int32_t Read_Check_Opt(const char *arg, int32_t index) {
   target2_byte(index) = 1;
-  for_each_keyword<check_kw>(arg, "all", optargs_check_args, index, &target_vector(index),
-                             [index](check_kw kw, const char *item) { return apply_check(kw, item, index); });
+  for_each_keyword<check_kw>(
+      arg, "all", optargs_check_args, index, &target_vector(index),
+      [index](check_kw kw, const char *item) { return apply_check(kw, item, index); });
   return 0;
 }
 
@@ -202,8 +213,9 @@ int32_t Read_Check_Opt2(const char *, int32_t index) {
 
 int32_t Read_Warn_Opt(const char *arg, int32_t index) {
   target2_byte(index) = 1;
-  for_each_keyword<warn_kw>(arg, "all", optargs_warn_args, index, &target_vector(index),
-                            [index](warn_kw kw, const char *item) { return apply_warn(kw, item, index); });
+  for_each_keyword<warn_kw>(
+      arg, "all", optargs_warn_args, index, &target_vector(index),
+      [index](warn_kw kw, const char *item) { return apply_warn(kw, item, index); });
   return 0;
 }
 
@@ -243,13 +255,17 @@ int32_t Read_Align_Opt2(const char *arg, int32_t index) {
     kw = align_kw::norecords, keyword = "norecords";
   } else {
     // -Zp with a record alignment in bytes; alone it means 16.
-    static constexpr struct { const char *bytes; align_kw kw; } sizes[] = {
+    static constexpr struct {
+      const char *bytes;
+      align_kw kw;
+    } sizes[] = {
         {"", align_kw::rec16byte}, {"1", align_kw::rec1byte}, {"2", align_kw::rec2byte},
         {"4", align_kw::rec4byte}, {"8", align_kw::rec8byte}, {"16", align_kw::rec16byte},
     };
     const char *bytes = or_empty(arg);
-    const auto *match = std::find_if(std::begin(sizes), std::end(sizes),
-                                     [bytes](const auto &s) { return std::strcmp(s.bytes, bytes) == 0; });
+    const auto *match = std::find_if(std::begin(sizes), std::end(sizes), [bytes](const auto &s) {
+      return std::strcmp(s.bytes, bytes) == 0;
+    });
     if (match == std::end(sizes)) optargs_unrecognized(bytes, index);
     kw = match->kw;
     keyword = optargs_align_args[static_cast<int32_t>(kw)];
@@ -299,101 +315,130 @@ int32_t Read_Fpscomp_Opt(const char *arg, int32_t index) {
   OPT_fpscomp_flag = 1;
   argvect &vec = target_vector(index);
   const char *default_list = name_begins_with(index, "no") ? "none" : "all";
-  for_each_keyword<fpscomp_kw>(arg, default_list, optargs_fpscomp_args, index, &vec, [&vec](fpscomp_kw kw, const char *) {
-    using K = fpscomp_kw;
-    switch (kw) {
-      case K::all: OPT_fpscomp_all_flag = 1; OPT_portlib_flag = 1; break;
-      case K::filesfromcmd: OPT_fpscomp_filesfromcmd_flag = 1; break;
-      case K::nofilesfromcmd: OPT_fpscomp_filesfromcmd_flag = 0; break;
-      case K::general:
-        OPT_fpscomp_general_flag = 1;
-        OPT_fpscomp_ldio_spacing_flag = 1;
-        v_add_member(vec, "ldio_spacing", MT_OPTION);
-        break;
-      case K::nogeneral: OPT_fpscomp_general_flag = 0; break;
-      case K::ioformat: OPT_fpscomp_ioformat_flag = 1; break;
-      case K::noioformat: OPT_fpscomp_ioformat_flag = 0; break;
-      case K::ldio_spacing: OPT_fpscomp_ldio_spacing_flag = 1; break;
-      case K::noldio_spacing: OPT_fpscomp_ldio_spacing_flag = 0; break;
-      case K::libs: OPT_portlib_flag = 1; return false;
-      case K::nolibs: OPT_portlib_flag = 0; return false;
-      case K::logicals: OPT_fpscomp_logicals_flag = 1; break;
-      case K::nologicals: OPT_fpscomp_logicals_flag = 0; break;
-      case K::symbols: OPT_fpscomp_symbols_flag = 1; return false;
-      case K::nosymbols: OPT_fpscomp_symbols_flag = 0; return false;
-      case K::none:
-        OPT_fpscomp_symbols_flag = OPT_fpscomp_logicals_flag = OPT_fpscomp_libs_flag = 0;
-        OPT_fpscomp_ldio_spacing_flag = OPT_fpscomp_ioformat_flag = OPT_fpscomp_general_flag = 0;
-        OPT_fpscomp_filesfromcmd_flag = OPT_portlib_flag = 0;
-        break;
-    }
-    return true;
-  });
+  for_each_keyword<fpscomp_kw>(
+      arg, default_list, optargs_fpscomp_args, index, &vec, [&vec](fpscomp_kw kw, const char *) {
+        using K = fpscomp_kw;
+        switch (kw) {
+          case K::all:
+            OPT_fpscomp_all_flag = 1;
+            OPT_portlib_flag = 1;
+            break;
+          case K::filesfromcmd: OPT_fpscomp_filesfromcmd_flag = 1; break;
+          case K::nofilesfromcmd: OPT_fpscomp_filesfromcmd_flag = 0; break;
+          case K::general:
+            OPT_fpscomp_general_flag = 1;
+            OPT_fpscomp_ldio_spacing_flag = 1;
+            v_add_member(vec, "ldio_spacing", MT_OPTION);
+            break;
+          case K::nogeneral: OPT_fpscomp_general_flag = 0; break;
+          case K::ioformat: OPT_fpscomp_ioformat_flag = 1; break;
+          case K::noioformat: OPT_fpscomp_ioformat_flag = 0; break;
+          case K::ldio_spacing: OPT_fpscomp_ldio_spacing_flag = 1; break;
+          case K::noldio_spacing: OPT_fpscomp_ldio_spacing_flag = 0; break;
+          case K::libs: OPT_portlib_flag = 1; return false;
+          case K::nolibs: OPT_portlib_flag = 0; return false;
+          case K::logicals: OPT_fpscomp_logicals_flag = 1; break;
+          case K::nologicals: OPT_fpscomp_logicals_flag = 0; break;
+          case K::symbols: OPT_fpscomp_symbols_flag = 1; return false;
+          case K::nosymbols: OPT_fpscomp_symbols_flag = 0; return false;
+          case K::none:
+            OPT_fpscomp_symbols_flag = OPT_fpscomp_logicals_flag = OPT_fpscomp_libs_flag = 0;
+            OPT_fpscomp_ldio_spacing_flag = OPT_fpscomp_ioformat_flag = OPT_fpscomp_general_flag =
+                0;
+            OPT_fpscomp_filesfromcmd_flag = OPT_portlib_flag = 0;
+            break;
+        }
+        return true;
+      });
   return 0;
 }
 
 int32_t Read_Show_Opt(const char *arg, int32_t index) {
   target2_byte(index) = 1;
-  for_each_keyword<show_kw>(arg, "all", optargs_show_args, index, &target_vector(index), [](show_kw kw, const char *) {
-    using K = show_kw;
-    switch (kw) {
-      case K::all: OPT_show_all_flag = 1; break;
-      case K::code: OPT_show_code_flag = 1; return false;
-      case K::nocode: OPT_show_code_flag = 0; break;
-      case K::include: OPT_show_include_flag = 1; break;
-      case K::noinclude: OPT_show_include_flag = 0; break;
-      case K::map: OPT_show_map_flag = 1; break;
-      case K::nomap: OPT_show_map_flag = 0; break;
-      case K::none:
-        OPT_show_none_flag = 1;
-        OPT_show_all_flag = OPT_show_code_flag = OPT_show_map_flag = OPT_show_include_flag = 0;
-        break;
-      default: break;  // the hpf listings set nothing
-    }
-    return true;
-  });
+  for_each_keyword<show_kw>(
+      arg, "all", optargs_show_args, index, &target_vector(index), [](show_kw kw, const char *) {
+        using K = show_kw;
+        switch (kw) {
+          case K::all: OPT_show_all_flag = 1; break;
+          case K::code: OPT_show_code_flag = 1; return false;
+          case K::nocode: OPT_show_code_flag = 0; break;
+          case K::include: OPT_show_include_flag = 1; break;
+          case K::noinclude: OPT_show_include_flag = 0; break;
+          case K::map: OPT_show_map_flag = 1; break;
+          case K::nomap: OPT_show_map_flag = 0; break;
+          case K::none:
+            OPT_show_none_flag = 1;
+            OPT_show_all_flag = OPT_show_code_flag = OPT_show_map_flag = OPT_show_include_flag = 0;
+            break;
+          default: break;  // the hpf listings set nothing
+        }
+        return true;
+      });
   return 0;
 }
 
 int32_t Read_Debug_Arg_Opt(const char *arg, int32_t index) {
   int32_t level = target2_int(index);
-  for_each_keyword<debug_kw>(arg, "full", optargs_debug_args, index, &target_vector(index), [&level](debug_kw kw, const char *) {
-    using K = debug_kw;
-    switch (kw) {
-      case K::all:
-      case K::full: level = debug_level::full; break;
-      case K::minimal: level = debug_level::minimal; break;
-      case K::none:
-        level = debug_level::none;
-        OPT_debug_inline_debug_info_flag = OPT_debug_semantic_stepping_flag = 0;
-        OPT_debug_variable_locations_flag = OPT_emit_column_numbers_flag = 0;
-        break;
-      case K::biendian: OPT_debug_biendian_flag = 1; level = debug_level::full; break;
-      case K::no_biendian: OPT_debug_biendian_flag = 0; break;
-      case K::emit_column: OPT_emit_column_numbers_flag = 1; level = debug_level::full; break;
-      case K::noemit_column: OPT_emit_column_numbers_flag = 0; break;
-      case K::expr_source_pos: OPT_debug_expr_source_pos_flag = 1; level = debug_level::full; break;
-      case K::noexpr_source_pos: OPT_debug_expr_source_pos_flag = 0; level = debug_level::full; break;
-      case K::extended:
-        OPT_debug_semantic_stepping_flag = OPT_debug_variable_locations_flag = 1;
-        OPT_emit_column_numbers_flag = 1;
-        level = debug_level::full;
-        break;
-      case K::inline_debug_info: OPT_debug_inline_debug_info_flag = 1; level = debug_level::full; break;
-      case K::noinline_debug_info: OPT_debug_inline_debug_info_flag = 0; break;
-      case K::semantic_stepping: OPT_debug_semantic_stepping_flag = 1; level = debug_level::full; break;
-      case K::nosemantic_stepping: OPT_debug_semantic_stepping_flag = 0; break;
-      case K::variable_locations: OPT_debug_variable_locations_flag = 1; level = debug_level::full; break;
-      case K::novariable_locations: OPT_debug_variable_locations_flag = 0; break;
-      case K::parallel: OPT_debug_parallel_flag = 1; break;
-      case K::noparallel: OPT_debug_parallel_flag = 0; break;
-      case K::partial:
-        cmdline_warn(msg::debug_arg_not_supported, "-", "partial", "-");
-        level = debug_level::full;
-        break;
-    }
-    return true;
-  });
+  for_each_keyword<debug_kw>(
+      arg, "full", optargs_debug_args, index, &target_vector(index),
+      [&level](debug_kw kw, const char *) {
+        using K = debug_kw;
+        switch (kw) {
+          case K::all:
+          case K::full: level = debug_level::full; break;
+          case K::minimal: level = debug_level::minimal; break;
+          case K::none:
+            level = debug_level::none;
+            OPT_debug_inline_debug_info_flag = OPT_debug_semantic_stepping_flag = 0;
+            OPT_debug_variable_locations_flag = OPT_emit_column_numbers_flag = 0;
+            break;
+          case K::biendian:
+            OPT_debug_biendian_flag = 1;
+            level = debug_level::full;
+            break;
+          case K::no_biendian: OPT_debug_biendian_flag = 0; break;
+          case K::emit_column:
+            OPT_emit_column_numbers_flag = 1;
+            level = debug_level::full;
+            break;
+          case K::noemit_column: OPT_emit_column_numbers_flag = 0; break;
+          case K::expr_source_pos:
+            OPT_debug_expr_source_pos_flag = 1;
+            level = debug_level::full;
+            break;
+          case K::noexpr_source_pos:
+            OPT_debug_expr_source_pos_flag = 0;
+            level = debug_level::full;
+            break;
+          case K::extended:
+            OPT_debug_semantic_stepping_flag = OPT_debug_variable_locations_flag = 1;
+            OPT_emit_column_numbers_flag = 1;
+            level = debug_level::full;
+            break;
+          case K::inline_debug_info:
+            OPT_debug_inline_debug_info_flag = 1;
+            level = debug_level::full;
+            break;
+          case K::noinline_debug_info: OPT_debug_inline_debug_info_flag = 0; break;
+          case K::semantic_stepping:
+            OPT_debug_semantic_stepping_flag = 1;
+            level = debug_level::full;
+            break;
+          case K::nosemantic_stepping: OPT_debug_semantic_stepping_flag = 0; break;
+          case K::variable_locations:
+            OPT_debug_variable_locations_flag = 1;
+            level = debug_level::full;
+            break;
+          case K::novariable_locations: OPT_debug_variable_locations_flag = 0; break;
+          case K::parallel: OPT_debug_parallel_flag = 1; break;
+          case K::noparallel: OPT_debug_parallel_flag = 0; break;
+          case K::partial:
+            cmdline_warn(msg::debug_arg_not_supported, "-", "partial", "-");
+            level = debug_level::full;
+            break;
+        }
+        return true;
+      });
   target2_int(index) = level;
   return 0;
 }
@@ -401,7 +446,8 @@ int32_t Read_Debug_Arg_Opt(const char *arg, int32_t index) {
 int32_t Read_Debug_Param_Opt(const char *arg, int32_t index) {
   int32_t level = 1;
   const char *default_list = name_begins_with(index, "node") ? "none" : "used";
-  for_each_keyword<debug_param_kw>(arg, default_list, optargs_debug_param_args, index, &target_vector(index),
+  for_each_keyword<debug_param_kw>(arg, default_list, optargs_debug_param_args, index,
+                                   &target_vector(index),
                                    [&level](debug_param_kw kw, const char *) {
                                      level = static_cast<int32_t>(kw) + 1;  // all 1, used 2, none 3
                                      return true;
@@ -413,8 +459,8 @@ int32_t Read_Debug_Param_Opt(const char *arg, int32_t index) {
 int32_t Read_GenInt_Opt(const char *arg, int32_t index) {
   OPT_gen_interfaces_flag = 1;
   const char *default_list = name_begins_with(index, "no") ? "none" : "source";
-  for_each_keyword<gen_interfaces_kw>(arg, default_list, optargs_gen_interfaces_args, index, nullptr,
-                                      [](gen_interfaces_kw kw, const char *) {
+  for_each_keyword<gen_interfaces_kw>(arg, default_list, optargs_gen_interfaces_args, index,
+                                      nullptr, [](gen_interfaces_kw kw, const char *) {
                                         using K = gen_interfaces_kw;
                                         OPT_gen_interfaces_flag = kw == K::none ? 0 : 1;
                                         OPT_gen_interfaces_nosrc_flag = kw == K::nosource ? 1 : 0;
@@ -445,24 +491,26 @@ int32_t Read_Ccdefault_Opt(const char *arg, int32_t index) {
 
 int32_t Read_Prof_Use_Opt(const char *arg, int32_t index) {
   target2_int(index) = pgo_phase::use;  // the option text is not written
-  for_each_keyword<prof_use_kw>(arg, nullptr, optargs_prof_use_args, index, nullptr, [](prof_use_kw kw, const char *) {
-    using K = prof_use_kw;
-    switch (kw) {
-      case K::dflt: OPT_optim_pgo_weighted_flag = 0; break;
-      case K::weighted: OPT_optim_pgo_weighted_flag = 1; break;
-      case K::merge: OPT_optim_pgo_merge_flag3 = 1; break;
-      case K::nomerge: OPT_optim_pgo_merge_flag3 = 0; break;
-    }
-    return false;
-  });
+  for_each_keyword<prof_use_kw>(arg, nullptr, optargs_prof_use_args, index, nullptr,
+                                [](prof_use_kw kw, const char *) {
+                                  using K = prof_use_kw;
+                                  switch (kw) {
+                                    case K::dflt: OPT_optim_pgo_weighted_flag = 0; break;
+                                    case K::weighted: OPT_optim_pgo_weighted_flag = 1; break;
+                                    case K::merge: OPT_optim_pgo_merge_flag3 = 1; break;
+                                    case K::nomerge: OPT_optim_pgo_merge_flag3 = 0; break;
+                                  }
+                                  return false;
+                                });
   return 0;
 }
 
 int32_t Read_Instruction_Opt(const char *arg, int32_t index) {
   OPT_instruction_flag3 = 1;
-  for_each_keyword<instruction_kw>(arg, nullptr, optargs_instruction_args, index, &target_vector(index),
-                                   [](instruction_kw kw, const char *) {
-                                     OPT_instruction_movbe_flag3 = kw == instruction_kw::movbe ? 1 : 0;
+  for_each_keyword<instruction_kw>(arg, nullptr, optargs_instruction_args, index,
+                                   &target_vector(index), [](instruction_kw kw, const char *) {
+                                     OPT_instruction_movbe_flag3 =
+                                         kw == instruction_kw::movbe ? 1 : 0;
                                      return true;
                                    });
   return 0;
@@ -472,25 +520,33 @@ int32_t Read_Watch_Opt(const char *arg, int32_t index) {
   // target2 is the driver's echo level; the option text is not written.
   int32_t &verbosity = target2_int(index);
   const char *default_list = name_begins_with(index, "no") ? "none" : "all";
-  for_each_keyword<watch_kw>(arg, default_list, optargs_watch_args, index, nullptr, [&verbosity](watch_kw kw, const char *) {
-    using K = watch_kw;
-    switch (kw) {
-      case K::all: verbosity = echo_level::echo_and_run; OPT_show_filename_flag = 1; break;
-      case K::cmd: verbosity = echo_level::echo_and_run; break;
-      case K::nocmd: verbosity = echo_level::silent; break;
-      case K::none: verbosity = echo_level::silent; OPT_show_filename_flag = 0; break;
-      case K::source: OPT_show_filename_flag = 1; break;
-      case K::nosource: OPT_show_filename_flag = 0; break;
-    }
-    return false;
-  });
+  for_each_keyword<watch_kw>(arg, default_list, optargs_watch_args, index, nullptr,
+                             [&verbosity](watch_kw kw, const char *) {
+                               using K = watch_kw;
+                               switch (kw) {
+                                 case K::all:
+                                   verbosity = echo_level::echo_and_run;
+                                   OPT_show_filename_flag = 1;
+                                   break;
+                                 case K::cmd: verbosity = echo_level::echo_and_run; break;
+                                 case K::nocmd: verbosity = echo_level::silent; break;
+                                 case K::none:
+                                   verbosity = echo_level::silent;
+                                   OPT_show_filename_flag = 0;
+                                   break;
+                                 case K::source: OPT_show_filename_flag = 1; break;
+                                 case K::nosource: OPT_show_filename_flag = 0; break;
+                               }
+                               return false;
+                             });
   return 0;
 }
 
 int32_t Read_Allow_Opt(const char *arg, int32_t index) {
   target2_byte(index) = 1;
   char *text = drv_strdup(or_empty(arg));
-  const auto kw = static_cast<allow_kw>(optargs_lookup(text, optargs_allow_args, optargs_allow_numargs, index));
+  const auto kw =
+      static_cast<allow_kw>(optargs_lookup(text, optargs_allow_args, optargs_allow_numargs, index));
   OPT_allow_cardo_comments_flag3 = kw == allow_kw::cardo_comments ? 1 : 0;
   v_add_member(target_vector(index), text, MT_OPTION);
   return 0;
@@ -509,14 +565,14 @@ static_assert(static_cast<int32_t>(source_casemap_kw::as_is) == source_case::as_
               "the -names keywords must stand at the indexes their source_case values name");
 
 int32_t Read_Names_Opt(const char *arg, int32_t index) {
-  target2_int(index) = static_cast<int32_t>(single_keyword<source_casemap_kw>(is_empty(arg) ? "as_is" : arg,
-                                                                                source_casemap_arg, index));
+  target2_int(index) = static_cast<int32_t>(
+      single_keyword<source_casemap_kw>(is_empty(arg) ? "as_is" : arg, source_casemap_arg, index));
   return 0;
 }
 
 int32_t Read_Reentrancy_Opt(const char *arg, int32_t index) {
-  target2_int(index) = static_cast<int32_t>(single_keyword<reentrancy_kw>(is_empty(arg) ? "threaded" : arg,
-                                                                            reentrancy_arg, index));
+  target2_int(index) = static_cast<int32_t>(
+      single_keyword<reentrancy_kw>(is_empty(arg) ? "threaded" : arg, reentrancy_arg, index));
   return 0;
 }
 
@@ -525,7 +581,8 @@ static_assert(static_cast<int32_t>(optim_fpu_rc_kw::chopped) == fpu_rounding::ch
 
 int32_t Read_Round_Mode_Opt(const char *arg, int32_t index) {
   char *text = drv_strdup(or_empty(arg));
-  const auto kw = static_cast<optim_fpu_rc_kw>(optargs_lookup(text, optim_fpu_rc_arg, optim_fpu_rc_numarg, index));
+  const auto kw = static_cast<optim_fpu_rc_kw>(
+      optargs_lookup(text, optim_fpu_rc_arg, optim_fpu_rc_numarg, index));
   if (kw != optim_fpu_rc_kw::chopped) optargs_unrecognized(text, index);
   target2_int(index) = static_cast<int32_t>(kw);
   return 0;

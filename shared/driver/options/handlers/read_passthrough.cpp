@@ -44,7 +44,8 @@ const char *compiler_proper_word(const char *item) {
 bool is_stage_dir(const char *prefix) {
   const char *slash = std::strrchr(prefix, '/');
   if (slash == nullptr) return false;
-  return std::strncmp(slash, "/stage", 6) == 0 && slash[6] >= '0' && slash[6] <= '9' && slash[7] == '\0';
+  return std::strncmp(slash, "/stage", 6) == 0 && slash[6] >= '0' && slash[6] <= '9' &&
+         slash[7] == '\0';
 }
 
 }  // namespace
@@ -218,7 +219,8 @@ int32_t Read_Component_Loc(const char *arg, int32_t index) {
     case 'p':
       ppfe_dir_name = dir;
       if (gnu_preproc_default_name != nullptr)
-        gnu_preproc_default_name = concat_dir_and_name(dir, drv_basename(drv_strdup(gnu_preproc_default_name)));
+        gnu_preproc_default_name =
+            concat_dir_and_name(dir, drv_basename(drv_strdup(gnu_preproc_default_name)));
       break;
     case 'b': lorrick_dir_name = dir; break;
     case 'k': lumef_dir_name = dir; break;
@@ -243,11 +245,14 @@ int32_t Read_Component_Loc(const char *arg, int32_t index) {
 int32_t Read_Prefix_Dir(const char *arg, int32_t) {
   const char *prefix = or_empty(arg);
   OPT_gcc_prefix_flag = 1;
-  if (is_stage_dir(prefix)) add_sys_include_fe_option(prefixincuv, concat(dirname(prefix), "/include"), 1);
+  if (is_stage_dir(prefix))
+    add_sys_include_fe_option(prefixincuv, concat(dirname(prefix), "/include"), 1);
   add_sys_include_fe_option(prefixincuv, concat(prefix, "/include"), 1);
   v_add_option(prefixlibuv, concat("-L", prefix));
-  if (OPT_asm_name != nullptr && file_exists(concat_dir_and_name(prefix, OPT_asm_name))) asm_dir_name = prefix;
-  if (OPT_link_name != nullptr && file_exists(concat_dir_and_name(prefix, OPT_link_name))) link_dir_name = prefix;
+  if (OPT_asm_name != nullptr && file_exists(concat_dir_and_name(prefix, OPT_asm_name)))
+    asm_dir_name = prefix;
+  if (OPT_link_name != nullptr && file_exists(concat_dir_and_name(prefix, OPT_link_name)))
+    link_dir_name = prefix;
   return 0;
 }
 
@@ -274,9 +279,11 @@ int32_t Read_Gcc_Root(const char *arg, int32_t index) {
 
 int32_t Read_Source_Lang(const char *arg, int32_t index) {
   const int32_t value = entry_of(index).value;
-  entry_check(value >= source_language::c && value <= source_language::fortran, site::source_language_unknown);
+  entry_check(value >= source_language::c && value <= source_language::fortran,
+              site::source_language_unknown);
   static constexpr int32_t kinds[] = {0, MT_C_SOURCE, MT_CXX_SOURCE, MT_FORTRAN_SOURCE};
-  static_assert(kinds[source_language::c] == MT_C_SOURCE && kinds[source_language::fortran] == MT_FORTRAN_SOURCE);
+  static_assert(kinds[source_language::c] == MT_C_SOURCE &&
+                kinds[source_language::fortran] == MT_FORTRAN_SOURCE);
   add_file(or_empty(arg), kinds[value]);
   number_of_files += 1;
   return 0;
@@ -339,7 +346,10 @@ int32_t Read_Opt_Report_Level(const char *arg, int32_t index) {
     OPT_opt_report_flag = 0;
     return 0;
   }
-  static constexpr struct { const char *word; int32_t level; } levels[] = {
+  static constexpr struct {
+    const char *word;
+    int32_t level;
+  } levels[] = {
       {"", 1}, {"min", 0}, {"1", 0}, {"med", 1}, {"2", 1}, {"max", 2}, {"3", 2},
   };
   bool known = false;

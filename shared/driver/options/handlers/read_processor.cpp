@@ -14,18 +14,20 @@
 namespace {
 
 // Instruction-set bits, named by the keyword or letter that sets them.
-constexpr int32_t EXT_SSE = 0x4;          // "SSE", K
-constexpr int32_t EXT_W = 0x8;            // W, -msse2
-constexpr int32_t EXT_B = 0x10;           // B
-constexpr int32_t EXT_SSE3 = 0x20;        // "SSE3", P, O
-constexpr int32_t EXT_SSE2_32 = 0x40;     // "SSE2" on 32-bit targets, N
-constexpr int32_t EXT_SSSE3 = 0x80;       // "SSSE3", T
-constexpr int32_t EXT_SSE4_1 = 0x100;     // "SSE4.1", S
-constexpr int32_t EXT_SSE3_MIREL = 0x200; // "BETA_B", "SSE3_MIREL", L
-constexpr int32_t EXT_SSE4_2 = 0x400;     // "SSE4.2", H
+constexpr int32_t EXT_SSE = 0x4;           // "SSE", K
+constexpr int32_t EXT_W = 0x8;             // W, -msse2
+constexpr int32_t EXT_B = 0x10;            // B
+constexpr int32_t EXT_SSE3 = 0x20;         // "SSE3", P, O
+constexpr int32_t EXT_SSE2_32 = 0x40;      // "SSE2" on 32-bit targets, N
+constexpr int32_t EXT_SSSE3 = 0x80;        // "SSSE3", T
+constexpr int32_t EXT_SSE4_1 = 0x100;      // "SSE4.1", S
+constexpr int32_t EXT_SSE3_MIREL = 0x200;  // "BETA_B", "SSE3_MIREL", L
+constexpr int32_t EXT_SSE4_2 = 0x400;      // "SSE4.2", H
 
 // The host processor's bits, with what the choice implies for the options.
-int32_t host_cpu() { return get_host_cpu_type(OPT_optim_advanced_flag3, OPT_optim_ext_insts_clear_flag); }
+int32_t host_cpu() {
+  return get_host_cpu_type(OPT_optim_advanced_flag3, OPT_optim_ext_insts_clear_flag);
+}
 
 bool target_is_32bit() { return OPT_drv_target_arch_val == word_size::bits_32; }
 
@@ -101,9 +103,7 @@ int32_t letter_codes(const char *arg, int32_t index) {
       case 'S': set |= EXT_SSE4_1; break;
       case 'T': set |= EXT_SSSE3; break;
       case 'W': set |= EXT_W; break;
-      default:
-        cmdline_warn(msg::unknown_extension_char1_ignored_in_option2, c, "-", name);
-        break;
+      default: cmdline_warn(msg::unknown_extension_char1_ignored_in_option2, c, "-", name); break;
     }
   }
   return set;
@@ -115,7 +115,8 @@ int32_t Read_Ext_Insts(const char *arg, int32_t index) {
   entry_check(!is_empty(arg), site::ext_insts_argument_missing);
   int32_t set = 0;
   bool found = false;
-  optargs_for_each_item(arg, [&](char *item) { found = add_arch_keyword(item, arg, index, set) || found; });
+  optargs_for_each_item(
+      arg, [&](char *item) { found = add_arch_keyword(item, arg, index, set) || found; });
   if (!found) set = letter_codes(arg, index);
 
   store_choice(target_text(index), target2_int(index), set, arg, index);
@@ -125,7 +126,8 @@ int32_t Read_Ext_Insts(const char *arg, int32_t index) {
 int32_t Read_Arch_Opt(const char *arg, int32_t index) {
   OPT_optim_advanced_flag3 = 0;
   char *keyword = drv_strdup(is_empty(arg) ? "generic" : arg);
-  const auto kw = static_cast<arch_kw>(optargs_lookup(keyword, optargs_arch_args, optargs_arch_numargs, index));
+  const auto kw =
+      static_cast<arch_kw>(optargs_lookup(keyword, optargs_arch_args, optargs_arch_numargs, index));
   const int32_t old_processor = OPT_targ_processor_val;
   int32_t processor = old_processor;
   int32_t ext = 0;
@@ -158,7 +160,8 @@ int32_t Read_Arch_Opt(const char *arg, int32_t index) {
   }
   // The setting is the processor and the instruction set together; an
   // option that repeats both draws no warning.
-  if (OPT_targ_processor_string != nullptr && (processor != old_processor || ext != OPT_optim_ext_insts_val))
+  if (OPT_targ_processor_string != nullptr &&
+      (processor != old_processor || ext != OPT_optim_ext_insts_val))
     cmdline_warn(msg::overriding_option1_with_option2arg3, "-", OPT_targ_processor_string, "-",
                  entry_name(index), keyword);
   OPT_targ_processor_val = processor;

@@ -80,11 +80,7 @@ TEST_F(Keywords, ListsSplitAtUnescapedCommasAndDropEmptyItems) {
     const char *list;
     Strings items;
   } cases[] = {
-      {"a,b", {"a", "b"}},
-      {"a\\,b", {"a\\,b"}},
-      {",a,,b,", {"a", "b"}},
-      {"", {}},
-      {",", {}},
+      {"a,b", {"a", "b"}}, {"a\\,b", {"a\\,b"}}, {",a,,b,", {"a", "b"}}, {"", {}}, {",", {}},
   };
   for (const auto &c : cases) {
     argvect v;
@@ -116,10 +112,12 @@ void check_case(const list_case &c) {
     EXPECT_EQ(items_of(*c.vec), c.items) << "-" << c.name << " " << (c.arg ? c.arg : "");
   }
   for (const flag_is &f : c.flags)
-    EXPECT_EQ(*f.flag, f.expected) << "-" << c.name << " " << (c.arg ? c.arg : "") << ": " << f.what;
+    EXPECT_EQ(*f.flag, f.expected)
+        << "-" << c.name << " " << (c.arg ? c.arg : "") << ": " << f.what;
 }
 
-#define FLAG(g, v) flag_is{&g, v, #g}
+#define FLAG(g, v)                                                                                 \
+  flag_is { &g, v, #g }
 
 TEST_F(Keywords, ListOptionsSetTheirFlagsAndKeepTheItems) {
   const list_case cases[] = {
@@ -279,7 +277,8 @@ TEST_F(Keywords, DebugPartialWarnsAndGoesOn) {
 TEST_F(Keywords, RefusedKeywordsEndTheRunWithTheirText) {
   run_exits("check", "flawed_veltra", "Unrecognized keyword 'flawed_veltra' for option '-check'");
   run_exits("warn", "all,FileOpt", "Unrecognized keyword 'FileOpt' for option '-warn'");
-  run_exits("rounding-mode", "nearest", "Unrecognized keyword 'nearest' for option '-rounding-mode'");
+  run_exits("rounding-mode", "nearest",
+            "Unrecognized keyword 'nearest' for option '-rounding-mode'");
   run_exits("Zp", "3", "Unrecognized keyword '3' for option '-Zp'");
   run_exits("Zp", "16x", "Unrecognized keyword '16x' for option '-Zp'");
   run_exits("check", "no", "argument 'no' for option '-check' is ambiguous");

@@ -103,8 +103,10 @@ TEST_F(PassThrough, QoptionRoutesWordsToATool) {
   run("Qoption,", "lorrick,-q");
   EXPECT_EQ(items_of(ppfeuv), Strings{"-C"});
   EXPECT_EQ(items_of(bbuv), Strings{"-q"});
-  EXPECT_EQ(run("Qoption,", "gas,-v"), cmdline_warning("10139", "invalid component in '-Qoption,gas,-v'"));
-  EXPECT_EQ(run("Qoption,", "nosuch,-v"), cmdline_warning("10139", "invalid component in '-Qoption,nosuch,-v'"));
+  EXPECT_EQ(run("Qoption,", "gas,-v"),
+            cmdline_warning("10139", "invalid component in '-Qoption,gas,-v'"));
+  EXPECT_EQ(run("Qoption,", "nosuch,-v"),
+            cmdline_warning("10139", "invalid component in '-Qoption,nosuch,-v'"));
   run_exits("Qoption,", "f,mo_x", "hyphen '-' required before 'mo_x'");
 }
 
@@ -127,7 +129,8 @@ TEST_F(PassThrough, QlocationMovesATool) {
   if (preproc != nullptr) {
     EXPECT_EQ(std::string(gnu_preproc_default_name).rfind("/opt/pp/", 0), 0u);
   }
-  EXPECT_EQ(run("Qlocation,", "xx,/d"), cmdline_warning("10139", "invalid component in '-Qlocation,xx,/d'"));
+  EXPECT_EQ(run("Qlocation,", "xx,/d"),
+            cmdline_warning("10139", "invalid component in '-Qlocation,xx,/d'"));
 }
 
 TEST_F(PassThrough, PrefixDirectories) {
@@ -156,7 +159,8 @@ TEST_F(PassThrough, GccRootAndTraceLibrary) {
   run("cxxlib", "/opt/gcc", Read_Gcc_Root);
   EXPECT_STREQ(OPT_gcc_root_name, "/opt/gcc");
   run("kelvane", nullptr);
-  EXPECT_EQ(run("zephrel", "libvt.a"), cmdline_warning("10121", "overriding '-kelvane' with '-zephrellibvt.a'"));
+  EXPECT_EQ(run("zephrel", "libvt.a"),
+            cmdline_warning("10121", "overriding '-kelvane' with '-zephrellibvt.a'"));
   EXPECT_EQ(OPT_thread_tool_val, 5);
   EXPECT_STREQ(OPT_thread_collect_lib_name, "libvt.a");
 }
@@ -179,7 +183,8 @@ TEST_F(PassThrough, ThreadToolModes) {
   EXPECT_EQ(OPT_thread_tool_val, 1);
   run("tessiv", "tcd");
   EXPECT_EQ(OPT_thread_tool_val, 4);
-  EXPECT_EQ(run("tessiv", "API"), cmdline_warning("10034", "Unrecognized keyword 'API' for option '-tessiv'"));
+  EXPECT_EQ(run("tessiv", "API"),
+            cmdline_warning("10034", "Unrecognized keyword 'API' for option '-tessiv'"));
   EXPECT_EQ(OPT_thread_tool_val, 4);
 }
 
@@ -190,8 +195,8 @@ TEST_F(PassThrough, ReportLevels) {
     int flag;
     bool warns;
   } cases[] = {
-      {"", 1, 1, false},  {"min", 0, 1, false}, {"1", 0, 1, false}, {"med", 1, 1, false},
-      {"max", 2, 1, false}, {"3", 2, 1, false},  {"0", -7, 0, false}, {"MAX", -7, 1, true},
+      {"", 1, 1, false},    {"min", 0, 1, false}, {"1", 0, 1, false},  {"med", 1, 1, false},
+      {"max", 2, 1, false}, {"3", 2, 1, false},   {"0", -7, 0, false}, {"MAX", -7, 1, true},
   };
   for (const auto &c : cases) {
     SetUp();
@@ -200,7 +205,7 @@ TEST_F(PassThrough, ReportLevels) {
     EXPECT_EQ(opt_report_level_val, c.level) << c.arg;
     EXPECT_EQ(OPT_opt_report_flag, c.flag) << c.arg;
     EXPECT_EQ(printed, c.warns ? cmdline_warning("10128", std::string("invalid value '") + c.arg +
-                                                               "' for '-opt-report'; ignoring")
+                                                              "' for '-opt-report'; ignoring")
                                : "")
         << c.arg;
   }
@@ -246,10 +251,12 @@ TEST(OptReportPhases, HelpListsThePhasesOnly) {
   testing::internal::CaptureStdout();
   do_opt_report_help();
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out.rfind("\nMorva(R) Compiler Optimization Report Phases\nusage:  -opt_report_phase <phase>\n\n"
-                      "\tipo\n\tipo_inl\n",
-                      0),
-            0u);
+  EXPECT_EQ(
+      out.rfind(
+          "\nMorva(R) Compiler Optimization Report Phases\nusage:  -opt_report_phase <phase>\n\n"
+          "\tipo\n\tipo_inl\n",
+          0),
+      0u);
   EXPECT_EQ(out.substr(out.size() - 14), "\tzephrel\n\tall\n");
   EXPECT_EQ(std::count(out.begin(), out.end(), '\t'), 52);
 }

@@ -25,7 +25,7 @@ TEST_F(Processor, ExtensionKeywordsAndLetters) {
       {"SSE3", false, 0x20},
       {"sse3,ssse3", false, 0xA0},
       {"SSE3,foo", false, 0x20},  // an item that is no keyword is ignored
-      {"sse4-1", false, 0x0},      // "-" becomes "_", which no keyword has: read as letters
+      {"sse4-1", false, 0x0},     // "-" becomes "_", which no keyword has: read as letters
       {"SSE4.2", false, 0x400},
       {"SSE3_MIREL", false, 0x200},
       {"sse3-mirel", false, 0x200},  // "-" becomes "_" before the comparison
@@ -49,16 +49,18 @@ TEST_F(Processor, ExtensionKeywordsAndLetters) {
 
 TEST_F(Processor, HostKeywordTakesTheHostSet) {
   run("x", "host,SSE3");
-  EXPECT_EQ(OPT_optim_ext_insts_val, get_host_cpu_type(OPT_optim_advanced_flag3, OPT_optim_ext_insts_clear_flag) | 0x20);
+  EXPECT_EQ(OPT_optim_ext_insts_val,
+            get_host_cpu_type(OPT_optim_advanced_flag3, OPT_optim_ext_insts_clear_flag) | 0x20);
 }
 
 TEST_F(Processor, LettersWarnAboutWhatTheyCannotDo) {
   // No counted keyword: read as letters. M is not supported, A and the
   // digits mean nothing on x86-64.
-  EXPECT_EQ(run("x", "MA32"), cmdline_warning("10131", "extension 'M' not supported ignored in option '-x'") +
-                                  cmdline_warning("10130", "unknown extension 'A' ignored in option '-x'") +
-                                  cmdline_warning("10130", "unknown extension '3' ignored in option '-x'") +
-                                  cmdline_warning("10130", "unknown extension '2' ignored in option '-x'"));
+  EXPECT_EQ(run("x", "MA32"),
+            cmdline_warning("10131", "extension 'M' not supported ignored in option '-x'") +
+                cmdline_warning("10130", "unknown extension 'A' ignored in option '-x'") +
+                cmdline_warning("10130", "unknown extension '3' ignored in option '-x'") +
+                cmdline_warning("10130", "unknown extension '2' ignored in option '-x'"));
   EXPECT_EQ(OPT_optim_ext_insts_val, 0);
   run("x", "O");
   EXPECT_EQ(OPT_optim_advanced_flag3, 0);
@@ -90,11 +92,9 @@ TEST_F(Processor, ArchAndTune) {
     int32_t ext;
   } cases[] = {
       {"arch", "SSE3", -100, 0x20},  // -100: the processor value is left alone
-      {"tune", "vn4", 6, 0},
-      {"tune", "vn1", 4, 0},
-      {"arch", "", 5, 0},  // generic
-      {"arch", "h", 5, 0},
-      {"arch", "SSE4-1", -100, 0x100},  // a word with "." is no argument; "_" stands for it
+      {"tune", "vn4", 6, 0},        {"tune", "vn1", 4, 0},           {"arch", "", 5, 0},  // generic
+      {"arch", "h", 5, 0},          {"arch", "SSE4-1", -100, 0x100},  // a word with "." is no
+                                                                      // argument; "_" stands for it
   };
   for (const auto &c : cases) {
     SetUp();
@@ -124,7 +124,8 @@ TEST_F(Processor, ArchRefusals) {
 
 TEST_F(Processor, MarchOfAnOldProcessorRetunes) {
   run("mtune", "i386", nullptr, "i386");
-  EXPECT_EQ(run("march", "i686", Read_Ext_Insts_Gcc, "i686"), cmdline_warning("10124", "'-marchi686' enables '-tpp6'"));
+  EXPECT_EQ(run("march", "i686", Read_Ext_Insts_Gcc, "i686"),
+            cmdline_warning("10124", "'-marchi686' enables '-tpp6'"));
   EXPECT_EQ(OPT_targ_processor_val, 5);
   EXPECT_STREQ(OPT_targ_processor_string, "tpp6");
   EXPECT_EQ(OPT_optim_ext_insts_val, 1);
@@ -182,8 +183,8 @@ TEST_F(Processor, FloatingPointModels) {
   EXPECT_EQ(OPT_fp_model_safety_val, 3);
   run("fp-model", "fast=x", nullptr, "fast");
   EXPECT_EQ(OPT_fp_model_fast_string, nullptr);
-  run_exits("fp-model", "fast=3", "FP model fast only allows a single digit argument, '3' is not valid", nullptr,
-            "fast");
+  run_exits("fp-model", "fast=3",
+            "FP model fast only allows a single digit argument, '3' is not valid", nullptr, "fast");
 
   SetUp();
   EXPECT_EQ(run("fp-model", "extended", nullptr, "extended"),
@@ -197,10 +198,12 @@ TEST_F(Processor, FloatingPointModels) {
 TEST_F(Processor, FpImprove) {
   run("mp1", "");
   EXPECT_EQ(OPT_optim_fpimprove_val, 31);
-  EXPECT_EQ(run("mp1", "0x10y"), cmdline_warning("10119", "extra text 'y' ignored in option '-mp1'"));
+  EXPECT_EQ(run("mp1", "0x10y"),
+            cmdline_warning("10119", "extra text 'y' ignored in option '-mp1'"));
   EXPECT_EQ(OPT_optim_fpimprove_val, 16);
   // A number beyond 32 bits is never wrapped into one.
-  EXPECT_EQ(run("mp1", "4294967297"), cmdline_warning("10128", "invalid value '4294967297' for '-mp1'; ignoring"));
+  EXPECT_EQ(run("mp1", "4294967297"),
+            cmdline_warning("10128", "invalid value '4294967297' for '-mp1'; ignoring"));
   EXPECT_EQ(OPT_optim_fpimprove_val, 16);
 }
 

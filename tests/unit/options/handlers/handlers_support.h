@@ -13,7 +13,8 @@
 
 // The first entry of that name and keyword whose handler is `handler` (any
 // handler when null).
-inline int32_t entry_index(const char *name, option_handler handler = nullptr, const char *keyword = "") {
+inline int32_t entry_index(const char *name, option_handler handler = nullptr,
+                           const char *keyword = "") {
   for (int32_t i = 1; i < options_max - 1; ++i) {
     const option_rec &e = options[i];
     if (std::strcmp(e.name, name) == 0 && std::strcmp(e.arg_keyword, keyword) == 0 &&
@@ -24,14 +25,11 @@ inline int32_t entry_index(const char *name, option_handler handler = nullptr, c
   return 0;
 }
 
-
 // Each test starts from the option reset of a Linux x86-64 run, with the
 // messages going to standard error.
 class HandlerTest : public testing::Test {
  protected:
-  void SetUp() override {
-    start_linux_run();
-  }
+  void SetUp() override { start_linux_run(); }
 
   // Runs the entry's handler on `arg` (null: no argument) and returns what
   // it printed on standard error.
@@ -55,8 +53,8 @@ class HandlerTest : public testing::Test {
   }
 
   // The handler's run must end the driver with status 1 and this message.
-  static void run_exits(const char *name, const char *arg, const char *message, option_handler handler = nullptr,
-                        const char *keyword = "") {
+  static void run_exits(const char *name, const char *arg, const char *message,
+                        option_handler handler = nullptr, const char *keyword = "") {
     const int32_t i = entry_index(name, handler, keyword);
     EXPECT_EXIT(options[i].handler(arg, i), testing::ExitedWithCode(1),
                 "^tulvo: command line error: " + regex_quote(message) + "\n$")
