@@ -193,7 +193,7 @@ TEST(CompareOutput, DifferentFilesAreKept) {
   write_file(a, "one\n");
   write_file(b, "one\n");
   write_file(c, "two\n");
-  v_init(rmv);
+  v_free(rmv);  // an empty removal list, freeing what the tests before left on it
   v_add_member(rmv, a.c_str(), MT_FILE);
   v_add_member(rmv, c.c_str(), MT_FILE);
   EXPECT_EQ(compare_output(a.c_str(), b.c_str(), compare_kind::bytes), 0);

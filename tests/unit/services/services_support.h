@@ -11,6 +11,8 @@
 #include <string>
 #include <system_error>
 
+#include "driver/base/argvects.h"
+#include "driver/base/globals.h"
 #include "driver/services/tempfiles.h"
 
 // Every scratch directory of a test program lives under one root, made
@@ -44,10 +46,11 @@ inline std::string scratch_dir() {
   return mkdtemp(templ.data()) != nullptr ? templ : "";
 }
 
-// Starts a test with no private temporary directory, as in a new driver
-// run: the tests before it in the program may have made one and left files
-// in it.
+// Starts a test with no private temporary directory and an empty removal
+// list, as in a new driver run: the tests before it in the program may have
+// made one, left files in it and names on the list.
 inline void start_without_private_temp_dir() {
+  v_free(rmv);
   const char *top = drv_temp_dir_name;
   drv_temp_dir_name = nullptr;
   std::string dir = temp_name("probe");
