@@ -119,7 +119,13 @@ void raise_exit_signal() {
 int route(int sig, void (*action)(int)) {
   struct sigaction sa {};
   sa.sa_handler = action;
+  // The other ending signals wait while the recorder runs. Two that come
+  // while the driver holds them back are then recorded lowest number
+  // first, as a wait takes them; else the kernel starts both handlers at
+  // once and the later one runs first, so that a termination that came
+  // after an interrupt would be taken for the first signal.
   sigemptyset(&sa.sa_mask);
+  for (int ending : kEndingSignals) sigaddset(&sa.sa_mask, ending);
   // No restart: a call blocked while no child runs (an open, a read, a
   // write to a full pipe) returns EINTR, so the driver goes on to a point
   // that acts on the signal instead of staying blocked. The waits take the

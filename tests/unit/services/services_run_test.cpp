@@ -186,6 +186,22 @@ TEST(OutputsDeathTest, WhatAFailedStepLeaves) {
   }
 }
 
+// An interrupt and a termination that come while the driver holds the
+// signals back: the interrupt still decides the status.
+TEST(SignalsDeathTest, HeldInterruptThenTerminationEndsAsAnInterrupt) {
+  auto run = [] {
+    set_signals();
+    {
+      signal_hold hold;
+      kill(getpid(), SIGINT);
+      kill(getpid(), SIGTERM);
+    }
+    handle_pending_signal();
+    std::exit(0);
+  };
+  EXPECT_EXIT(run(), testing::ExitedWithCode(SIGINT), "");
+}
+
 TEST(CompareOutput, DifferentFilesAreKept) {
   prog_name = "tulvo";
   std::string dir = scratch_dir();
