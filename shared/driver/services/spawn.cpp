@@ -160,5 +160,5 @@ int32_t unix_spawn(const char *program, char *const *argv, const char *out, cons
 
 int32_t unix_spawn_started(const char *program, char *const *argv, const char *out, const char *err,
                            child_role role) {
-  return start_child(program, argv, out, err, -1, role);
+  return start_child(program, argv, out, err, no_slot, role);
 }
