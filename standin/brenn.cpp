@@ -444,8 +444,15 @@ private:
     const bool fixed =
         job.form == Form::fixed ||
         (job.form == Form::by_suffix && is_fixed_form_name(job.source));
-    Words cmd{"gfortran", "-x", "f95", fixed ? "-ffixed-form" : "-ffree-form",
-              "-Wno-missing-include-dirs"};
+    // The compiler checks no interfaces between the calls of an external
+    // procedure unless asked, and legacy code passes buffers of several
+    // types to one routine: gfortran warns of that instead of refusing it.
+    Words cmd{"gfortran",
+              "-x",
+              "f95",
+              fixed ? "-ffixed-form" : "-ffree-form",
+              "-Wno-missing-include-dirs",
+              "-fallow-argument-mismatch"};
     // A free-form line may be of any length; gfortran would stop at
     // column 132.
     if (!fixed)
