@@ -14,7 +14,7 @@ packages=(
   "libc-bin:gencat"
   "libgtest-dev:/usr/lib/x86_64-linux-gnu/libgtest.a"
   "llvm-14-tools:/usr/lib/llvm-14/bin/FileCheck"
-  "clang-format:clang-format"
+  "clang-format-14:clang-format-14"
   "autoconf:autoconf"
   "automake:automake"
   "libtool:libtoolize"
