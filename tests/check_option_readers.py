@@ -74,9 +74,10 @@ def catalogue(path):
     """The globals the kept rows set, each with the first row that sets it,
     and the marks: each marked global with the heading lines that mark it,
     and every heading line that names it."""
-    set_at, marked, named = {}, {}, {}
+    set_at, marked, named, headings = {}, {}, {}, set()
     for where, line, heading in catalogue_lines(path):
-        if heading is not None:
+        if heading is not None and heading[0] not in headings:
+            headings.add(heading[0])
             for g in heading[2]:
                 named.setdefault(g, []).append(heading[0])
                 if g in heading[3]:

@@ -57,7 +57,8 @@ CASES = [
      '# Read_Flag: OPT_posix_source_flag unread\n' + FLAG % 'unsupported', {}, (1, FIX_MARK)),
     ('a global marked in one of its headings',
      '# Read_Flag: OPT_posix_source_flag unread\n' + KEPT +
-     '# Read_Flag: OPT_posix_source_flag\n' + KEPT.replace('"posix"', '"nix"'), {}, (3, 'mark it in every heading')),
+     '# Read_Flag: OPT_posix_source_flag\n' + KEPT.replace('"posix"', '"nix"') + KEPT.replace('"posix"', '"px"'),
+     {}, (3, 'mark it in every heading')),
     ('a mark after no global', '# Read_Flag: unread OPT_posix_source_flag\n' + KEPT, {}, (1, 'follows no global')),
     ('a global that a word row reads', '# Read_Flag: OPT_posix_source_flag\n' + KEPT,
      {'words/planted.def': 'FE_WORD(is, OPT_posix_source_flag, 1, "-posix")\n'}, None),
