@@ -258,6 +258,20 @@ def expand_row(where, line):
 
 
 HEADING = re.compile(r'# (Read_\w+)(?::\s*(.*))?$')
+# The mark that may follow a global a heading names: nothing reads the
+# global, so the options of the block do nothing through it. The test
+# options.readers (tests/check_option_readers.py) holds it both ways.
+UNREAD = 'unread'
+
+
+def heading_of(where, m):
+    """(where, handler, the globals a heading names, those it marks unread)."""
+    text = m.group(2) or ''
+    unread = re.findall(r'(OPT_\w+) %s\b' % UNREAD, text)
+    if len(re.findall(r'\b%s\b' % UNREAD, text)) != len(unread):
+        fail(where, 'the mark %s follows no global of the heading: write it after the global, '
+             'as in "# Read_Flag: OPT_posix_source_flag %s"' % (UNREAD, UNREAD))
+    return where, m.group(1), re.findall(r'OPT_\w+', text), unread
 
 
 def check_heading(where, line, heading):
@@ -266,7 +280,7 @@ def check_heading(where, line, heading):
     toks = [t for t in TOKEN.findall(line) if not t.startswith('+')]
     if heading is None or len(toks) != len(FIELDS):
         return
-    handler, targets = heading
+    _, handler, targets, _ = heading
     if toks[FIELDS.index('handler')] != handler:
         fail(where, 'handler %s stands under the heading of %s' % (toks[FIELDS.index('handler')], handler))
     for field in ('target', 'target2'):
@@ -275,17 +289,25 @@ def check_heading(where, line, heading):
             fail(where, '%s is not among the globals its heading names (%s)' % (target, ' '.join(targets)))
 
 
-def expanded_rows(path):
-    """Every row of the catalogue in its order, the marked ones expanded."""
-    rows, heading = [], None
+def catalogue_lines(path):
+    """Every row line of the catalogue as (where, line, heading), heading
+    the heading_of the heading above it, or None."""
+    heading = None
     with open(path) as f:
         for lineno, line in enumerate(f, 1):
             m = HEADING.match(line.rstrip('\n'))
             if m:
-                heading = (m.group(1), re.findall(r'OPT_\w+', m.group(2) or ''))
+                heading = heading_of((path, lineno), m)
             elif line.strip() and not line.startswith('#'):
                 check_heading((path, lineno), line, heading)
-                rows.extend(expand_row((path, lineno), line))
+                yield (path, lineno), line, heading
+
+
+def expanded_rows(path):
+    """Every row of the catalogue in its order, the marked ones expanded."""
+    rows = []
+    for where, line, _ in catalogue_lines(path):
+        rows.extend(expand_row(where, line))
     return rows
 
 
