@@ -1,7 +1,8 @@
 # CMake's rules for tulvo as the Fortran compiler. CMake does not identify
 # the driver and so knows none of its options: name this file in
-# CMAKE_USER_MAKE_RULES_OVERRIDE_Fortran, or give the compiler id Tulvo
-# (Compiler/Tulvo-Fortran.cmake, under this file's directory, includes it).
+# CMAKE_USER_MAKE_RULES_OVERRIDE_Fortran (tulvo-toolchain.cmake beside it
+# does), or give the compiler id Tulvo (Compiler/Tulvo-Fortran.cmake, under
+# this file's directory, includes it).
 
 # The compiler these rules are for, so that CMake's modules that choose by
 # compiler id see one (FindOpenMP stops at an empty id; for an id it has no
