@@ -2,8 +2,8 @@
 // build svbrenn). It reads the driver's words, compiles the file named by
 // the last word with gfortran into the object and/or assembly file that the
 // output words name, with gfortran's counterpart of every word that has one
-// (the tables below), and answers the multi-file optimisation runs by
-// writing the control files the driver reads back.
+// (the rows of brenn_words.def), and answers the multi-file optimisation runs
+// by writing the control files the driver reads back.
 //
 // Exit status: 0 success, 1 the source was rejected (gfortran printed why),
 // 2 any other failure.
@@ -27,52 +27,6 @@ constexpr int failed = 2;
 
 enum class Form { by_suffix, fixed, free };
 
-// Words with a direct gfortran counterpart (up to three gfortran words).
-// None of them gives up IEEE semantics: no word maps to -ffast-math or its
-// parts, whatever optimisation level is asked for.
-struct PlainWord {
-  std::string_view word;
-  std::array<std::string_view, 3> gfortran;
-};
-constexpr std::array plain_words{
-    PlainWord{"-O0", {"-O0"}},
-    PlainWord{"-O1", {"-O1"}},
-    PlainWord{"-O2", {"-O2"}},
-    PlainWord{"-O3", {"-O3"}},
-    PlainWord{"-g2", {"-g"}},
-    PlainWord{"-g1", {"-g1"}},
-    PlainWord{"-omp", {"-fopenmp"}},
-    PlainWord{"-mGLOB_position_independent_code", {"-fPIC"}},
-    // Default kinds: a default REAL of 8 bytes leaves DOUBLE PRECISION at 8.
-    PlainWord{"-integer_size 64", {"-fdefault-integer-8"}},
-    PlainWord{"-real_size 64", {"-fdefault-real-8", "-fdefault-double-8"}},
-    PlainWord{"-real_size 80", {"-freal-4-real-10"}},
-    PlainWord{"-real_size 128", {"-freal-4-real-16"}},
-    PlainWord{"-double_size 128", {"-freal-8-real-16"}},
-    // Where locals live: on the stack, arrays of any size too, so that a
-    // procedure may be entered again while it runs; or all of them static.
-    PlainWord{"-recursive", {"-frecursive"}},
-    PlainWord{"-automatic", {"-frecursive"}},
-    PlainWord{"-noautomatic", {"-fno-automatic"}},
-    // Locals of the numeric types start at zero and LOGICALs false;
-    // CHARACTER stays as it is. "nan" gives REALs a value that traps.
-    PlainWord{"-init zero",
-              {"-finit-integer=0", "-finit-real=zero", "-finit-logical=false"}},
-    PlainWord{"-init nan", {"-finit-real=snan"}},
-    // Invalid operations, division by zero and overflow stop the program.
-    PlainWord{"-fpe0", {"-ffpe-trap=invalid,zero,overflow"}},
-    PlainWord{"-pad_source", {"-fpad-source"}},
-    PlainWord{"-nopad_source", {"-fno-pad-source"}},
-    PlainWord{"-noerror_limit", {"-fmax-errors=0"}},
-    PlainWord{"-warning_severity errors", {"-Werror"}},
-    // Frames keep their base pointer; functions with a local buffer check
-    // their stack before they return.
-    PlainWord{"-mGLOB_use_base_pointer", {"-fno-omit-frame-pointer"}},
-    PlainWord{"-mCG_stack_security_check=0x1", {"-fstack-protector"}},
-    // Calls count themselves for gprof; the driver links gcrt1.o.
-    PlainWord{"-mP3OPT_call_mcount", {"-pg"}},
-};
-
 // gfortran's run-time checks that a -check keyword stands for. gfortran
 // takes them as one set in one -fcheck word, so the keywords build the set
 // in their order and the command names it once.
@@ -93,77 +47,6 @@ constexpr std::array<std::pair<Check, std::string_view>, 3> check_names{{
 // keywords are read: a keyword that asks for a warning after "none" lifts
 // it, since gfortran cannot silence the others alone.
 enum class Warnings { as_they_are, off, on };
-
-// Keywords of the keyword options with a gfortran counterpart, one row a
-// keyword: the word the keyword becomes (appended in order, so a later
-// keyword overrides an earlier one as gfortran reads them), the checks it
-// turns on or off, its effect on the warnings. Every other keyword is
-// accepted and ignored.
-struct KeywordWord {
-  std::string_view option; // the option's part of the word, ending with a blank
-  std::string_view keyword;
-  std::string_view gfortran = {};
-  unsigned checks_on = 0;
-  unsigned checks_off = 0;
-  Warnings warnings = Warnings::as_they_are;
-};
-constexpr std::array keyword_words{
-    KeywordWord{"-assume ", "bscc", "-fbackslash"},
-    KeywordWord{"-assume ", "nobscc", "-fno-backslash"},
-    KeywordWord{"-assume ", "minus0", "-fsign-zero"},
-    KeywordWord{"-assume ", "nominus0", "-fno-sign-zero"},
-    KeywordWord{"-assume ", "realloc_lhs", "-frealloc-lhs"},
-    KeywordWord{"-assume ", "norealloc_lhs", "-fno-realloc-lhs"},
-    KeywordWord{"-assume ", "underscore", "-funderscoring"},
-    KeywordWord{"-assume ", "nounderscore", "-fno-underscoring"},
-    KeywordWord{.option = "-check ", .keyword = "all", .checks_on = all_checks},
-    KeywordWord{
-        .option = "-check ", .keyword = "none", .checks_off = all_checks},
-    KeywordWord{.option = "-check ",
-                .keyword = "arg_temp_created",
-                .checks_on = array_temps},
-    KeywordWord{.option = "-check ",
-                .keyword = "noarg_temp_created",
-                .checks_off = array_temps},
-    KeywordWord{.option = "-check ", .keyword = "bounds", .checks_on = bounds},
-    KeywordWord{
-        .option = "-check ", .keyword = "nobounds", .checks_off = bounds},
-    KeywordWord{
-        .option = "-check ", .keyword = "pointers", .checks_on = pointer},
-    KeywordWord{
-        .option = "-check ", .keyword = "nopointers", .checks_off = pointer},
-    KeywordWord{"-convert ", "big_endian", "-fconvert=big-endian"},
-    KeywordWord{"-convert ", "little_endian", "-fconvert=little-endian"},
-    KeywordWord{"-convert ", "native", "-fconvert=native"},
-    KeywordWord{"-warn ", "all", "-Wall", 0, 0, Warnings::on},
-    KeywordWord{"-warn ", "none", "-fno-implicit-none", 0, 0, Warnings::off},
-    KeywordWord{"-warn ", "general", {}, 0, 0, Warnings::on},
-    KeywordWord{"-warn ", "nogeneral", {}, 0, 0, Warnings::off},
-    KeywordWord{"-warn ", "declarations", "-fimplicit-none"},
-    KeywordWord{"-warn ", "nodeclarations", "-fno-implicit-none"},
-    KeywordWord{"-warn ", "truncated_source", "-Wline-truncation", 0, 0,
-                Warnings::on},
-    KeywordWord{"-warn ", "notruncated_source", "-Wno-line-truncation"},
-    KeywordWord{"-warn ", "uninitialized", "-Wuninitialized", 0, 0,
-                Warnings::on},
-    KeywordWord{"-warn ", "nouninitialized", "-Wno-uninitialized"},
-    KeywordWord{"-warn ", "unused", "-Wunused-variable", 0, 0, Warnings::on},
-    KeywordWord{"-warn ", "nounused", "-Wno-unused-variable"},
-};
-
-// The keyword options, and whether the driver looked their keywords up in
-// its own tables: then a keyword may come shortened, in any case, with "_"
-// where the user wrote "-"; otherwise it comes as the user wrote it.
-struct KeywordOption {
-  std::string_view option;
-  bool shortened;
-};
-constexpr std::array keyword_options{
-    KeywordOption{"-assume ", true},
-    KeywordOption{"-check ", true},
-    KeywordOption{"-convert ", false},
-    KeywordOption{"-warn ", true},
-};
 
 // Everything a run needs from its words.
 struct Job {
@@ -195,23 +78,128 @@ struct Job {
   bool sv_partition_run = false;
 };
 
-// Words that carry a file name after their prefix.
+// The word tables, one for each kind of row of brenn_words.def (which says
+// what each kind does), in the order of its rows.
+
+// A word with up to three gfortran words.
+struct PlainWord {
+  std::string_view word;
+  std::array<std::string_view, 3> gfortran;
+};
+constexpr std::array plain_words{
+#define BRENN_MAPS(word, ...) PlainWord{word, {__VA_ARGS__}},
+#include "brenn_words.def"
+};
+
+// A prefix whose value, joined to a gfortran word, is the gfortran option.
+struct MappedValueWord {
+  std::string_view prefix;
+  std::string_view gfortran;
+};
+constexpr std::array mapped_value_words{
+#define BRENN_MAPS_VALUE(prefix, gfortran) MappedValueWord{prefix, gfortran},
+#include "brenn_words.def"
+};
+
+// A prefix whose value is a field of the job.
 struct ValueWord {
   std::string_view prefix;
   std::string Job::*field;
 };
 constexpr std::array value_words{
-    ValueWord{"-mGLOB_obj_output_file=", &Job::object},
-    ValueWord{"-mGLOB_as_output_file=", &Job::assembly},
-    ValueWord{"-mIPOPT_object_files=", &Job::ipo_object_list},
-    ValueWord{"-mIPOPT_cmdline_link_new=", &Job::ipo_new_link_list},
-    ValueWord{"-mIPOPT_source_files_list=", &Job::ipo_source_list},
-    ValueWord{"-mIPOPT_short_data_info=", &Job::ipo_short_data_info},
-    ValueWord{"-mIPOPT_link_script_file=", &Job::ipo_link_script},
-    ValueWord{"-mIPOPT_cmdline_link=", &Job::ipo_link_list},
-    ValueWord{"-mIPOPT_cmdline_objs=", &Job::ipo_objects_list},
-    ValueWord{"-mSV_source_files_list=", &Job::sv_source_list},
+#define BRENN_VALUE(prefix, field) ValueWord{prefix, &Job::field},
+#include "brenn_words.def"
 };
+
+// A prefix whose value is a number of the job.
+struct CountWord {
+  std::string_view prefix;
+  int Job::*field;
+};
+constexpr std::array count_words{
+#define BRENN_COUNT(prefix, field) CountWord{prefix, &Job::field},
+#include "brenn_words.def"
+};
+
+// A word, or any word with its prefix, that sets a flag of the job.
+struct FlagWord {
+  std::string_view word;
+  bool Job::*field;
+  bool by_prefix;
+};
+constexpr std::array flag_words{
+#define BRENN_SETS(word, field) FlagWord{word, &Job::field, false},
+#define BRENN_SETS_BY_PREFIX(prefix, field) FlagWord{prefix, &Job::field, true},
+#include "brenn_words.def"
+};
+
+struct FormWord {
+  std::string_view word;
+  Form form;
+};
+constexpr std::array form_words{
+#define BRENN_FORM(word, form) FormWord{word, Form::form},
+#include "brenn_words.def"
+};
+
+// A preprocessor word, its value joined or the next word; only include
+// directories reach gfortran's INCLUDE lines.
+struct PreprocessorWord {
+  std::string_view word;
+  bool passed;
+};
+constexpr std::array preprocessor_words{
+#define BRENN_INCLUDE_DIR(word) PreprocessorWord{word, true},
+#define BRENN_MACRO(word) PreprocessorWord{word, false},
+#include "brenn_words.def"
+};
+
+// How a keyword option's keywords come: when the driver looked them up in
+// its own tables, a keyword may come shortened, in any case, with "_"
+// where the user wrote "-"; otherwise it comes as the user wrote it.
+enum class Reading { shortened, as_written };
+struct KeywordOption {
+  std::string_view option; // the option's part of the word, ending with a blank
+  Reading reading;
+};
+constexpr std::array keyword_options{
+#define BRENN_KEYWORD_OPTION(option, reading)                                  \
+  KeywordOption{option, Reading::reading},
+#include "brenn_words.def"
+};
+
+// Keywords of the keyword options with a gfortran counterpart: the word
+// the keyword becomes (appended in order), the checks it turns on or off,
+// its effect on the warnings.
+struct KeywordWord {
+  std::string_view option;
+  std::string_view keyword;
+  std::string_view gfortran = {};
+  unsigned checks_on = 0;
+  unsigned checks_off = 0;
+  Warnings warnings = Warnings::as_they_are;
+};
+constexpr std::array keyword_words{
+#define BRENN_KEYWORD(option, keyword, gfortran)                               \
+  KeywordWord{option, keyword, gfortran},
+#define BRENN_CHECK_ON(option, keyword, checks)                                \
+  KeywordWord{option, keyword, {}, checks, 0},
+#define BRENN_CHECK_OFF(option, keyword, checks)                               \
+  KeywordWord{option, keyword, {}, 0, checks},
+#define BRENN_WARNINGS(option, keyword, gfortran, warnings)                    \
+  KeywordWord{option, keyword, gfortran, 0, 0, Warnings::warnings},
+#include "brenn_words.def"
+};
+
+// A keyword row of an option without a row of its own would never be read.
+constexpr bool keywords_have_their_options() {
+  for (const auto &row : keyword_words)
+    if (std::none_of(keyword_options.begin(), keyword_options.end(),
+                     [&](const auto &o) { return o.option == row.option; }))
+      return false;
+  return true;
+}
+static_assert(keywords_have_their_options());
 
 constexpr std::array fixed_suffixes{"f", "for", "ftn", "i",    "cardo",
                                     "F", "FOR", "FTN", "CARDO"};
@@ -251,21 +239,58 @@ std::optional<Words> split_list(std::string_view text) {
   return items;
 }
 
-bool take_value_word(Job &job, const std::string &word) {
-  for (const auto &vw : value_words)
-    if (auto value = standin::value_after(word, vw.prefix)) {
-      job.*vw.field = *value;
+bool take_plain_word(Job &job, const std::string &word) {
+  for (const auto &row : plain_words)
+    if (word == row.word) {
+      for (std::string_view gfortran : row.gfortran)
+        if (!gfortran.empty())
+          job.options.emplace_back(gfortran);
       return true;
     }
   return false;
 }
 
-bool take_plain_word(Job &job, const std::string &word) {
-  for (const auto &pw : plain_words)
-    if (word == pw.word) {
-      for (std::string_view gfortran : pw.gfortran)
-        if (!gfortran.empty())
-          job.options.emplace_back(gfortran);
+bool take_mapped_value_word(Job &job, const std::string &word) {
+  for (const auto &row : mapped_value_words)
+    if (auto value = standin::value_after(word, row.prefix)) {
+      job.options.push_back(std::string(row.gfortran) + *value);
+      return true;
+    }
+  return false;
+}
+
+bool take_value_word(Job &job, const std::string &word) {
+  for (const auto &row : value_words)
+    if (auto value = standin::value_after(word, row.prefix)) {
+      job.*row.field = *value;
+      return true;
+    }
+  return false;
+}
+
+bool take_count_word(Job &job, const std::string &word) {
+  for (const auto &row : count_words)
+    if (auto count = standin::value_after(word, row.prefix)) {
+      job.*row.field = std::atoi(count->c_str());
+      return true;
+    }
+  return false;
+}
+
+bool take_flag_word(Job &job, const std::string &word) {
+  for (const auto &row : flag_words)
+    if (row.by_prefix ? standin::starts_with(word, row.word)
+                      : word == row.word) {
+      job.*row.field = true;
+      return true;
+    }
+  return false;
+}
+
+bool take_form_word(Job &job, const std::string &word) {
+  for (const auto &row : form_words)
+    if (word == row.word) {
+      job.form = row.form;
       return true;
     }
   return false;
@@ -299,6 +324,7 @@ Match compare_keyword(std::string_view text, std::string_view keyword,
 // a row, or for a shortening two rows share.
 const KeywordWord *find_keyword(const KeywordOption &option,
                                 std::string_view text) {
+  const bool shortened = option.reading == Reading::shortened;
   for (const bool blind : {false, true}) {
     const KeywordWord *found = nullptr;
     int starts = 0;
@@ -308,14 +334,14 @@ const KeywordWord *find_keyword(const KeywordOption &option,
       const Match match = compare_keyword(text, row.keyword, blind);
       if (match == Match::whole)
         return &row;
-      if (match == Match::start && option.shortened) {
+      if (match == Match::start && shortened) {
         found = &row;
         ++starts;
       }
     }
     if (starts == 1)
       return found;
-    if (!option.shortened)
+    if (!shortened)
       break;
   }
   return nullptr;
@@ -328,7 +354,7 @@ bool take_keyword_word(Job &job, const std::string &word) {
     if (!keyword)
       continue;
     std::string text = *keyword;
-    if (option.shortened)
+    if (option.reading == Reading::shortened)
       std::replace(text.begin(), text.end(), '-', '_');
     if (const KeywordWord *row = find_keyword(option, text)) {
       if (!row->gfortran.empty())
@@ -342,49 +368,34 @@ bool take_keyword_word(Job &job, const std::string &word) {
   return false;
 }
 
-// Include directories reach gfortran's INCLUDE lines. Macros stay out:
-// gfortran never preprocesses here (that is cardo's work), and it would put
-// each one on its compiler's command line, which many of them overflow.
-void take_preprocessor_word(Job &job, std::string word) {
-  if (standin::starts_with(word, "-I"))
-    job.options.push_back(std::move(word));
+// A preprocessor word ("-Idir", or "-I" and "dir"); `i` moves past a value
+// given as its own word. False for any other word.
+bool take_preprocessor_word(Job &job, const Words &words, size_t &i) {
+  for (const auto &row : preprocessor_words) {
+    if (!standin::starts_with(words[i], row.word))
+      continue;
+    std::string word = words[i];
+    if (word == row.word) {
+      if (i + 1 >= words.size())
+        return true;
+      word += words[++i];
+    }
+    if (row.passed)
+      job.options.push_back(std::move(word));
+    return true;
+  }
+  return false;
 }
 
-// The front-end and run words; `i` moves past a value given as its own word.
-void take_option_word(Job &job, const Words &words, size_t &i) {
+// A word of the driver's by its row; `i` moves past a value given as its
+// own word. False for a word without a row, which is ignored.
+bool take_option_word(Job &job, const Words &words, size_t &i) {
   const std::string &word = words[i];
-  if (take_value_word(job, word) || take_plain_word(job, word) ||
-      take_keyword_word(job, word))
-    return;
-  if (word == "-I" || word == "-D" || word == "-U") {
-    if (i + 1 < words.size())
-      take_preprocessor_word(job, word + words[++i]);
-  } else if (standin::starts_with(word, "-I") ||
-             standin::starts_with(word, "-D") ||
-             standin::starts_with(word, "-U")) {
-    take_preprocessor_word(job, word);
-  } else if (word == "-fixed" || word == "-free") {
-    job.form = word == "-fixed" ? Form::fixed : Form::free;
-  } else if (word == "-d_lines") {
-    job.d_lines = true;
-  } else if (word == "-traceback") {
-    job.traceback = true;
-  } else if (auto limit = standin::value_after(word, "-error_limit ")) {
-    job.options.push_back("-fmax-errors=" + *limit);
-  } else if (auto columns = standin::value_after(word, "-extend_source ")) {
-    job.fixed_line_length = *columns;
-  } else if (auto dir = standin::value_after(word, "-module ")) {
-    job.options.push_back("-J" + *dir);
-  } else if (word == "-syntax_only") {
-    job.syntax_only = true;
-  } else if (auto count =
-                 standin::value_after(word, "-mIPOPT_ipo_mo_nfiles=")) {
-    job.ipo_groups = std::atoi(count->c_str());
-  } else if (standin::starts_with(word, "-mIPOPT_this_file_name=")) {
-    job.ipo_group_run = true;
-  } else if (word == "-mSV_processing_parts") {
-    job.sv_partition_run = true;
-  }
+  return take_value_word(job, word) || take_plain_word(job, word) ||
+         take_keyword_word(job, word) ||
+         take_preprocessor_word(job, words, i) || take_form_word(job, word) ||
+         take_flag_word(job, word) || take_mapped_value_word(job, word) ||
+         take_count_word(job, word);
 }
 
 Job read_job(const Words &words) {

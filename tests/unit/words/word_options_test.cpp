@@ -83,27 +83,7 @@ const row_fact rows[] = {
 #include "driver/words/be_opt_words.def"
     // clang-format on
 };
-#undef FE_WORD
-#undef FE_NUMBER
-#undef FE_TEXT
-#undef FE_LIST
-#undef FE_ENTRY
-#undef FE_STEP
-#undef BE_ALWAYS
-#undef BE_WORD
-#undef BE_NUMBER
-#undef BE_TEXT
-#undef BE_ENTRY
-#undef BE_STEP
-#undef OPTIM_WORD
-#undef OPTIM_NUMBER
-#undef OPTIM_TEXT
-#undef OPTIM_ENTRY
-#undef OPTIM_STEP
-#undef LOOP_WORD
-#undef LOOP_NUMBER
-#undef LOOP_ENTRY
-#undef LOOP_STEP
+#include "words/end_word_rows.h"
 #undef ROW_FACT
 
 std::string place_of(const row_fact &row) {
