@@ -1,19 +1,15 @@
-// The environment variables whose values become parts of the tools' words,
-// and the lookup that names the one a line break in a word came from, so a
-// refusal can name the cause rather than the argument file it stopped.
+// The lookup that names the environment variable (word_env.h) a line break
+// in a word came from, so a refusal can name the cause rather than the
+// argument file it stopped.
 
 #include "driver/services/word_origin.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
-namespace {
+#include "driver/services/word_env.h"
 
-// The temporary directory (any of the three), the front end's include
-// path and the flat install root all reach the words of the preprocessor
-// and the compiler proper.
-constexpr const char *kWordVariables[] = {"TMP", "TMPDIR", "TEMP", "FPATH", "VREL2ROOT"};
+namespace {
 
 bool has_line_break(std::string_view text) { return text.find_first_of("\n\r") != text.npos; }
 
@@ -33,9 +29,9 @@ bool holds_broken_field(std::string_view word, std::string_view value) {
 }  // namespace
 
 const char *line_break_variable(const char *word) {
-  for (const char *name : kWordVariables) {
-    const char *value = std::getenv(name);
-    if (value != nullptr && holds_broken_field(word, value)) return name;
+  for (const word_env_row &row : word_env_rows) {
+    const char *value = word_env_value(row.var);
+    if (value != nullptr && holds_broken_field(word, value)) return row.name;
   }
   return nullptr;
 }

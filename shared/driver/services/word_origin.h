@@ -2,8 +2,6 @@
 // say: the environment variables whose values reach the tools' words.
 #pragma once
 
-// The environment variable whose value put a line break into `word`: the
-// temporary directory's TMP, TMPDIR or TEMP, the include path FPATH, the
-// install root VREL2ROOT. Null when the word holds no line-broken part of
-// any of them.
+// The environment variable of word_env.h whose value put a line break into
+// `word`. Null when the word holds no line-broken part of any of them.
 const char *line_break_variable(const char *word);
