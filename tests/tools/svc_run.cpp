@@ -20,6 +20,7 @@
 #include "driver/services/run_settings.h"
 #include "driver/services/runtool.h"
 #include "driver/services/tempfiles.h"
+#include "driver/services/tool_files.h"
 #include "svc_common.h"
 
 int main(int argc, char **argv) {

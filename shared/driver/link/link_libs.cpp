@@ -20,6 +20,7 @@
 #include "driver/options/target_values.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/gnuquery.h"
+#include "driver/services/word_env.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/gcc_facts.h"
 #include "driver/target/install_layout.h"
@@ -177,7 +178,7 @@ void add_thread_libraries(argvect &cmd) {
     else
       add_system_library(cmd, "-lpthread");
   }
-  if (is_x86_64() && std::getenv("VREL2ROOT") != nullptr && OPT_use_ld_flag) {
+  if (is_x86_64() && word_env_value(word_env::vrel2root) != nullptr && OPT_use_ld_flag) {
     add_system_library(cmd, "-lc");
     for (const char *lib : {"-lnss_files", "-lnss_dns", "-lresolv"})
       if (library_in_link_dirs(cmd, lib)) add_system_library(cmd, lib);

@@ -27,7 +27,7 @@
 #include "driver/options/target_values.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/gnuquery.h"
-#include "driver/services/runtool.h"
+#include "driver/services/tool_files.h"
 #include "driver/services/version.h"
 
 char *be_glob_options_string;

@@ -1,28 +1,13 @@
-// Running a child tool: the echo of its command by the echo level, the
-// argument file, and the run itself (through the spawn layer).
+// Running a child tool: the echo of its command by the echo level, the file
+// of its words when it reads them from one (tool_files.h), and the run
+// itself (through the spawn layer).
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
+#include "driver/services/tool_files.h"  // the argument-file modes callsys takes
+
 // Echoes and runs by the service copies of the run settings (run_settings.h).
-
-// Argument-file modes: arguments on the command line, in a file as they
-// are, or in a file quoted where needed and limited in length. The last is
-// for the tools that read "@file" in GNU syntax (ld, gcc, as): arguments on
-// the command line, unless the command would pass the kernel's limits for
-// an exec; then, at the levels that run it, in a response file of the run
-// (response_file.h), kept under -K as an argument file is, and the command
-// is echoed as it runs, "TOOL @FILE".
-enum argfile_mode : int32_t {
-  ARGS_ON_COMMAND_LINE = 0,
-  ARGS_IN_FILE = 1,
-  ARGS_IN_FILE_QUOTED = 2,
-  ARGS_IN_RESPONSE_FILE_WHEN_LONG = 3,
-};
-
-// An argument this long or longer cannot go into a quoted argument file.
-inline constexpr size_t ARGFILE_ARG_LIMIT = 4096;
 
 // Runs the tool argv[0] (named `command` in the echo) and waits; returns its
 // exit status, or 0 without running at the dry-run echo levels.
@@ -32,9 +17,6 @@ int32_t callsys(const char *command, char *const *argv, const char *out, const c
 // the call returns 0 at once.
 int32_t callsys_nowait(const char *command, char *const *argv, const char *out, const char *err,
                        int32_t mode, int32_t slot);
-
-// A new copy of `text`, in double quotes when it holds a blank.
-char *quote_string_arg_if_necessary(const char *text);
 
 // How the self-check comparison compares two files; another value is
 // error unknown_compare_type, which ends the run.

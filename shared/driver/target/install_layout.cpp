@@ -13,6 +13,7 @@
 #include "driver/options/target_values.h"
 #include "driver/services/addfunc.h"
 #include "driver/services/gnuquery.h"
+#include "driver/services/word_env.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/gcc_facts.h"
 
@@ -94,7 +95,8 @@ bool adopt_per_arch_layout(const char *arch) {
 // default) or MA32ROOT, else the parent of the driver's directory.
 const char *flat_root() {
   const char *var = "MA32ROOT";
-  if (!is_32bit() && std::getenv("VREL2ROOT") != nullptr) var = "VREL2ROOT";
+  if (!is_32bit() && word_env_value(word_env::vrel2root) != nullptr)
+    var = word_env_name(word_env::vrel2root);
   const char *root = env_value(var);
   return root != nullptr ? root : dirname(driver_dir_name);
 }
@@ -160,7 +162,7 @@ void target_add_cfe_def_include_dir_opts(argvect &list, argvect &out) {
     add_path_include_option(out, paths, 1);
     return;
   }
-  if (const char *fpath = std::getenv("FPATH")) add_path_include_option(out, fpath, 1);
+  if (const char *fpath = word_env_value(word_env::fpath)) add_path_include_option(out, fpath, 1);
   if (cxx_compilation_flag && !OPT_cxx_nostdlib_flag && !OPT_no_def_cpp_includes_flag)
     add_cxx_library_headers(out);
   add_sys_include_fe_option(out, morva_include_path, 1);

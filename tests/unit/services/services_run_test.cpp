@@ -1,20 +1,16 @@
-// Exit-status decoding, quoting, the response file of a command too long for
-// exec, the self-check comparison, the job table's bookkeeping, the outputs a
-// failed run removes and the version strings.
+// Exit-status decoding, the self-check comparison, the job table's
+// bookkeeping, the outputs a failed run removes and the version strings.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <csignal>
 #include <cstring>
 #include <regex>
 #include <string>
-#include <vector>
 
 #include "driver/base/drvmsg.h"
 #include "driver/base/globals.h"
 #include "driver/services/drvexit.h"
-#include "driver/services/response_file.h"
 #include "driver/services/runtool.h"
 #include "driver/services/spawn.h"
 #include "driver/services/tempfiles.h"
@@ -68,86 +64,6 @@ TEST(MyWait, AChildThatIsGoneCountsAsFailed) {
   my_wait(1, &status);  // process 1 is never our child
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-}
-
-TEST(QuoteArg, BlanksAndAFinalBackslash) {
-  EXPECT_STREQ(quote_string_arg_if_necessary("plain"), "plain");
-  EXPECT_STREQ(quote_string_arg_if_necessary("a b"), "\"a b\"");
-  EXPECT_STREQ(quote_string_arg_if_necessary("a b\\"), "\"a b\\\\\"");
-  std::string longest(4095, 'x');
-  EXPECT_EQ(std::string(quote_string_arg_if_necessary(longest.c_str())), longest);
-}
-
-TEST(QuoteArgDeathTest, TooLongEndsTheRun) {
-  prog_name = "tulvo";
-  std::string arg(4096, 'x');
-  EXPECT_EXIT(quote_string_arg_if_necessary(arg.c_str()), testing::ExitedWithCode(1),
-              "argument is too long");
-}
-
-// What GNU tools split back into the same words: each blank, tab, line
-// end, quote and backslash escaped, an empty word a pair of quotes.
-TEST(ResponseFile, GnuQuoting) {
-  const char *argv[] = {"ld",        "plain",     "a b", "t\tab",     "two\nlines", "it's",
-                        "say \"x\"", "c:\\dir\\", "",    "v\vf\fr\r", nullptr};
-  EXPECT_EQ(response_file_text(const_cast<char *const *>(argv)), "plain\n"
-                                                                 "a\\ b\n"
-                                                                 "t\\\tab\n"
-                                                                 "two\\\nlines\n"
-                                                                 "it\\'s\n"
-                                                                 "say\\ \\\"x\\\"\n"
-                                                                 "c:\\\\dir\\\\\n"
-                                                                 "\"\"\n"
-                                                                 "v\\\vf\\\fr\\\r\n");
-}
-
-// The kernel's limits: 32 pages for one word, its null included, and the
-// argument space for all words, environment and pointers together (a
-// quarter of the stack limit, which the test fixes at 8 MiB).
-TEST(ResponseFile, ExecLimits) {
-  rlimit saved{};
-  getrlimit(RLIMIT_STACK, &saved);
-  rlimit stack = saved;
-  stack.rlim_cur = 8 << 20;
-  if (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < stack.rlim_cur) GTEST_SKIP();
-  ASSERT_EQ(setrlimit(RLIMIT_STACK, &stack), 0);
-  const size_t word_limit = 32 * static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  const std::string longest(word_limit - 1, 'x'), too_long(word_limit, 'x'), name(99, 'n');
-  struct {
-    const char *what;
-    std::vector<std::string> words;
-    bool exceeds;
-  } cases[] = {
-      {"short", {"ld", "-o", "a.out", "a.o"}, false},
-      {"longest word", {"ld", longest}, false},
-      {"word too long", {"ld", "a.o", too_long}, true},
-      {"1 MiB of names", std::vector<std::string>(10000, name), false},
-      {"3 MiB of names", std::vector<std::string>(30000, name), true},
-  };
-  for (auto &c : cases) {
-    std::vector<char *> argv;
-    for (std::string &w : c.words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    EXPECT_EQ(exceeds_exec_limits(argv.data()), c.exceeds) << c.what;
-  }
-  setrlimit(RLIMIT_STACK, &saved);
-}
-
-TEST(ArgfileDeathTest, AFailedWriteEndsTheRunBeforeTheTool) {
-  prog_name = "tulvo";
-  std::string dir = scratch_dir();
-  auto run_with_small_file_limit = [&] {
-    drv_temp_dir_name = dir.c_str();
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{4096, 4096};  // room for the message, not for the file
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::string marker = dir + "/ran", big(8000, 'x');
-    const char *argv[] = {"/bin/touch", marker.c_str(), big.c_str(), nullptr};
-    callsys("touch", const_cast<char *const *>(argv), nullptr, nullptr, 1);
-    std::exit(exists(marker) ? 2 : 0);
-  };
-  EXPECT_EXIT(run_with_small_file_limit(), testing::ExitedWithCode(1),
-              "could not write to argument file '.*arg'");
 }
 
 // A failed or signalled run removes the output its step made or changed,
