@@ -13,7 +13,6 @@ that is full before the run or fills during it. Where no tmpfs can be
 mounted so, those forms are skipped with a word.
 """
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -44,6 +43,7 @@ UNKNOWN = "tulvo: command line warning #10006: ignoring unknown option '%s'"
 COMPILER_ERROR = "Error: Syntax error in CALL statement"
 ABORTED = "compilation aborted for e1.f90 (code 1)"
 OUT_OF_BOUNDS = "Warning: Array reference at (1) is out of bounds"
+JOB_FAILED = "tulvo: error #10298: problem during post processing of parallel object compilation"
 PAGE = 4096
 EARLIER_PAGE = ("the user's earlier notes\n" * 200)[:PAGE - 1] + "\n"
 EARLIER_LINE = "the user's earlier notes\n"
@@ -64,15 +64,16 @@ exit $status
 
 
 class Form:
-    """Where the diagnostics file lies: how, the file's name in the run,
-    whether it needs a mount, the pages left free, the earlier notes an
-    appending run finds, and whether the file fills during the run (it
-    takes some of the reports) or refuses every one."""
+    """Where the diagnostics file lies: how, whether on a tmpfs of its own,
+    the pages left free there, the earlier notes an appending run finds,
+    and whether the file fills during the run (it takes some of the
+    reports) or refuses every one."""
 
     def __init__(self, what, mount, leave=0, earlier="", fills=False):
         self.what, self.mount, self.leave, self.earlier, self.fills = what, mount, leave, earlier, fills
 
 
+TAKES_ALL = Form("a file that takes every report", False)
 DEVICE = Form("a link to /dev/full", False)
 FULL_NEW = Form("a full tmpfs", True)
 FULL_APPEND = Form("a full tmpfs, an earlier file of one page", True, earlier=EARLIER_PAGE)
@@ -82,16 +83,20 @@ FILLS_APPEND = Form("a full tmpfs, an earlier file with room in its page", True,
 
 MANY = ["-foo%03d" % i for i in range(150)]  # some 10 KiB of warnings
 
-# (what, the driver's words, whether the run succeeds, what must reach
-#  standard error after the notice, in this order)
+# what: (the driver's words, the status, what must reach standard error
+# after the notice (or the file that takes every report), in this order)
 RUNS = {
-    "errors": (["-foo", "-c", "e1.f90"], False, [UNKNOWN % "-foo", COMPILER_ERROR]),
-    "the compiler's errors alone": (["-c", "e1.f90"], False, [COMPILER_ERROR]),
-    "a good source": (["-foo", "-c", "a.f90"], True, [UNKNOWN % "-foo"]),
+    "errors": (["-foo", "-c", "e1.f90"], 1, [UNKNOWN % "-foo", COMPILER_ERROR, ABORTED]),
+    "the compiler's errors alone": (["-c", "e1.f90"], 1, [COMPILER_ERROR, ABORTED]),
+    "a good source": (["-foo", "-c", "a.f90"], 0, [UNKNOWN % "-foo"]),
     "parallel compiles and an IPO link": (
-        ["-foo", "-ipo", "-multiple-processes=2", "wa.f90", "wb.f90", "-o", "prog"], True,
+        ["-foo", "-ipo", "-multiple-processes=2", "wa.f90", "wb.f90", "-o", "prog"], 0,
         [UNKNOWN % "-foo"]),
-    "many warnings and errors": (MANY + ["-c", "e1.f90"], False, [UNKNOWN % w for w in MANY] + [COMPILER_ERROR]),
+    "many warnings and errors": (MANY + ["-c", "e1.f90"], 1,
+                                 [UNKNOWN % w for w in MANY] + [COMPILER_ERROR, ABORTED]),
+    # The job's failure is reported after its messages, into the file.
+    "a parallel compile with errors": (["-foo", "-multiple-processes=2", "-c", "e1.f90"], 1,
+                                       [UNKNOWN % "-foo", COMPILER_ERROR + " at (1)\n", JOB_FAILED]),
 }
 
 # (form, option, run)
@@ -102,6 +107,13 @@ CASES = [(form, option, run)
          for run in ("errors", "the compiler's errors alone", "a good source", "parallel compiles and an IPO link")]
 CASES += [(FILLS_NEW, "-diag-file=", "many warnings and errors"),
           (FILLS_APPEND, "-diag-file-append=", "many warnings and errors")]
+# Control: a file that takes every report holds each line whole, in order,
+# the tools' and the driver's alike.
+CASES += [(TAKES_ALL, option, "a parallel compile with errors")
+          for option in ("-diag-file=", "-diag-file-append=")]
+
+
+SKIPPED = "skipped"
 
 
 def tmpfs_works(work):
@@ -116,14 +128,14 @@ def tmpfs_works(work):
     return probe.returncode == 0
 
 
-def ordered(err, lines):
-    """The faults of standard error that does not hold the lines whole, in
-    this order."""
+def ordered(text, lines, where="on standard error"):
+    """The faults of a text that does not hold the lines whole, in this
+    order."""
     at = 0
     for line in lines:
-        found = err.find(line, at)
+        found = text.find(line, at)
         if found < 0:
-            return ["%r is not on standard error after what came before it" % line]
+            return ["%r is not %s after what came before it" % (line, where)]
         at = found + len(line)
     return []
 
@@ -158,12 +170,12 @@ def check_file(form, option, copy, expected):
 
 def run_case(work, tulvo, n, mounts):
     form, option, run = CASES[n]
-    words, succeeds, after = RUNS[run]
+    words, status, after = RUNS[run]
     what = "%s, %s, %s" % (form.what, option.rstrip("="), run)
     d = runcheck.case_dir(work, "case%02d" % n)
     if form.mount and not mounts:
         shutil.rmtree(d)
-        return ["skipped: %s: no tmpfs can be mounted here (unshare -m)" % what]
+        return [SKIPPED]
     for name, text in SOURCES.items():
         with open(os.path.join(d, name), "w") as f:
             f.write(text)
@@ -177,15 +189,22 @@ def run_case(work, tulvo, n, mounts):
                    LEAVE=str(form.leave), COPY=copy)
         args = ["unshare", "-m", "sh", "-c", FILL_AND_RUN, "sh", tulvo, option + name] + words
     else:
-        name = "full.diag"
-        os.symlink("/dev/full", os.path.join(d, name))
+        name = "notes.diag" if form is TAKES_ALL else "full.diag"
+        if form is DEVICE:
+            os.symlink("/dev/full", os.path.join(d, name))
         args = [tulvo, option + name] + words
     r = runcheck.run(args, d, env)
     faults = runcheck.run_faults(what, r, d)
     if r.returncode == 97:
         faults.append("%s: the tmpfs was not set up: %s" % (what, runcheck.tail(r.err)))
     notice = NOTICE % name
-    if r.err.count(notice) != 1:
+    if form is TAKES_ALL:
+        with open(os.path.join(d, name), errors="replace") as taken:
+            text = taken.read()
+        faults += ["%s: %s" % (what, f) for f in ordered(text, after, "in the file")]
+        if notice in r.err:
+            faults.append("%s: a file that takes every report was given up" % what)
+    elif r.err.count(notice) != 1:
         faults.append("%s: not one notice that the file was given up: %s" % (what, runcheck.tail(r.err)))
     else:
         rest = r.err[r.err.index(notice):]
@@ -195,23 +214,20 @@ def run_case(work, tulvo, n, mounts):
             # refused comes whole.
             took = refused_lines(open(copy, errors="replace").read()) if os.path.exists(copy) else []
             expected = [l for l in after if l not in took]
+            if after[0] not in took:
+                faults.append("%s: the file took none of the reports" % what)
         faults += ["%s: %s" % (what, f) for f in ordered(rest, expected)]
-        if form.fills and [l for l in after if l.startswith("tulvo:")][0] in rest:
-            faults.append("%s: the file took none of the reports" % what)
     faults += ["%s: %s" % (what, f) for f in check_file(form, option, copy, after)]
-    if succeeds:
-        if r.returncode != 0:
-            faults.append("%s: status %d: %s" % (what, r.returncode, runcheck.tail(r.err)))
-        if "prog" in words:
-            if r.err.count(OUT_OF_BOUNDS) != 2:
-                faults.append("%s: not both of the compiler's warnings: %s" % (what, runcheck.tail(r.err)))
-            ran = subprocess.run([os.path.join(d, "prog")], capture_output=True, text=True)
-            if ran.stdout != "wa runs\n":
-                faults.append("%s: the program does not run: %r" % (what, ran.stdout))
-        elif not os.path.isfile(os.path.join(d, "a.o")):
-            faults.append("%s: no object made" % what)
-    elif r.returncode != 1 or ABORTED not in r.err:
-        faults.append("%s: status %d, not the abort: %s" % (what, r.returncode, runcheck.tail(r.err)))
+    if r.returncode != status:
+        faults.append("%s: status %d: %s" % (what, r.returncode, runcheck.tail(r.err)))
+    if "prog" in words:
+        if r.err.count(OUT_OF_BOUNDS) != 2:
+            faults.append("%s: not both of the compiler's warnings: %s" % (what, runcheck.tail(r.err)))
+        ran = subprocess.run([os.path.join(d, "prog")], capture_output=True, text=True)
+        if ran.stdout != "wa runs\n":
+            faults.append("%s: the program does not run: %r" % (what, ran.stdout))
+    elif status == 0 and not os.path.isfile(os.path.join(d, "a.o")):
+        faults.append("%s: no object made" % what)
     return runcheck.leave_if_faulty(d, faults)
 
 
@@ -220,10 +236,10 @@ def main():
     runcheck.fresh_dir(work)
     mounts = tmpfs_works(work)
     found = runcheck.side_by_side(lambda n: run_case(work, tulvo, n, mounts), len(CASES))
-    skipped = sorted(set(f for f in found if f.startswith("skipped:")))
-    faults = [f for f in found if not f.startswith("skipped:")]
-    for line in skipped:
-        print(line)
+    faults = [f for f in found if f is not SKIPPED]
+    if len(faults) < len(found):
+        print("skipped: %d cases on a tmpfs: no tmpfs can be mounted here (unshare -m)"
+              % (len(found) - len(faults)))
     return runcheck.finish(faults, "%d cases, %d faults" % (len(CASES), len(faults)))
 
 
