@@ -133,8 +133,9 @@ void append_formatted(std::string &line, const char *format, va_list args) {
 }
 
 // The line is assembled first and written at once, so that a line on an
-// unbuffered standard error is one write.
-void write_line(FILE *fp, int32_t s, const diag_rec &d, const char *name, int32_t line_number,
+// unbuffered standard error is one write, and a line the diagnostic file
+// refuses goes to standard error whole.
+void write_line(int32_t s, const diag_rec &d, const char *name, int32_t line_number,
                 diag_formatter formatter, int32_t msg, va_list args, va_list verbose_args) {
   std::string line;
   if (name) {
@@ -167,8 +168,7 @@ void write_line(FILE *fp, int32_t s, const diag_rec &d, const char *name, int32_
   if (diag_verbose_flag) {
     if (const char *verbose = diag_verbose_text(msg)) append_formatted(line, verbose, verbose_args);
   }
-  std::fwrite(line.data(), 1, line.size(), fp);
-  std::fflush(fp);
+  DIAG_Write_Text(line.data(), line.size());
 }
 
 }  // namespace
@@ -183,7 +183,6 @@ void DIAG_Message_Vargs(uint32_t severity_word, const char *name, int32_t line,
                         [[maybe_unused]] int32_t column, diag_formatter formatter, int32_t msg,
                         va_list args) {
   if (msg < 0 || msg >= diags_max) diag_message_not_found(msg);
-  FILE *fp = diag_fp ? diag_fp : stderr;
 
   // These engine messages take their texts unverified (see diag_engine_depth).
   bool engine_report = msg >= DIAG_bad_fillin && msg <= DIAG_bad_enable_disable_arg;
@@ -204,7 +203,7 @@ void DIAG_Message_Vargs(uint32_t severity_word, const char *name, int32_t line,
   if (is_enabled(s, d, msg, start)) {
     va_list verbose_args;
     va_copy(verbose_args, args);
-    write_line(fp, s, d, name, line, formatter, msg, args, verbose_args);
+    write_line(s, d, name, line, formatter, msg, args, verbose_args);
     va_end(verbose_args);
     if (is_error_class(s) && !is_error_class(d.severity)) ++promoted_errors;
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -94,13 +95,28 @@ extern int32_t diag_num_edg_messages;
 void DIAG_Init();
 
 // Closes the diagnostic output file; later reports go to standard error.
-// Safe to call more than once.
+// A close that fails is told to the output-failed hook. Safe to call more
+// than once.
 void DIAG_End();
 
 // 1 while the diagnostic output file named at start-up is open and takes
-// the reports; 0 when none was named, when it could not be opened (the
-// reports then go to standard error) and after DIAG_End.
+// the reports; 0 when none was named, when it could not be opened or has
+// been given up (the reports then go to standard error) and after DIAG_End.
 int DIAG_Output_File_Open();
+
+// What the engine calls when the diagnostic output file stops taking what
+// is written to it (a write, a flush or the close fails), with the file's
+// name and the errno of the failure. The engine has then given the file up:
+// the reports go to standard error from that one on, the report or text
+// that failed included, and so does what the hook reports. With none
+// installed the engine goes on there without a word of its own.
+using diag_output_failed_hook = void (*)(const char *file, int cause);
+void DIAG_Set_Output_Failed(diag_output_failed_hook hook);
+
+// Writes `size` bytes as they stand where the reports go (the diagnostic
+// output file, else standard error) and flushes them, with the check of a
+// report: a file that does not take them is given up as above.
+void DIAG_Write_Text(const char *text, size_t size);
 
 // What the engine calls when memory for its lists, names or ids runs out;
 // it must not return. The driver installs its out-of-memory error at

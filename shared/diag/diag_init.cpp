@@ -1,6 +1,7 @@
 // Start-up and end of the engine, the control lists, the message catalogue
 // file and the lookups between ids and mnemonics.
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,6 +15,7 @@ constexpr const char *catalogue_name = "diagsf.cat";
 const nl_catd no_catalogue = reinterpret_cast<nl_catd>(-1);  // catopen's failure
 
 diag_out_of_memory_hook out_of_memory = nullptr;
+diag_output_failed_hook output_failed = nullptr;
 
 [[noreturn]] void memory_exhausted() {
   if (out_of_memory != nullptr) out_of_memory();
@@ -80,6 +82,17 @@ void open_output_file() {
                  diag_output_file_name);
 }
 
+// Called once the stream is standard error, where the hook's report goes.
+void tell_output_failed(int cause) {
+  if (output_failed != nullptr) output_failed(diag_output_file_name, cause != 0 ? cause : EIO);
+}
+
+void give_up_output_file(FILE *file, int cause) {
+  diag_fp = stderr;
+  std::fclose(file);
+  tell_output_failed(cause);
+}
+
 }  // namespace
 
 void *diag_malloc(size_t size) {
@@ -95,6 +108,21 @@ char *diag_strdup(const char *text) {
 }
 
 void DIAG_Set_Out_Of_Memory(diag_out_of_memory_hook hook) { out_of_memory = hook; }
+
+void DIAG_Set_Output_Failed(diag_output_failed_hook hook) { output_failed = hook; }
+
+// Each text is flushed and checked as it is written: a full disk is found
+// at the first text it refuses, which then goes to standard error whole
+// (whatever part of it the file took stays there too).
+void DIAG_Write_Text(const char *text, size_t size) {
+  FILE *fp = diag_fp ? diag_fp : stderr;
+  errno = 0;
+  if (std::fwrite(text, 1, size, fp) == size && std::fflush(fp) == 0) return;
+  if (fp == stderr) return;  // nowhere else to go
+  give_up_output_file(fp, errno);
+  std::fwrite(text, 1, size, stderr);
+  std::fflush(stderr);
+}
 
 void diag_split_list(diag_list &list, const char *text) {
   list.count = 0;
@@ -148,8 +176,13 @@ void DIAG_Init() {
 }
 
 void DIAG_End() {
-  if (diag_fp && diag_fp != stderr && diag_output_file_name) std::fclose(diag_fp);
+  FILE *fp = diag_fp;
   if (diag_fp) diag_fp = stderr;
+  if (!fp || fp == stderr || !diag_output_file_name) return;
+  // A file system that writes back late (NFS, a quota) may refuse the
+  // reports only now.
+  errno = 0;
+  if (std::fclose(fp) != 0) tell_output_failed(errno);
 }
 
 int DIAG_Output_File_Open() { return diag_fp != nullptr && diag_fp != stderr ? 1 : 0; }

@@ -451,9 +451,16 @@ const char *joined(const argvect &v) {
   return drv_strdup(text.c_str());
 }
 
+// The engine has given the diagnostics file up and reports to standard
+// error, where this goes first.
+void say_diag_file_failed(const char *file, int cause) {
+  warn(msg::diag_output_file_not_written, file, std::strerror(cause));
+}
+
 // The engine takes the settings the prescan found for the driver's own
 // messages; messages before this point used its defaults.
 void start_diagnostics() {
+  DIAG_Set_Output_Failed(say_diag_file_failed);
   diag_driver_enable_disable_string = joined(OPT_diag_driver_enable_disable_vector);
   diag_driver_error_string = joined(OPT_diag_driver_error_vector);
   diag_driver_warning_string = joined(OPT_diag_driver_warning_vector);

@@ -20,6 +20,7 @@
 #include "driver/reconcile/reconcile_state.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/tempfiles.h"
+#include "driver/services/tool_output.h"
 #include "driver/services/version.h"
 #include "driver/target/gcc_discovery.h"
 #include "driver/target/targdep.h"
@@ -108,9 +109,12 @@ void redirect_tool_output() {
   }
   // The tools write where the driver's own reports go: into the diagnostic
   // file while the engine holds it open, else on standard error, as the
-  // engine's own lines do once it could not open the file.
-  if (OPT_diag_driver_output_file_string != nullptr && DIAG_Output_File_Open())
-    drv_stdout = drv_stderr = OPT_diag_driver_output_file_string;
+  // engine's own lines do once it could not open the file. They reach the
+  // file through the engine, which checks every write (tool_output.h).
+  const bool to_diag_file =
+      OPT_diag_driver_output_file_string != nullptr && DIAG_Output_File_Open();
+  if (to_diag_file) drv_stdout = drv_stderr = OPT_diag_driver_output_file_string;
+  set_tools_diag_file(to_diag_file ? OPT_diag_driver_output_file_string : nullptr);
 }
 
 void settle_profile_data_order() {

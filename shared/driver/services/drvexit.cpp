@@ -21,6 +21,7 @@
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/services/tool_output.h"
 
 int32_t glob_pid = 0;
 int32_t sigintpid_save = 0;
@@ -185,7 +186,11 @@ void end_children_at_exit() {
   end_running_children();
 }
 
+// The children have ended: what they wrote for the diagnostics file and
+// was not yet handed on (a job cut short, or one ended and not yet reaped)
+// is not lost with them.
 [[noreturn]] void exit_with(int status) {
+  hand_on_all_tool_output();
   DIAG_End();
   std::exit(status);
 }

@@ -19,6 +19,8 @@
 #include "driver/base/globals.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/run_settings.h"
+#include "driver/services/tempfiles.h"
+#include "driver/services/tool_output.h"
 #include "driver/services/waitstack.h"
 
 namespace {
@@ -147,14 +149,34 @@ pid_t start_child(const char *program, char *const *argv, const char *out, const
   return pid;
 }
 
+// A redirection to the diagnostics file becomes one to the private file.
+const char *relayed(const char *path, const char *relay) {
+  return is_tools_diag_file(path) ? relay : path;
+}
+
+// What the tool writes for the diagnostics file goes to a private file of
+// the run, handed on when the tool has ended (tool_output.h).
+pid_t start_tool(const char *program, char *const *argv, const char *out, const char *err,
+                 int32_t slot, child_role role) {
+  if (!is_tools_diag_file(out) && !is_tools_diag_file(err))
+    return start_child(program, argv, out, err, slot, role);
+  const char *relay = temp_name("diag");
+  rmv_hold(relay);  // removed at exit should it never be handed on
+  const pid_t pid =
+      start_child(program, argv, relayed(out, relay), relayed(err, relay), slot, role);
+  note_tool_output(pid, relay);
+  return pid;
+}
+
 }  // namespace
 
 int32_t unix_spawn(const char *program, char *const *argv, const char *out, const char *err,
                    int32_t slot, child_role role) {
-  pid_t pid = start_child(program, argv, out, err, slot, role);
+  pid_t pid = start_tool(program, argv, out, err, slot, role);
   if (slot != no_slot) return 0;
   int status = 0;
   my_wait(pid, &status);
+  hand_on_tool_output(pid);
   return decode_wait_status(program, status);
 }
 

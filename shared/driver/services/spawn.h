@@ -18,13 +18,15 @@ enum class child_role : uint8_t { tool, english_query, probe };
 
 // Runs `program` with `argv` (argv[0] included), standard output appended to
 // `out` and standard error to `err` (null: inherited; err equal to out: the
-// same file). With no_slot waits and returns the decoded status; otherwise
-// records the child in that slot of the job table and returns 0.
+// same file; the diagnostics file: through the engine, tool_output.h). With
+// no_slot waits and returns the decoded status; otherwise records the child
+// in that slot of the job table and returns 0.
 int32_t unix_spawn(const char *program, char *const *argv, const char *out, const char *err,
                    int32_t slot, child_role role = child_role::tool);
 
-// Starts `program` as unix_spawn does and returns the child's id at once;
-// my_wait collects it. A child still running at exit is ended there.
+// Starts `program` as unix_spawn does, with its redirections as they are,
+// and returns the child's id at once; my_wait collects it. A child still
+// running at exit is ended there.
 int32_t unix_spawn_started(const char *program, char *const *argv, const char *out, const char *err,
                            child_role role = child_role::tool);
 

@@ -13,6 +13,7 @@
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/services/drvexit.h"
+#include "driver/services/tool_output.h"
 
 namespace {
 
@@ -54,8 +55,11 @@ void dump_slots() {
 }
 
 // The child's exit code becomes the status, then the callback's result.
+// What the job wrote for the diagnostics file comes before what its end
+// reports.
 int32_t finish_job(int32_t slot, int32_t code) {
   job_slot &s = slots[slot];
+  hand_on_tool_output(s.pid);
   s.status = code;
   s.pid = -1;  // reaped: no process to signal while the callback runs
   if (s.finish != nullptr) {

@@ -1,7 +1,10 @@
 // Emission: the line format, promotion by the error, warning and remark
 // lists, and the enable decision over the enable/disable list.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -202,6 +205,82 @@ TEST(DiagOutputFile, OpenOnlyWhileTheNamedFileTakesTheReports) {
     DIAG_End();
     EXPECT_EQ(DIAG_Output_File_Open(), 0) << c.what << ", after the end";
   }
+}
+
+// The output-failed hook of these tests says on standard error, as the
+// driver's does, which file was given up and why.
+std::vector<std::string> given_up;
+void note_given_up(const char *file, int cause) {
+  given_up.push_back(std::string(file) + ": " + std::strerror(cause));
+  std::fprintf(stderr, "given up %s: %s\n", file, std::strerror(cause));
+}
+
+constexpr const char *unknown_a = "tulvo: warning #10006: ignoring unknown option '-a'\n";
+constexpr const char *unknown_b = "tulvo: warning #10006: ignoring unknown option '-b'\n";
+
+// A file that refuses every write (a full disk) is given up at the first
+// report or text it refuses: the hook is told once, and that one and every
+// later one reach standard error, whole and in order. Without a hook the
+// engine reverts all the same.
+TEST(DiagOutputFile, AFileThatTakesNoMoreIsGivenUpForStandardError) {
+  struct Case {
+    const char *what;
+    int append;
+    bool text_first;  // a tool's text comes before the reports
+    diag_output_failed_hook hook;
+    const char *said;
+  } cases[] = {
+      {"written, a report first", 0, false, note_given_up, "given up /dev/full: "},
+      {"appended to, a report first", 1, false, note_given_up, "given up /dev/full: "},
+      {"written, a tool's text first", 0, true, note_given_up, "given up /dev/full: "},
+      {"no hook", 0, false, nullptr, nullptr},
+  };
+  for (const Case &c : cases) {
+    given_up.clear();
+    DIAG_Set_Output_Failed(c.hook);
+    testing::internal::CaptureStderr();
+    start_engine({.output = "/dev/full", .append = c.append});
+    EXPECT_EQ(DIAG_Output_File_Open(), 1) << c.what;
+    if (c.text_first) DIAG_Write_Text("a tool's line\n", 14);
+    report(6, "tulvo", 5079, "-", "a");
+    EXPECT_EQ(DIAG_Output_File_Open(), 0) << c.what;
+    report(6, "tulvo", 5079, "-", "b");
+    if (!c.text_first) DIAG_Write_Text("a tool's line\n", 14);
+    DIAG_End();
+    std::string said = c.said ? std::string(c.said) + std::strerror(ENOSPC) + "\n" : "";
+    std::string expected = c.text_first ? said + "a tool's line\n" + unknown_a + unknown_b
+                                        : said + unknown_a + unknown_b + "a tool's line\n";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << c.what;
+    EXPECT_EQ(given_up.size(), c.hook ? 1u : 0u) << c.what;
+  }
+  DIAG_Set_Output_Failed(nullptr);
+}
+
+// A file that fills during the run keeps what it took; the report it
+// refused goes to standard error whole, the cause named (a file size limit
+// here, "File too large"; it limits the file that holds the death test's
+// standard error too, which stays below the earlier notes' size).
+TEST(DiagOutputFileDeathTest, AFileThatFillsKeepsWhatItTook) {
+  const std::string path = diag_test_file("fills");
+  std::string earlier;
+  while (earlier.size() < 1000) earlier += "earlier notes\n";
+  { std::ofstream(path) << earlier; }
+  const rlim_t room = earlier.size() + std::strlen(unknown_a) + 20;  // and part of the second
+  auto run = [&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    DIAG_Set_Output_Failed(note_given_up);
+    start_engine({.output = path.c_str(), .append = 1});
+    rlimit limit{room, room};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    report(6, "tulvo", 5079, "-", "a");
+    report(6, "tulvo", 5079, "-", "b");
+    DIAG_Write_Text("a tool's line\n", 14);
+    DIAG_End();
+    std::exit(given_up.size() == 1 ? 0 : 2);
+  };
+  EXPECT_EXIT(run(), testing::ExitedWithCode(0),
+              "^given up " + path + ": File too large\n" + unknown_b + "a tool's line\n$");
+  EXPECT_EQ(read_file(path), earlier + unknown_a + std::string(unknown_b).substr(0, 20));
 }
 
 TEST(DiagOutputFile, EndTwiceClosesOnceAndLaterReportsGoToStandardError) {

@@ -8,6 +8,7 @@
 #include "driver/reconcile/reconcile.h"
 #include "driver/reconcile/reconcile_early.h"
 #include "driver/reconcile/reconcile_late.h"
+#include "driver/services/tool_output.h"
 
 namespace {
 
@@ -178,7 +179,8 @@ TEST_F(ReconcileTest, BuildDateHasEightDigits) {
 
 // A self-check run sends the tools' output to two temporaries removed at
 // exit; a driver diagnostic file takes their place while the engine holds
-// it open, and one the engine could not open leaves them.
+// it open (the tools' output then reaches it through the engine), and one
+// the engine could not open leaves them.
 TEST_F(ReconcileTest, ToolOutputRedirection) {
   OPT_self_check_flag = 1;
   settle({redirect_tool_output});
@@ -196,6 +198,7 @@ TEST_F(ReconcileTest, ToolOutputRedirection) {
   settle({redirect_tool_output});
   EXPECT_EQ(as_text(drv_stdout), "diag.txt");
   EXPECT_EQ(as_text(drv_stderr), "diag.txt");
+  EXPECT_TRUE(is_tools_diag_file("diag.txt"));
   DIAG_End();
 
   SetUp();
@@ -207,6 +210,7 @@ TEST_F(ReconcileTest, ToolOutputRedirection) {
   settle({redirect_tool_output});
   EXPECT_EQ(drv_stderr, self_check_stderr_file);
   EXPECT_EQ(drv_stdout, self_check_stdout_file);
+  EXPECT_FALSE(is_tools_diag_file("no/such/dir/diag.txt"));
 }
 
 // Objects the reader filed under another kind become objects for IPO; a
