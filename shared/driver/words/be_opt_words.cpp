@@ -362,15 +362,6 @@ void add_vectorizer_words(argvect &words, const compile_unit &) {
 constexpr word_row loop_rows[] = {
 #include "driver/words/be_opt_words.def"
 };
-#undef OPTIM_WORD
-#undef OPTIM_NUMBER
-#undef OPTIM_TEXT
-#undef OPTIM_ENTRY
-#undef OPTIM_STEP
-#undef LOOP_WORD
-#undef LOOP_NUMBER
-#undef LOOP_ENTRY
-#undef LOOP_STEP
 static_assert(rows_give_back_end_words(loop_rows), "every loop-optimiser row gives back-end words");
 
 // Without global optimisation the loop optimiser gets no words at all.
@@ -392,15 +383,6 @@ void add_loop_optimizer_words(argvect &words, const compile_unit &unit) {
 constexpr word_row optimization_rows[] = {
 #include "driver/words/be_opt_words.def"
 };
-#undef OPTIM_WORD
-#undef OPTIM_NUMBER
-#undef OPTIM_TEXT
-#undef OPTIM_ENTRY
-#undef OPTIM_STEP
-#undef LOOP_WORD
-#undef LOOP_NUMBER
-#undef LOOP_ENTRY
-#undef LOOP_STEP
 static_assert(rows_give_back_end_words(optimization_rows),
               "every optimisation row gives back-end words");
 

@@ -288,12 +288,6 @@ void add_user_back_end_words(argvect &words, const compile_unit &) {
 constexpr word_row back_end_rows[] = {
 #include "driver/words/be_words.def"
 };
-#undef BE_ALWAYS
-#undef BE_WORD
-#undef BE_NUMBER
-#undef BE_TEXT
-#undef BE_ENTRY
-#undef BE_STEP
 static_assert(rows_give_back_end_words(back_end_rows),
               "every row of the back-end table gives back-end words");
 

@@ -145,12 +145,6 @@ void add_sharable_words(argvect &words, const compile_unit &) {
 constexpr word_row language_rows[] = {
 #include "driver/words/fe_words.def"
 };
-#undef FE_WORD
-#undef FE_NUMBER
-#undef FE_TEXT
-#undef FE_LIST
-#undef FE_ENTRY
-#undef FE_STEP
 static_assert(rows_give_option_words(language_rows), "every language word is an option word");
 
 // ---- The families of add_all_qvf_fe_options -----------------------------

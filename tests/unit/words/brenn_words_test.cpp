@@ -64,7 +64,6 @@ const std::vector<driver_word> driver_words = {
 #undef DRIVER_WHOLE
 #undef DRIVER_NUMBER
 #undef DRIVER_TEXT
-#include "words/end_word_rows.h"
 
 // ---- The words brenn reads ------------------------------------------------
 

@@ -83,7 +83,6 @@ const row_fact rows[] = {
 #include "driver/words/be_opt_words.def"
     // clang-format on
 };
-#include "words/end_word_rows.h"
 #undef ROW_FACT
 
 std::string place_of(const row_fact &row) {
