@@ -97,13 +97,13 @@ def end_session(sid):
 class Run:
     """A command started in a session of its own, its output going to files
     (a pipe would keep the wait going as long as any helper that inherited
-    it runs on)."""
+    it runs on), unless the caller gives it others."""
 
-    def __init__(self, args, cwd, env, stderr=None, **popen):
+    def __init__(self, args, cwd, env, stderr=None, stdout=None, **popen):
         self._out = tempfile.TemporaryFile()
         self._err = tempfile.TemporaryFile()
         self.p = subprocess.Popen(args, cwd=cwd, env=env, start_new_session=True,
-                                  stdin=subprocess.DEVNULL, stdout=self._out,
+                                  stdin=subprocess.DEVNULL, stdout=self._out if stdout is None else stdout,
                                   stderr=self._err if stderr is None else stderr, **popen)
         self.sid = self.p.pid
         self.returncode = None
