@@ -70,6 +70,7 @@ int preprocess(const Job &job) {
 } // namespace
 
 int main(int argc, char **argv) {
+  standin::end_with_driver();
   const auto words = standin::read_words(tool, argc, argv);
   if (!words)
     return 1;

@@ -73,9 +73,18 @@ private:
 // when the stand-in started (a background job's interrupt) stays ignored,
 // by the helpers too.
 constexpr int passed_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-sigset_t routed_signals; // those of them that reach pass_on
+sigset_t routed_signals; // those of them that reach pass_on, and parent_gone
 volatile sig_atomic_t keeper_pid = 0;
 volatile sig_atomic_t signal_received = 0;
+
+// A process of the run whose parent is gone ends with it: the stand-in
+// when its driver dies, however it died (SIGKILL, a crash), and a keeper
+// (below) when its stand-in does. Each learns of it by this parent-death
+// signal, checked against the parent's id, since the signal also comes
+// when a thread of the parent ends, or from anyone at all.
+constexpr int parent_gone = SIGUSR1;
+volatile sig_atomic_t driver_pid = 0;
+bool parent_gone_ignored = false; // as the stand-in found it, for its helpers
 
 // Each helper runs under a keeper, a fork of the stand-in that is the
 // helper's parent and the reaper of what the helper leaves: gcc's drivers
@@ -83,10 +92,10 @@ volatile sig_atomic_t signal_received = 0;
 // passes on the signals it gets, ends what the helper leaves once the
 // helper has ended, and hands the helper's end back through a pipe. A
 // stand-in that dies without a word (SIGKILL, a crash) tells its keeper by
-// this parent-death signal, and the keeper ends the helper's whole tree and
-// removes the run's files before it ends itself. A helper whose keeper
-// dies is killed by its own parent-death signal.
-constexpr int stand_in_gone = SIGUSR1;
+// the parent-death signal, and the keeper ends the helper's whole tree and
+// removes the run's files before it ends itself; a stand-in whose driver
+// is gone passes the signal on, and the keeper kills the helper at once. A
+// helper whose keeper dies is killed by its own parent-death signal.
 
 void remove_part();
 
@@ -96,11 +105,13 @@ void remove_part();
 // fails.
 extern "C" void pass_on(int sig) {
   const int saved_errno = errno;
-  if (signal_received == 0)
-    signal_received = sig;
-  remove_part();
-  if (keeper_pid > 0)
-    ::kill(keeper_pid, sig);
+  if (sig != parent_gone || ::getppid() != driver_pid) {
+    if (signal_received == 0)
+      signal_received = sig;
+    remove_part();
+    if (keeper_pid > 0)
+      ::kill(keeper_pid, sig);
+  }
   errno = saved_errno;
 }
 
@@ -120,12 +131,14 @@ void pass_signals_on() {
   if (routed)
     return;
   routed = true;
+  driver_pid = ::getppid();
   struct sigaction sa {};
   sa.sa_handler = pass_on;
   sa.sa_flags = SA_RESTART;
   sigemptyset(&sa.sa_mask);
   for (int sig : passed_signals)
     sigaddset(&sa.sa_mask, sig);
+  sigaddset(&sa.sa_mask, parent_gone);
   sigemptyset(&routed_signals);
   for (int sig : passed_signals) {
     struct sigaction inherited {};
@@ -134,6 +147,12 @@ void pass_signals_on() {
       continue;
     if (::sigaction(sig, &sa, nullptr) == 0)
       sigaddset(&routed_signals, sig);
+  }
+  // Taken whatever the stand-in inherited: only the parent's death acts.
+  struct sigaction inherited {};
+  if (::sigaction(parent_gone, &sa, &inherited) == 0) {
+    sigaddset(&routed_signals, parent_gone);
+    parent_gone_ignored = inherited.sa_handler == SIG_IGN;
   }
   // Made before the exit hook is registered, so they are still there
   // when it runs.
@@ -533,6 +552,7 @@ struct HelperEnd {
   for (int sig : passed_signals)
     if (sigismember(&routed_signals, sig) == 1)
       ::signal(sig, SIG_DFL);
+  ::signal(parent_gone, parent_gone_ignored ? SIG_IGN : SIG_DFL);
   ::sigprocmask(SIG_SETMASK, &mask, nullptr);
   ::execvpe(launch.args[0], launch.args.data(), launch.env.data());
   const int error = errno;
@@ -605,10 +625,15 @@ pid_t start_helper(const Launch &launch, const sigset_t &mask, HelperEnd &end) {
 // status.
 int watch_helper(pid_t helper, pid_t stand_in, const sigset_t &waited) {
   for (;;) {
-    const int sig = ::sigwaitinfo(&waited, nullptr);
-    if (sig == stand_in_gone) {
+    siginfo_t info{};
+    const int sig = ::sigwaitinfo(&waited, &info);
+    if (sig == parent_gone) {
       if (::getppid() != stand_in)
         end_abandoned_run();
+      // The stand-in's driver is gone: the helper is killed, as the tool
+      // it stands for would be.
+      if (info.si_code == SI_USER && info.si_pid == stand_in)
+        ::kill(helper, SIGKILL);
     } else if (sig == SIGCHLD) {
       int status = 0;
       for (pid_t got; (got = ::waitpid(-1, &status, WNOHANG)) > 0;)
@@ -629,9 +654,9 @@ int watch_helper(pid_t helper, pid_t stand_in, const sigset_t &waited) {
                               const sigset_t &mask) {
   sigset_t waited = routed_signals;
   sigaddset(&waited, SIGCHLD);
-  sigaddset(&waited, stand_in_gone);
+  sigaddset(&waited, parent_gone);
   ::sigprocmask(SIG_BLOCK, &waited, nullptr);
-  ::prctl(PR_SET_PDEATHSIG, stand_in_gone);
+  ::prctl(PR_SET_PDEATHSIG, parent_gone);
   if (::getppid() != stand_in)
     end_abandoned_run();
   ::prctl(PR_SET_CHILD_SUBREAPER, 1);
@@ -756,6 +781,13 @@ TempFile::~TempFile() {
 
 void report(std::string_view tool, std::string_view message) {
   std::cerr << tool << ": " << message << '\n';
+}
+
+void end_with_driver() {
+  pass_signals_on(); // notes the driver's id first
+  ::prctl(PR_SET_PDEATHSIG, parent_gone);
+  if (::getppid() != driver_pid)
+    end_by_signal(parent_gone); // it died before the signal was asked for
 }
 
 bool starts_with(std::string_view text, std::string_view prefix) {

@@ -12,6 +12,13 @@ namespace standin {
 
 using Words = std::vector<std::string>;
 
+// Called first by a tool that runs helpers or writes the user's files: it
+// ends with the process that started it (the driver), however that one
+// ended, as it ends by a signal it passes on (README.md says how), and
+// writes nothing after. A signal of the same number while the driver
+// lives is ignored.
+void end_with_driver();
+
 // The words a tool was given: the lines of the argument file when the only
 // argument is "@file", otherwise the arguments themselves. Empty lines carry
 // no word. Reports on standard error and returns nothing when the file

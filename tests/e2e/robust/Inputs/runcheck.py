@@ -156,6 +156,16 @@ def side_by_side(fn, count, workers=4):
     return faults
 
 
+def run_cases(run_case, cases, workers=4):
+    """The main of a script of cases, run as SCRIPT WORKDIR TULVO: the
+    faults of run_case(work, tulvo, n, case) for each case, side by side,
+    then the summary "N cases, M faults"; the script's exit status."""
+    work, tulvo = sys.argv[1], os.path.abspath(sys.argv[2])
+    fresh_dir(work)
+    faults = side_by_side(lambda n: run_case(work, tulvo, n, cases[n]), len(cases), workers)
+    return finish(faults, "%d cases, %d faults" % (len(cases), len(faults)))
+
+
 def finish(faults, summary):
     """Prints the faults, then the summary line FileCheck pins; the
     script's exit status."""
@@ -314,6 +324,21 @@ CRASH_ON = "RUNCHECK_CRASH_ON"
 SLOW_ON = "RUNCHECK_SLOW_ON"
 SLOW_SECONDS = 4
 SHIMMED = ("gfortran", "cpp", "as", "ld")
+
+
+def shimmed_case(parent, name, files, tools, **acts):
+    """A case's directory (case_dir) holding files (name -> text), and the
+    environment of a run there with the shims of tools first on PATH (in
+    shims/, their log there too), acting up as acts ask."""
+    d = case_dir(parent, name)
+    for file, text in files.items():
+        with open(os.path.join(d, file), "w") as f:
+            f.write(text)
+    shims = tool_shims(os.path.join(d, "shims"), tools)
+    env = driver_env(d, **acts)
+    env[TOOL_LOG] = os.path.join(shims, "log")
+    env["PATH"] = shims + os.pathsep + env["PATH"]
+    return d, env
 
 
 def tool_shims(d, names=SHIMMED):
