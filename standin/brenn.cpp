@@ -490,8 +490,7 @@ private:
     if (result.end == standin::RunResult::End::exited && result.code == 1)
       return rejected;
     if (result.end == standin::RunResult::End::signalled)
-      standin::report(tool_, std::string(what) + " was killed by signal " +
-                                 std::to_string(result.code));
+      standin::report_killed(tool_, what, result.code);
     else if (result.end == standin::RunResult::End::exited)
       standin::report(tool_, std::string(what) + " failed with status " +
                                  std::to_string(result.code));

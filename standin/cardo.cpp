@@ -64,7 +64,10 @@ int preprocess(const Job &job) {
     cmd.insert(cmd.end(), {"-o", job.files[1]});
     options.output_word = cmd.size() - 1;
   }
-  return standin::run(tool, cmd, options).ok() ? 0 : 1;
+  const standin::RunResult result = standin::run(tool, cmd, options);
+  if (result.end == standin::RunResult::End::signalled)
+    standin::report_killed(tool, cmd.front(), result.code);
+  return result.ok() ? 0 : 1;
 }
 
 } // namespace

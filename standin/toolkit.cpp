@@ -783,6 +783,11 @@ void report(std::string_view tool, std::string_view message) {
   std::cerr << tool << ": " << message << '\n';
 }
 
+void report_killed(std::string_view tool, std::string_view helper, int sig) {
+  report(tool,
+         std::string(helper) + " was killed by signal " + std::to_string(sig));
+}
+
 void end_with_driver() {
   pass_signals_on(); // notes the driver's id first
   ::prctl(PR_SET_PDEATHSIG, parent_gone);

@@ -81,6 +81,9 @@ private:
 // Prints "tool: message" on standard error.
 void report(std::string_view tool, std::string_view message);
 
+// Says which helper a signal ended: "tool: helper was killed by signal N".
+void report_killed(std::string_view tool, std::string_view helper, int sig);
+
 bool starts_with(std::string_view text, std::string_view prefix);
 
 // The text after `prefix` when `word` begins with it.

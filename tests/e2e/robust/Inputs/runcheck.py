@@ -317,10 +317,12 @@ def changes(before, after):
 # each shim notes its words in $RUNCHECK_TOOL_LOG and runs the tool of its
 # name found further along PATH. The tests of failures have a shim act up:
 # a command with a word that the regular expression $RUNCHECK_CRASH_ON
-# finds ends by a segmentation fault; one with a word that
-# $RUNCHECK_SLOW_ON finds first takes SLOW_SECONDS.
+# finds ends by a segmentation fault, one that $RUNCHECK_KILL_ON finds by
+# SIGKILL; one with a word that $RUNCHECK_SLOW_ON finds first takes
+# SLOW_SECONDS.
 TOOL_LOG = "RUNCHECK_TOOL_LOG"
 CRASH_ON = "RUNCHECK_CRASH_ON"
+KILL_ON = "RUNCHECK_KILL_ON"
 SLOW_ON = "RUNCHECK_SLOW_ON"
 SLOW_SECONDS = 4
 SHIMMED = ("gfortran", "cpp", "as", "ld")
@@ -368,7 +370,8 @@ def logged_exec():
 
 
 def act_up(words):
-    """What $RUNCHECK_CRASH_ON and $RUNCHECK_SLOW_ON ask of this command."""
+    """What $RUNCHECK_CRASH_ON, $RUNCHECK_KILL_ON and $RUNCHECK_SLOW_ON ask
+    of this command."""
     def named(var):
         pattern = os.environ.get(var)
         return bool(pattern) and any(re.search(pattern, w) for w in words)
@@ -376,6 +379,8 @@ def act_up(words):
     if named(CRASH_ON):
         resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
         os.kill(os.getpid(), signal.SIGSEGV)
+    if named(KILL_ON):
+        os.kill(os.getpid(), signal.SIGKILL)
     if named(SLOW_ON):
         time.sleep(SLOW_SECONDS)
 
