@@ -17,8 +17,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <linux/magic.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -355,8 +357,9 @@ Replaced replace_output(std::string_view tool, const std::string &name,
 
 // Writes a name where it is: a device or a pipe, opened so that a pipe
 // without a reader (or a socket) fails at once rather than waiting; or a
-// regular file whose directory takes no new file, truncated as GNU as
-// writes it then. A directory or a block device is refused.
+// regular file that a descriptor stands for or whose directory takes no
+// new file, truncated as GNU as writes it then. A directory or a block
+// device is refused.
 bool write_in_place(std::string_view tool, const std::string &name, mode_t kind,
                     const Content &content) {
   const bool regular = S_ISREG(kind);
@@ -383,6 +386,28 @@ bool write_in_place(std::string_view tool, const std::string &name, mode_t kind,
   return write_content(tool, name, out.get(), content);
 }
 
+// Whether the name reaches its file through a descriptor of the process
+// (/dev/stdout, /dev/fd/N, /proc/self/fd/N): it stands for that descriptor
+// (standard output sent into a file), and renaming a file over it would
+// replace the system's link, or fail, rather than write the descriptor.
+bool names_a_descriptor(std::filesystem::path path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code failed;
+    const auto dir = std::filesystem::canonical(
+        path.has_parent_path() ? path.parent_path() : ".", failed);
+    struct statfs fs {};
+    if (failed || ::statfs(dir.c_str(), &fs) != 0)
+      return false;
+    if (fs.f_type == PROC_SUPER_MAGIC)
+      return true;
+    const auto target = std::filesystem::read_symlink(path, failed);
+    if (failed)
+      return false;
+    path = target.is_absolute() ? target : dir / target;
+  }
+  return false;
+}
+
 // Puts an output in place under the name it was given, in the form that
 // suits what the name is (README.md): a regular file, or a name that is not
 // there, is replaced by a new file, and anything else is written where it
@@ -393,7 +418,7 @@ bool put_output(std::string_view tool, const std::string &name,
   const FileSizeSignalIgnored no_size_signal;
   struct stat found {};
   const bool exists = ::stat(name.c_str(), &found) == 0;
-  if (exists && !S_ISREG(found.st_mode))
+  if (exists && (!S_ISREG(found.st_mode) || names_a_descriptor(name)))
     return write_in_place(tool, name, found.st_mode, content);
   switch (replace_output(tool, name, content)) {
   case Replaced::done:

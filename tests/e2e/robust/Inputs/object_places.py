@@ -14,7 +14,8 @@ the mode the umask gives a new file), an object in a directory its owner
 may not write (written where it is, as the assembler writes it then), a
 FIFO without a reader (the compile fails at once, the FIFO stays), a
 directory (refused), /dev/null (written, never replaced), and standard
-output that is a pipe (-o /dev/stdout). The cases of a user's own run as
+output that is a pipe or a file (-o /dev/stdout: written, the system's
+link never replaced). The cases of a user's own run as
 an ordinary user (the superuser writes everywhere), or print "skipped"
 where that cannot be.
 
@@ -46,9 +47,10 @@ UMASK = 0o027
 # setup(d) makes the case's names in d (the sources are there); check(d,
 # out) the faults of what the run left, out being what it wrote on
 # standard output; fails: the message of a refused output, None when the
-# run succeeds; user: run as an ordinary user, who owns d.
-Case = collections.namedtuple("Case", "what setup args fails check user cwd",
-                              defaults=(False, "."))
+# run succeeds; user: run as an ordinary user, who owns d; cwd: where in
+# d the run starts; pipe: standard output is a pipe, not a file.
+Case = collections.namedtuple("Case", "what setup args fails check user cwd pipe",
+                              defaults=(False, ".", False))
 
 
 def write(path, data=OLD, mode=None):
@@ -159,7 +161,21 @@ def null_device(d, out):
                       "/dev/null is no longer the null device"))
 
 
-def piped(looks_right):
+def into_file(looks_right):
+    """Standard output is a file: it got the output, and /dev/stdout is
+    still the system's link to it."""
+    def check(d, out):
+        return printed(looks_right)(d, out) + faults_of(
+            (os.path.islink("/dev/stdout") and os.readlink("/dev/stdout") == "/proc/self/fd/1",
+             "/dev/stdout is no longer the link to the descriptor"))
+    return check
+
+
+def is_elf_text(out):
+    return out[:4] == b"\x7fELF"
+
+
+def printed(looks_right):
     def check(d, out):
         return faults_of((looks_right(out), "standard output got %r" % out[:40]))
     return check
@@ -183,7 +199,9 @@ CASES = [
          "brenn: can't create a.o: Is a directory", is_kind("a.o", stat.S_ISDIR, "directory")),
     Case("object to /dev/null", nothing, ["-c", "a.f90", "-o", "/dev/null"], None, null_device),
     Case("object to standard output, a pipe", nothing, ["-c", "a.f90", "-o", "/dev/stdout"], None,
-         piped(lambda out: out[:4] == b"\x7fELF")),
+         printed(is_elf_text), pipe=True),
+    Case("object to standard output, a file", nothing, ["-c", "a.f90", "-o", "/dev/stdout"], None,
+         into_file(is_elf_text)),
     Case("preprocessed file over a hard link", hard_link("p.i90", "other.i90"), ["-P", "p.F90"], None,
          replaced_keeping("p.i90", "other.i90", has_text(b"i = 1"))),
     Case("preprocessed file over a symbolic link", symbolic_link("q.i90", "target.i90"),
@@ -191,7 +209,7 @@ CASES = [
     Case("preprocessed file named by a FIFO without a reader", fifo("q.i90"), ["-P", "p.F90", "-o", "q.i90"],
          "cardo: can't create q.i90: " + NO_READER, is_kind("q.i90", stat.S_ISFIFO, "FIFO")),
     Case("preprocessed file to standard output, a pipe", nothing, ["-P", "p.F90", "-o", "/dev/stdout"], None,
-         piped(lambda out: b"i = 1" in out)),
+         printed(lambda out: b"i = 1" in out), pipe=True),
     Case("assembly file over a hard link", hard_link("a.s", "other.s"), ["-S", "a.f90"], None,
          replaced_keeping("a.s", "other.s", has_text(b".text"))),
     Case("joined object of the whole-program run over a hard link", hard_link("ipo_out.o", "other.o"),
@@ -259,7 +277,7 @@ def run_case(work, tulvo, n, case, ids):
             give_to(d, ids["user"], ids["group"])
         if case.cwd != ".":
             os.chmod(os.path.join(d, case.cwd), 0o555)
-    pipe = Pipe() if "/dev/stdout" in case.args else None
+    pipe = Pipe() if case.pipe else None
     if pipe:
         popen["stdout"] = pipe.write_fd
     r = runcheck.Run([tulvo] + case.args, os.path.join(d, case.cwd), runcheck.driver_env(d), **popen)
