@@ -79,15 +79,6 @@ sigset_t routed_signals; // those of them that reach pass_on, and parent_gone
 volatile sig_atomic_t keeper_pid = 0;
 volatile sig_atomic_t signal_received = 0;
 
-// A process of the run whose parent is gone ends with it: the stand-in
-// when its driver dies, however it died (SIGKILL, a crash), and a keeper
-// (below) when its stand-in does. Each learns of it by this parent-death
-// signal, checked against the parent's id, since the signal also comes
-// when a thread of the parent ends, or from anyone at all.
-constexpr int parent_gone = SIGUSR1;
-volatile sig_atomic_t driver_pid = 0;
-bool parent_gone_ignored = false; // as the stand-in found it, for its helpers
-
 // Each helper runs under a keeper, a fork of the stand-in that is the
 // helper's parent and the reaper of what the helper leaves: gcc's drivers
 // do not wait for their compilers when a signal ends them. The keeper
@@ -98,6 +89,15 @@ bool parent_gone_ignored = false; // as the stand-in found it, for its helpers
 // removes the run's files before it ends itself; a stand-in whose driver
 // is gone passes the signal on, and the keeper kills the helper at once. A
 // helper whose keeper dies is killed by its own parent-death signal.
+//
+// A process of the run whose parent is gone ends with it: the stand-in
+// when its driver dies, however it died (SIGKILL, a crash), and a keeper
+// when its stand-in does. Each learns of it by this parent-death signal,
+// checked against the parent's id, since the signal also comes when a
+// thread of the parent ends, or from anyone at all.
+constexpr int parent_gone = SIGUSR1;
+volatile sig_atomic_t driver_pid = 0;
+bool parent_gone_ignored = false; // as the stand-in found it, for its helpers
 
 void remove_part();
 
