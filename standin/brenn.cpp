@@ -501,8 +501,7 @@ private:
     if (result.end == standin::RunResult::End::exited && result.code == 1)
       return rejected;
     if (result.end == standin::RunResult::End::signalled)
-      standin::report(tool_, std::string(what) + " was killed by signal " +
-                                 std::to_string(result.code));
+      standin::report_killed(tool_, what, result.code);
     else if (result.end == standin::RunResult::End::exited)
       standin::report(tool_, std::string(what) + " failed with status " +
                                  std::to_string(result.code));
@@ -641,6 +640,7 @@ std::string_view tool_name(const char *argv0) {
 } // namespace
 
 int main(int argc, char **argv) {
+  standin::end_with_driver();
   const std::string_view tool = tool_name(argv[0]);
   const auto words = standin::read_words(tool, argc, argv);
   if (!words)

@@ -64,12 +64,16 @@ int preprocess(const Job &job) {
     cmd.insert(cmd.end(), {"-o", job.files[1]});
     options.output_word = cmd.size() - 1;
   }
-  return standin::run(tool, cmd, options).ok() ? 0 : 1;
+  const standin::RunResult result = standin::run(tool, cmd, options);
+  if (result.end == standin::RunResult::End::signalled)
+    standin::report_killed(tool, cmd.front(), result.code);
+  return result.ok() ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
+  standin::end_with_driver();
   const auto words = standin::read_words(tool, argc, argv);
   if (!words)
     return 1;

@@ -7,6 +7,7 @@
 
 #include "toolkit.hpp"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -16,7 +17,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <linux/magic.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +46,24 @@ private:
 
 std::string errno_text() { return std::strerror(errno); }
 
+// A write past the file-size limit fails and is reported rather than
+// ending the stand-in by SIGXFSZ with its file left behind.
+class FileSizeSignalIgnored {
+public:
+  FileSizeSignalIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, &saved_);
+  }
+  FileSizeSignalIgnored(const FileSizeSignalIgnored &) = delete;
+  FileSizeSignalIgnored &operator=(const FileSizeSignalIgnored &) = delete;
+  ~FileSizeSignalIgnored() { ::sigaction(SIGXFSZ, &saved_, nullptr); }
+
+private:
+  struct sigaction saved_ {};
+};
+
 // A stand-in is one tool to the driver, as the real one is a single
 // process, and its helpers belong to its job as the compiler's own
 // programs belong to gfortran's: they stay in the stand-in's process group,
@@ -53,7 +75,7 @@ std::string errno_text() { return std::strerror(errno); }
 // when the stand-in started (a background job's interrupt) stays ignored,
 // by the helpers too.
 constexpr int passed_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-sigset_t routed_signals; // those of them that reach pass_on
+sigset_t routed_signals; // those of them that reach pass_on, and parent_gone
 volatile sig_atomic_t keeper_pid = 0;
 volatile sig_atomic_t signal_received = 0;
 
@@ -63,19 +85,35 @@ volatile sig_atomic_t signal_received = 0;
 // passes on the signals it gets, ends what the helper leaves once the
 // helper has ended, and hands the helper's end back through a pipe. A
 // stand-in that dies without a word (SIGKILL, a crash) tells its keeper by
-// this parent-death signal, and the keeper ends the helper's whole tree and
-// removes the run's files before it ends itself. A helper whose keeper
-// dies is killed by its own parent-death signal.
-constexpr int stand_in_gone = SIGUSR1;
+// the parent-death signal, and the keeper ends the helper's whole tree and
+// removes the run's files before it ends itself; a stand-in whose driver
+// is gone passes the signal on, and the keeper kills the helper at once. A
+// helper whose keeper dies is killed by its own parent-death signal.
+//
+// A process of the run whose parent is gone ends with it: the stand-in
+// when its driver dies, however it died (SIGKILL, a crash), and a keeper
+// when its stand-in does. Each learns of it by this parent-death signal,
+// checked against the parent's id, since the signal also comes when a
+// thread of the parent ends, or from anyone at all.
+constexpr int parent_gone = SIGUSR1;
+volatile sig_atomic_t driver_pid = 0;
+bool parent_gone_ignored = false; // as the stand-in found it, for its helpers
+
+void remove_part();
 
 // The routed signals are blocked while it runs (sa_mask), so the first one
-// to come is the one recorded.
+// to come is the one recorded. A signal that ends the run also takes away
+// an output being put in place, so that the rename that would put it there
+// fails.
 extern "C" void pass_on(int sig) {
   const int saved_errno = errno;
-  if (signal_received == 0)
-    signal_received = sig;
-  if (keeper_pid > 0)
-    ::kill(keeper_pid, sig);
+  if (sig != parent_gone || ::getppid() != driver_pid) {
+    if (signal_received == 0)
+      signal_received = sig;
+    remove_part();
+    if (keeper_pid > 0)
+      ::kill(keeper_pid, sig);
+  }
   errno = saved_errno;
 }
 
@@ -95,12 +133,14 @@ void pass_signals_on() {
   if (routed)
     return;
   routed = true;
+  driver_pid = ::getppid();
   struct sigaction sa {};
   sa.sa_handler = pass_on;
   sa.sa_flags = SA_RESTART;
   sigemptyset(&sa.sa_mask);
   for (int sig : passed_signals)
     sigaddset(&sa.sa_mask, sig);
+  sigaddset(&sa.sa_mask, parent_gone);
   sigemptyset(&routed_signals);
   for (int sig : passed_signals) {
     struct sigaction inherited {};
@@ -109,6 +149,12 @@ void pass_signals_on() {
       continue;
     if (::sigaction(sig, &sa, nullptr) == 0)
       sigaddset(&routed_signals, sig);
+  }
+  // Taken whatever the stand-in inherited: only the parent's death acts.
+  struct sigaction inherited {};
+  if (::sigaction(parent_gone, &sa, &inherited) == 0) {
+    sigaddset(&routed_signals, parent_gone);
+    parent_gone_ignored = inherited.sa_handler == SIG_IGN;
   }
   // Made before the exit hook is registered, so they are still there
   // when it runs.
@@ -119,8 +165,10 @@ void pass_signals_on() {
 
 void remove_scratch_dir();
 
-// The run's files: the scratch directory and the temporary files alive.
+// The run's files: the scratch directory, the temporary files alive and an
+// output being put in place.
 void remove_run_files() {
+  remove_part();
   remove_scratch_dir();
   for (const std::string &path : live_temp_files())
     ::unlink(path.c_str());
@@ -179,6 +227,213 @@ void print_file(const std::string &path, int out_fd) {
     pour(in.get(), out_fd);
 }
 
+// An output's content: the text, or all that a descriptor holds.
+struct Content {
+  std::string_view text = {};
+  int fd = -1;                // read to its end in place of the text
+  std::string_view from = {}; // the descriptor's file, named when a read fails
+};
+
+// Writes the content into fd; reports a failure.
+bool write_content(std::string_view tool, const std::string &name, int fd,
+                   const Content &content) {
+  if (content.fd < 0) {
+    if (write_all(fd, content.text.data(), content.text.size()))
+      return true;
+  } else {
+    switch (pour(content.fd, fd)) {
+    case Pour::done:
+      return true;
+    case Pour::read_failed:
+      report(tool, "cannot read '" + std::string(content.from) +
+                       "': " + errno_text());
+      return false;
+    case Pour::write_failed:
+      break;
+    }
+  }
+  report(tool, "cannot write '" + name + "': " + errno_text());
+  return false;
+}
+
+// The output being written beside its name, for pass_on to remove: a
+// stand-in that a signal ends leaves none in the user's directory.
+std::atomic<const char *> placing_part{nullptr};
+static_assert(std::atomic<const char *>::is_always_lock_free);
+
+void remove_part() {
+  if (const char *part = placing_part.exchange(nullptr))
+    ::unlink(part);
+}
+
+// The permissions a file made afresh gets, as the user's umask leaves them.
+mode_t fresh_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// A file of the stand-in's own beside an output name, to be renamed over
+// it: a short name of its own (so that it fits wherever the output's name
+// does) that no other process can have made, removed unless it was put in
+// place. It is made and published with the signals held, so that one that
+// comes finds it to remove.
+class Part {
+public:
+  Part(std::string_view tool, const std::string &name) {
+    const auto slash = name.rfind('/');
+    path_ = (slash == std::string::npos ? "" : name.substr(0, slash + 1)) +
+            "." + std::string(tool) + "XXXXXX";
+    sigset_t previous;
+    ::sigprocmask(SIG_BLOCK, &routed_signals, &previous);
+    fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+    const int made_errno = errno;
+    if (fd_ >= 0)
+      placing_part = path_.c_str();
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+    if (fd_ >= 0)
+      ::fchmod(fd_, fresh_mode());
+    errno = made_errno;
+  }
+  Part(const Part &) = delete;
+  Part &operator=(const Part &) = delete;
+  ~Part() {
+    if (fd_ >= 0)
+      ::close(fd_);
+    remove_part();
+  }
+  bool made() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+
+  // Closes the file, whose last writes may fail only now; errno says why.
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+  bool rename_to(const std::string &name) {
+    if (::rename(path_.c_str(), name.c_str()) != 0)
+      return false;
+    placing_part = nullptr;
+    return true;
+  }
+
+private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+// How putting an output in place by a file of its own ended: the
+// directory may refuse a new file.
+enum class Replaced { done, failed, refused };
+
+// Writes the output beside its name and renames it over the name, so that
+// a link is replaced and never written through, and a read-only file in a
+// writable directory is replaced too. A run that a signal cuts short puts
+// nothing in place.
+Replaced replace_output(std::string_view tool, const std::string &name,
+                        const Content &content) {
+  Part part(tool, name);
+  if (!part.made()) {
+    if (errno == EACCES)
+      return Replaced::refused;
+    report(tool, "can't create " + name + ": " + errno_text());
+    return Replaced::failed;
+  }
+  if (!write_content(tool, name, part.fd(), content))
+    return Replaced::failed;
+  if (!part.close()) {
+    report(tool, "cannot write '" + name + "': " + errno_text());
+    return Replaced::failed;
+  }
+  end_if_signalled();
+  if (part.rename_to(name))
+    return Replaced::done;
+  end_if_signalled(); // pass_on took the part away
+  report(tool, "can't create " + name + ": " + errno_text());
+  return Replaced::failed;
+}
+
+// Writes a name where it is: a device or a pipe, opened so that a pipe
+// without a reader (or a socket) fails at once rather than waiting; or a
+// regular file that a descriptor stands for or whose directory takes no
+// new file, truncated as GNU as writes it then. A directory or a block
+// device is refused.
+bool write_in_place(std::string_view tool, const std::string &name, mode_t kind,
+                    const Content &content) {
+  const bool regular = S_ISREG(kind);
+  if (S_ISDIR(kind) || S_ISBLK(kind)) {
+    report(tool,
+           "can't create " + name + ": " +
+               (S_ISDIR(kind) ? std::strerror(EISDIR) : "Is a block device"));
+    return false;
+  }
+  const Descriptor out(::open(name.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK |
+                                                (regular ? O_TRUNC : 0) |
+                                                O_CLOEXEC));
+  struct stat found {};
+  if (out.get() < 0 || ::fstat(out.get(), &found) != 0) {
+    report(tool, "can't create " + name + ": " + errno_text());
+    return false;
+  }
+  if (!regular && S_ISREG(found.st_mode)) {
+    report(tool, "can't create " + name + ": it changed while it was opened");
+    return false;
+  }
+  // Written as any output is once open: a reader that waits gets it all.
+  ::fcntl(out.get(), F_SETFL, ::fcntl(out.get(), F_GETFL) & ~O_NONBLOCK);
+  return write_content(tool, name, out.get(), content);
+}
+
+// Whether the name reaches its file through a descriptor of the process
+// (/dev/stdout, /dev/fd/N, /proc/self/fd/N): it stands for that descriptor
+// (standard output sent into a file), and renaming a file over it would
+// replace the system's link, or fail, rather than write the descriptor.
+bool names_a_descriptor(std::filesystem::path path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code failed;
+    const auto dir = std::filesystem::canonical(
+        path.has_parent_path() ? path.parent_path() : ".", failed);
+    struct statfs fs {};
+    if (failed || ::statfs(dir.c_str(), &fs) != 0)
+      return false;
+    if (fs.f_type == PROC_SUPER_MAGIC)
+      return true;
+    const auto target = std::filesystem::read_symlink(path, failed);
+    if (failed)
+      return false;
+    path = target.is_absolute() ? target : dir / target;
+  }
+  return false;
+}
+
+// Puts an output in place under the name it was given, in the form that
+// suits what the name is (README.md): a regular file, or a name that is not
+// there, is replaced by a new file, and anything else is written where it
+// is or refused. A run already cut short by a signal writes nothing.
+bool put_output(std::string_view tool, const std::string &name,
+                const Content &content) {
+  end_if_signalled();
+  const FileSizeSignalIgnored no_size_signal;
+  struct stat found {};
+  const bool exists = ::stat(name.c_str(), &found) == 0;
+  if (exists && (!S_ISREG(found.st_mode) || names_a_descriptor(name)))
+    return write_in_place(tool, name, found.st_mode, content);
+  switch (replace_output(tool, name, content)) {
+  case Replaced::done:
+    return true;
+  case Replaced::failed:
+    return false;
+  case Replaced::refused:
+    break;
+  }
+  if (exists)
+    return write_in_place(tool, name, found.st_mode, content);
+  report(tool, "can't create " + name + ": " + std::strerror(EACCES));
+  return false;
+}
+
 // Above this many bytes of arguments a helper gets its words through a
 // response file: far below the kernel's limit on an exec's arguments and
 // environment (2 MiB with the usual stack) and below the largest single
@@ -221,18 +476,11 @@ bool write_response_file(std::string_view tool, const TempFile &file,
   std::string text;
   for (size_t i = 1; i < argv.size(); ++i)
     text += response_file_word(argv[i]) + "\n";
-  // A write past the file-size limit fails and is reported here rather
-  // than ending the stand-in by SIGXFSZ with the file left behind.
-  struct sigaction ignore {
-  }, saved{};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  ::sigaction(SIGXFSZ, &ignore, &saved);
+  const FileSizeSignalIgnored no_size_signal;
   Descriptor fd(::open(file.path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
   const bool written =
       fd.get() >= 0 && write_all(fd.get(), text.data(), text.size());
   const int write_errno = errno;
-  ::sigaction(SIGXFSZ, &saved, nullptr);
   if (!written)
     report(tool, "cannot write response file '" + file.path() +
                      "': " + std::strerror(write_errno));
@@ -329,6 +577,7 @@ struct HelperEnd {
   for (int sig : passed_signals)
     if (sigismember(&routed_signals, sig) == 1)
       ::signal(sig, SIG_DFL);
+  ::signal(parent_gone, parent_gone_ignored ? SIG_IGN : SIG_DFL);
   ::sigprocmask(SIG_SETMASK, &mask, nullptr);
   ::execvpe(launch.args[0], launch.args.data(), launch.env.data());
   const int error = errno;
@@ -401,10 +650,15 @@ pid_t start_helper(const Launch &launch, const sigset_t &mask, HelperEnd &end) {
 // status.
 int watch_helper(pid_t helper, pid_t stand_in, const sigset_t &waited) {
   for (;;) {
-    const int sig = ::sigwaitinfo(&waited, nullptr);
-    if (sig == stand_in_gone) {
+    siginfo_t info{};
+    const int sig = ::sigwaitinfo(&waited, &info);
+    if (sig == parent_gone) {
       if (::getppid() != stand_in)
         end_abandoned_run();
+      // The stand-in's driver is gone: the helper is killed, as the tool
+      // it stands for would be.
+      if (info.si_code == SI_USER && info.si_pid == stand_in)
+        ::kill(helper, SIGKILL);
     } else if (sig == SIGCHLD) {
       int status = 0;
       for (pid_t got; (got = ::waitpid(-1, &status, WNOHANG)) > 0;)
@@ -425,9 +679,9 @@ int watch_helper(pid_t helper, pid_t stand_in, const sigset_t &waited) {
                               const sigset_t &mask) {
   sigset_t waited = routed_signals;
   sigaddset(&waited, SIGCHLD);
-  sigaddset(&waited, stand_in_gone);
+  sigaddset(&waited, parent_gone);
   ::sigprocmask(SIG_BLOCK, &waited, nullptr);
-  ::prctl(PR_SET_PDEATHSIG, stand_in_gone);
+  ::prctl(PR_SET_PDEATHSIG, parent_gone);
   if (::getppid() != stand_in)
     end_abandoned_run();
   ::prctl(PR_SET_CHILD_SUBREAPER, 1);
@@ -499,9 +753,7 @@ std::string private_output(const Words &argv, const RunOptions &options) {
   return live_scratch_dir() + "/" + name;
 }
 
-// Writes the file the command names from the helper's private one, as the
-// helper would have written it: through a link, into the file that is
-// there; reports a failure in the words of GNU as.
+// Puts the file the command names in place from the helper's private one.
 bool place_output(std::string_view tool, const Words &argv,
                   const std::string &output, size_t output_word) {
   const std::string &target = argv[output_word];
@@ -510,17 +762,7 @@ bool place_output(std::string_view tool, const Words &argv,
     report(tool, "'" + argv[0] + "' wrote no '" + target + "'");
     return false;
   }
-  const Descriptor out(
-      ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (out.get() < 0) {
-    report(tool, "can't create " + target + ": " + errno_text());
-    return false;
-  }
-  if (pour(in.get(), out.get()) != Pour::done) {
-    report(tool, "cannot write '" + target + "': " + errno_text());
-    return false;
-  }
-  return true;
+  return put_output(tool, target, Content{{}, in.get(), output});
 }
 
 RunResult result_of(const HelperEnd &end) {
@@ -564,6 +806,18 @@ TempFile::~TempFile() {
 
 void report(std::string_view tool, std::string_view message) {
   std::cerr << tool << ": " << message << '\n';
+}
+
+void report_killed(std::string_view tool, std::string_view helper, int sig) {
+  report(tool,
+         std::string(helper) + " was killed by signal " + std::to_string(sig));
+}
+
+void end_with_driver() {
+  pass_signals_on(); // notes the driver's id first
+  ::prctl(PR_SET_PDEATHSIG, parent_gone);
+  if (::getppid() != driver_pid)
+    end_by_signal(parent_gone); // it died before the signal was asked for
 }
 
 bool starts_with(std::string_view text, std::string_view prefix) {
@@ -688,48 +942,22 @@ RunResult run(std::string_view tool, const Words &argv,
 
 bool write_file(std::string_view tool, const std::string &path,
                 std::string_view text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out)
-    out << text;
-  if (!out || !out.flush()) {
-    report(tool, "cannot write '" + path + "': " + errno_text());
-    return false;
-  }
-  return true;
+  return put_output(tool, path, Content{.text = text});
 }
 
 bool copy_stream(std::string_view tool, const std::string &from,
                  const std::string &to) {
   const bool from_stdin = from == "-";
-  const bool to_stdout = to.empty();
-  Descriptor in(from_stdin ? -1 : ::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  const Descriptor in(from_stdin ? -1
+                                 : ::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   if (!from_stdin && in.get() < 0) {
     report(tool, "cannot read '" + from + "': " + errno_text());
     return false;
   }
-  Descriptor out(
-      to_stdout
-          ? -1
-          : ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (!to_stdout && out.get() < 0) {
-    report(tool, "cannot write '" + to + "': " + errno_text());
-    return false;
-  }
-  const int in_fd = from_stdin ? STDIN_FILENO : in.get();
-  const int out_fd = to_stdout ? STDOUT_FILENO : out.get();
-  switch (pour(in_fd, out_fd)) {
-  case Pour::done:
-    return true;
-  case Pour::read_failed:
-    report(tool, "cannot read '" + from + "': " + errno_text());
-    return false;
-  case Pour::write_failed:
-    report(tool, "cannot write '" +
-                     (to_stdout ? std::string("standard output") : to) +
-                     "': " + errno_text());
-    return false;
-  }
-  return false;
+  const Content content{{}, from_stdin ? STDIN_FILENO : in.get(), from};
+  if (to.empty())
+    return write_content(tool, "standard output", STDOUT_FILENO, content);
+  return put_output(tool, to, content);
 }
 
 } // namespace standin

@@ -12,6 +12,13 @@ namespace standin {
 
 using Words = std::vector<std::string>;
 
+// Called first by a tool that runs helpers or writes the user's files: it
+// ends with the process that started it (the driver), however that one
+// ended, as it ends by a signal it passes on (README.md says how), and
+// writes nothing after. A signal of the same number while the driver
+// lives is ignored.
+void end_with_driver();
+
 // The words a tool was given: the lines of the argument file when the only
 // argument is "@file", otherwise the arguments themselves. Empty lines carry
 // no word. Reports on standard error and returns nothing when the file
@@ -31,10 +38,11 @@ struct RunResult {
 struct RunOptions {
   // The word that names the file the program writes (0: none, word 0 being
   // the program). The program writes a private file of the run instead,
-  // and the file named is written from it only once the program has
-  // succeeded, so that a program cut short, or one that ran on, never
-  // writes it. A file that cannot be written then is reported and gives
-  // status 1, as the program gives when it cannot write its output.
+  // and the file named is put in place from it (as write_file puts a file)
+  // only once the program has succeeded, so that a program cut short, or
+  // one that ran on, never writes it. A file that cannot be written then is
+  // reported and gives status 1, as the program gives when it cannot write
+  // its output.
   size_t output_word = 0;
   // The program's standard error goes to a private file that is printed
   // only when the program fails: for a step whose warnings a later step
@@ -73,6 +81,9 @@ private:
 // Prints "tool: message" on standard error.
 void report(std::string_view tool, std::string_view message);
 
+// Says which helper a signal ended: "tool: helper was killed by signal N".
+void report_killed(std::string_view tool, std::string_view helper, int sig);
+
 bool starts_with(std::string_view text, std::string_view prefix);
 
 // The text after `prefix` when `word` begins with it.
@@ -83,9 +94,15 @@ std::optional<std::string> value_after(std::string_view word,
 // leading dot does not start a suffix).
 std::string_view suffix_of(std::string_view path);
 
-// Whole-file helpers; each reports its own failure and returns false.
+// Whole-file helpers; each reports its own failure and returns false. A
+// file is put in place in the form that suits what its name is (README.md
+// says how): a regular file, or a name that is not there, is replaced by a
+// new file renamed over it, never written through another name; a device
+// is written where it is, and a pipe too when it has a reader, and nothing
+// is waited on. A run already cut short by a signal writes nothing.
 bool write_file(std::string_view tool, const std::string &path,
                 std::string_view text);
+// "-" as `from` is standard input, an empty `to` standard output.
 bool copy_stream(std::string_view tool, const std::string &from,
                  const std::string &to);
 

@@ -97,13 +97,13 @@ def end_session(sid):
 class Run:
     """A command started in a session of its own, its output going to files
     (a pipe would keep the wait going as long as any helper that inherited
-    it runs on)."""
+    it runs on), unless the caller gives it others."""
 
-    def __init__(self, args, cwd, env, stderr=None, **popen):
+    def __init__(self, args, cwd, env, stderr=None, stdout=None, **popen):
         self._out = tempfile.TemporaryFile()
         self._err = tempfile.TemporaryFile()
         self.p = subprocess.Popen(args, cwd=cwd, env=env, start_new_session=True,
-                                  stdin=subprocess.DEVNULL, stdout=self._out,
+                                  stdin=subprocess.DEVNULL, stdout=self._out if stdout is None else stdout,
                                   stderr=self._err if stderr is None else stderr, **popen)
         self.sid = self.p.pid
         self.returncode = None
@@ -154,6 +154,16 @@ def side_by_side(fn, count, workers=4):
         for found in pool.map(fn, range(count)):
             faults += found
     return faults
+
+
+def run_cases(run_case, cases, workers=4):
+    """The main of a script of cases, run as SCRIPT WORKDIR TULVO: the
+    faults of run_case(work, tulvo, n, case) for each case, side by side,
+    then the summary "N cases, M faults"; the script's exit status."""
+    work, tulvo = sys.argv[1], os.path.abspath(sys.argv[2])
+    fresh_dir(work)
+    faults = side_by_side(lambda n: run_case(work, tulvo, n, cases[n]), len(cases), workers)
+    return finish(faults, "%d cases, %d faults" % (len(cases), len(faults)))
 
 
 def finish(faults, summary):
@@ -307,13 +317,30 @@ def changes(before, after):
 # each shim notes its words in $RUNCHECK_TOOL_LOG and runs the tool of its
 # name found further along PATH. The tests of failures have a shim act up:
 # a command with a word that the regular expression $RUNCHECK_CRASH_ON
-# finds ends by a segmentation fault; one with a word that
-# $RUNCHECK_SLOW_ON finds first takes SLOW_SECONDS.
+# finds ends by a segmentation fault, one that $RUNCHECK_KILL_ON finds by
+# SIGKILL; one with a word that $RUNCHECK_SLOW_ON finds first takes
+# SLOW_SECONDS.
 TOOL_LOG = "RUNCHECK_TOOL_LOG"
 CRASH_ON = "RUNCHECK_CRASH_ON"
+KILL_ON = "RUNCHECK_KILL_ON"
 SLOW_ON = "RUNCHECK_SLOW_ON"
 SLOW_SECONDS = 4
 SHIMMED = ("gfortran", "cpp", "as", "ld")
+
+
+def shimmed_case(parent, name, files, tools, **acts):
+    """A case's directory (case_dir) holding files (name -> text), and the
+    environment of a run there with the shims of tools first on PATH (in
+    shims/, their log there too), acting up as acts ask."""
+    d = case_dir(parent, name)
+    for file, text in files.items():
+        with open(os.path.join(d, file), "w") as f:
+            f.write(text)
+    shims = tool_shims(os.path.join(d, "shims"), tools)
+    env = driver_env(d, **acts)
+    env[TOOL_LOG] = os.path.join(shims, "log")
+    env["PATH"] = shims + os.pathsep + env["PATH"]
+    return d, env
 
 
 def tool_shims(d, names=SHIMMED):
@@ -343,7 +370,8 @@ def logged_exec():
 
 
 def act_up(words):
-    """What $RUNCHECK_CRASH_ON and $RUNCHECK_SLOW_ON ask of this command."""
+    """What $RUNCHECK_CRASH_ON, $RUNCHECK_KILL_ON and $RUNCHECK_SLOW_ON ask
+    of this command."""
     def named(var):
         pattern = os.environ.get(var)
         return bool(pattern) and any(re.search(pattern, w) for w in words)
@@ -351,6 +379,8 @@ def act_up(words):
     if named(CRASH_ON):
         resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
         os.kill(os.getpid(), signal.SIGSEGV)
+    if named(KILL_ON):
+        os.kill(os.getpid(), signal.SIGKILL)
     if named(SLOW_ON):
         time.sleep(SLOW_SECONDS)
 
