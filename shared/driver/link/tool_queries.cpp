@@ -5,8 +5,6 @@
 
 #include "driver/link/tool_queries.h"
 
-#include <cstdlib>
-
 #include "driver/base/argvects.h"
 #include "driver/base/globals.h"
 #include "driver/link/gnu_driver.h"
@@ -14,6 +12,7 @@
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/services/gnuquery.h"
+#include "driver/services/word_env.h"
 #include "driver/target/assembler.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/gcc_facts.h"
@@ -47,7 +46,7 @@ bool no_print_only_answer() {
 // The GNU driver the link asks is its plain name: no option, variable or
 // developer tree moves it, so naming it now checks and reports nothing.
 bool gnu_driver_is_plain_name() {
-  const char *root = std::getenv("GCCROOT");
+  const char *root = word_env_value(word_env::gccroot);
   return OPT_gcc_root_name == nullptr && (root == nullptr || root[0] == '\0') &&
          dev_usr_bin_dir == nullptr;
 }

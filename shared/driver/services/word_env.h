@@ -1,8 +1,8 @@
 // The environment variables whose values become parts of the words of the
 // preprocessor and the compiler proper and that the refusal of a line break
 // in an argument file names: tool_files.cpp walks every row to name the one
-// a break came from, and the readers (tempfiles.cpp, install_layout.cpp,
-// link_libs.cpp) take each name from here.
+// a break came from, and every reader of one of them takes its name from
+// here.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +10,18 @@
 #include <cstdlib>
 #include <iterator>
 
-enum class word_env : uint8_t { tmp, tmpdir, temp, fpath, vrel2root };
+enum class word_env : uint8_t {
+  tmp,
+  tmpdir,
+  temp,
+  fpath,
+  vrel2root,
+  ma32root,
+  morva_root,
+  gccroot,
+  zep_root,
+  include,
+};
 
 struct word_env_row {
   word_env var;
@@ -19,11 +30,16 @@ struct word_env_row {
 
 // clang-format off
 inline constexpr word_env_row word_env_rows[] = {
-    {word_env::tmp,       "TMP"},        // the temporary directory, first choice
-    {word_env::tmpdir,    "TMPDIR"},     // the temporary directory, second choice
-    {word_env::temp,      "TEMP"},       // the temporary directory, third choice
-    {word_env::fpath,     "FPATH"},      // the front end's include path, a ":"-list
-    {word_env::vrel2root, "VREL2ROOT"},  // the flat install root of the 64-bit target
+    {word_env::tmp,        "TMP"},         // the temporary directory, first choice
+    {word_env::tmpdir,     "TMPDIR"},      // the temporary directory, second choice
+    {word_env::temp,       "TEMP"},        // the temporary directory, third choice
+    {word_env::fpath,      "FPATH"},       // the front end's include path, a ":"-list
+    {word_env::vrel2root,  "VREL2ROOT"},   // the flat install root of the 64-bit target
+    {word_env::ma32root,   "MA32ROOT"},    // the flat install root otherwise
+    {word_env::morva_root, "MORVA_ROOT"},  // the root of the per-architecture install
+    {word_env::gccroot,    "GCCROOT"},     // the system's headers (and tools) root
+    {word_env::zep_root,   "ZEP_ROOT"},    // the trace collector's install, under -zephrel
+    {word_env::include,    "INCLUDE"},     // the include path of the Windows target, a ":"-list
 };
 // clang-format on
 

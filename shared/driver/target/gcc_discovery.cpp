@@ -16,6 +16,7 @@
 #include "driver/options/target_values.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/gnuquery.h"
+#include "driver/services/word_env.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/gcc_facts.h"
 #include "driver/target/install_layout.h"
@@ -103,7 +104,7 @@ void apply_platform_and_tool_specs() {
     set_spec_from_env("qnx_host", "QNX_HOST");
     set_spec_from_env("qnx_target", "QNX_TARGET");
   }
-  set_spec_from_env("morva_root", "MA32ROOT", dirname(driver_dir_name));
+  set_spec_from_env("morva_root", word_env_name(word_env::ma32root), dirname(driver_dir_name));
   if (const char *prefix = spec_value("exec_prefix")) {
     for (const char **tool : {&OPT_link_name, &OPT_asm_name, &OPT_use_gcc_name, &OPT_use_gxx_name,
                               &gnu_preproc_default_name})
@@ -315,7 +316,7 @@ const char *locate_gnu_driver(const char *name) {
     error(msg::bad_gcc_name_root_switch, path, OPT_gcc_root_name);
     driver_exit(1);
   }
-  if (const char *root = env_value("GCCROOT")) {
+  if (const char *root = copy_if_any(word_env_value(word_env::gccroot))) {
     const char *path = gnu_driver_in(root, name);
     if (file_exists(path)) return path;
     error(msg::bad_gcc_name_root_env, path, root);

@@ -5,8 +5,6 @@
 
 #include "driver/target/install_layout.h"
 
-#include <cstdlib>
-
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
 #include "driver/options/options.h"
@@ -61,8 +59,8 @@ void set_dialect_macros() {
 }
 
 // A copy of the variable's value, null when it is unset or empty.
-const char *env_value(const char *name) {
-  const char *value = std::getenv(name);
+const char *env_value(word_env var) {
+  const char *value = word_env_value(var);
   return value != nullptr && value[0] != '\0' ? drv_strdup(value) : nullptr;
 }
 
@@ -71,7 +69,7 @@ const char *env_value(const char *name) {
 bool adopt_per_arch_layout(const char *arch) {
   char *be_copy = drv_strdup(be_name);
   const char *be_file = drv_basename(be_copy);
-  const char *root = env_value("MORVA_ROOT");
+  const char *root = env_value(word_env::morva_root);
   if (root == nullptr) {
     const char *above = dirname(dirname(dirname(be_name)));
     if (above[0] == '\0' || !dir_exists(above)) return false;
@@ -94,9 +92,8 @@ bool adopt_per_arch_layout(const char *arch) {
 // The flat root: VREL2ROOT (64-bit; a set but empty one goes straight to the
 // default) or MA32ROOT, else the parent of the driver's directory.
 const char *flat_root() {
-  const char *var = "MA32ROOT";
-  if (!is_32bit() && word_env_value(word_env::vrel2root) != nullptr)
-    var = word_env_name(word_env::vrel2root);
+  word_env var = word_env::ma32root;
+  if (!is_32bit() && word_env_value(word_env::vrel2root) != nullptr) var = word_env::vrel2root;
   const char *root = env_value(var);
   return root != nullptr ? root : dirname(driver_dir_name);
 }
@@ -111,7 +108,7 @@ void set_flat_layout() {
 // Headers, start files and libraries of the system: under GCCROOT when it
 // is set at all, else /usr; a directory a tool-location option gave stays.
 void set_system_dirs() {
-  const char *gcc_root = std::getenv("GCCROOT");
+  const char *gcc_root = word_env_value(word_env::gccroot);
   const char *root = gcc_root != nullptr ? drv_strdup(gcc_root) : "/usr";
   const char *lib = is_32bit() ? "lib" : "lib64";
   const char *lib_dir = concat_dir_and_name(root, lib);

@@ -15,6 +15,7 @@
 #include "driver/reconcile/opt_level.h"
 #include "driver/reconcile/reconcile_state.h"
 #include "driver/services/addfunc.h"
+#include "driver/services/word_env.h"
 #include "driver/target/install_layout.h"
 #include "driver/words/word_rows.h"
 #include "driver/words/word_tables.h"
@@ -29,9 +30,6 @@ constexpr const char *stand_arg[] = {nullptr, "none", "f90", "f95", "f03"};
 constexpr const char *extend_source_val[] = {nullptr, "72", "80", "132"};
 constexpr const char *integer_size_val[] = {nullptr, "16", "32", "64"};
 constexpr const char *double_size_val[] = {nullptr, "64", "128"};
-
-// The environment variable that locates the trace collector's headers.
-constexpr const char *zep_root_env_var = "ZEP_ROOT";
 
 // The entry of a macro table by index, or none outside it.
 template <size_t N> const char *macro_entry(const char *const (&table)[N], int32_t index) {
@@ -175,13 +173,13 @@ void add_predefined_macro_words(argvect &words) {
 }
 
 void add_trace_collector_include_word(argvect &words) {
-  const char *root = std::getenv(zep_root_env_var);
+  const char *root = word_env_value(word_env::zep_root);
   if (root != nullptr && root[0] != '\0') {
     v_add_option(words, concat("-I", concat_dir_and_name(root, "include")));
     return;
   }
-  remark(msg::zephrel_env_var_not_set, zep_root_env_var,
-         concat(concat("-I$(", zep_root_env_var), ")/include"));
+  const char *name = word_env_name(word_env::zep_root);
+  remark(msg::zephrel_env_var_not_set, name, concat(concat("-I$(", name), ")/include"));
 }
 
 // The system directories: the "-isystem" ones, then the defaults that exist,
@@ -202,7 +200,7 @@ void add_system_include_words(argvect &words) {
   else if (cfe_def_include_dir != nullptr)
     add_sys_include_if_exists(list, cfe_def_include_dir, 0);
   else
-    add_path_include_option(list, std::getenv("INCLUDE"), 0);
+    add_path_include_option(list, word_env_value(word_env::include), 0);
   add_sys_include_if_exists(list, cfe_def_install_include_dir, 0);
   target_add_cfe_def_include_dir_opts(list, out);
   v_append(words, out);
