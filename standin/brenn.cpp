@@ -5,8 +5,9 @@
 // (the rows of brenn_words.def), and answers the multi-file optimisation runs
 // by writing the control files the driver reads back.
 //
-// Exit status: 0 success, 1 the source was rejected (gfortran printed why),
-// 2 any other failure.
+// Exit status: 0 success, 1 a failure: the source was rejected (gfortran
+// printed why), or brenn failed itself (it said why), as the driver takes
+// any failure of a compile that is not its own.
 
 #include "toolkit.hpp"
 
@@ -22,8 +23,7 @@ using standin::Words;
 
 namespace {
 
-constexpr int rejected = 1;
-constexpr int failed = 2;
+constexpr int failed = 1;
 
 enum class Form { by_suffix, fixed, free };
 
@@ -458,12 +458,14 @@ private:
     // The compiler checks no interfaces between the calls of an external
     // procedure unless asked, and legacy code passes buffers of several
     // types to one routine: gfortran warns of that instead of refusing it.
+    // It takes legacy hexadecimal constants (X'...') too.
     Words cmd{"gfortran",
               "-x",
               "f95",
               fixed ? "-ffixed-form" : "-ffree-form",
               "-Wno-missing-include-dirs",
-              "-fallow-argument-mismatch"};
+              "-fallow-argument-mismatch",
+              "-fallow-invalid-boz"};
     // A free-form line may be of any length; gfortran would stop at
     // column 132.
     if (!fixed)
@@ -499,7 +501,7 @@ private:
     if (result.ok())
       return 0;
     if (result.end == standin::RunResult::End::exited && result.code == 1)
-      return rejected;
+      return failed;
     if (result.end == standin::RunResult::End::signalled)
       standin::report_killed(tool_, what, result.code);
     else if (result.end == standin::RunResult::End::exited)

@@ -19,6 +19,7 @@
 #include <iostream>
 #include <linux/magic.h>
 #include <sys/prctl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
@@ -96,7 +97,7 @@ volatile sig_atomic_t signal_received = 0;
 // checked against the parent's id, since the signal also comes when a
 // thread of the parent ends, or from anyone at all.
 constexpr int parent_gone = SIGUSR1;
-volatile sig_atomic_t driver_pid = 0;
+volatile sig_atomic_t driver_pid = 0; // 0: a stand-in run by hand
 bool parent_gone_ignored = false; // as the stand-in found it, for its helpers
 
 void remove_part();
@@ -107,7 +108,7 @@ void remove_part();
 // fails.
 extern "C" void pass_on(int sig) {
   const int saved_errno = errno;
-  if (sig != parent_gone || ::getppid() != driver_pid) {
+  if (sig != parent_gone || (driver_pid != 0 && ::getppid() != driver_pid)) {
     if (signal_received == 0)
       signal_received = sig;
     remove_part();
@@ -133,7 +134,6 @@ void pass_signals_on() {
   if (routed)
     return;
   routed = true;
-  driver_pid = ::getppid();
   struct sigaction sa {};
   sa.sa_handler = pass_on;
   sa.sa_flags = SA_RESTART;
@@ -266,11 +266,96 @@ void remove_part() {
     ::unlink(part);
 }
 
-// The permissions a file made afresh gets, as the user's umask leaves them.
-mode_t fresh_mode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+// Fills the last six characters of `path` with letters and digits of a
+// random draw; false when the system gives no random bytes.
+bool draw_name(std::string &path) {
+  static constexpr std::string_view letters =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char bytes[6];
+  if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
+    return false;
+  for (size_t i = 0; i < sizeof bytes; ++i)
+    path[path.size() - sizeof bytes + i] = letters[bytes[i] % letters.size()];
+  return true;
+}
+
+// Makes a new file under `path` ("...XXXXXX", the last six drawn afresh
+// until a name is free) as any program makes a new file: mode 0666, from
+// which the kernel takes what the umask, or the directory's default ACL,
+// takes away. Its descriptor, or -1 with errno set.
+int make_new_file(std::string &path) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (!draw_name(path))
+      return -1;
+    const int fd =
+        ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST)
+      return fd;
+  }
+  return -1;
+}
+
+// What the stand-in tells the keeper that stands by while it puts a
+// helper's output in place: the part it has made (its name follows the
+// note), or that it is done.
+struct PartNote {
+  enum class Kind : unsigned char { part, done };
+  Kind kind = Kind::done;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  size_t length = 0; // of the name that follows
+};
+
+// The pipe to the keeper that stands by, while an output is placed.
+int placing_notes = -1;
+
+// Reads all of `size` bytes; false at the end of the input or on a failure.
+bool read_all(int fd, void *data, size_t size) {
+  for (size_t done = 0; done < size;) {
+    const ssize_t got =
+        ::read(fd, static_cast<char *>(data) + done, size - done);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      return false;
+    done += static_cast<size_t>(got);
+  }
+  return true;
+}
+
+// Tells the keeper standing by which part is made, so that it removes it
+// should the stand-in die (the window before this is a few calls long).
+void note_part(const std::string &path, int fd) {
+  struct stat made {};
+  if (placing_notes < 0 || ::fstat(fd, &made) != 0)
+    return;
+  const PartNote note{PartNote::Kind::part, made.st_dev, made.st_ino,
+                      path.size()};
+  std::string message(reinterpret_cast<const char *>(&note), sizeof note);
+  message += path;
+  [[maybe_unused]] const bool told =
+      write_all(placing_notes, message.data(), message.size());
+}
+
+// Tells the keeper standing by that the output is placed, or failed.
+void tell_placed() {
+  const PartNote done{};
+  [[maybe_unused]] const bool told = write_all(
+      placing_notes, reinterpret_cast<const char *>(&done), sizeof done);
+  placing_notes = -1;
+}
+
+// A note and the name that follows it; false once the stand-in has gone.
+bool read_note(int fd, PartNote &note, std::string &name) {
+  if (!read_all(fd, &note, sizeof note))
+    return false;
+  if (note.kind == PartNote::Kind::done)
+    return true;
+  std::string text(note.length, '\0');
+  if (note.length > 4096 || !read_all(fd, text.data(), text.size()))
+    return false;
+  name = std::move(text);
+  return true;
 }
 
 // A file of the stand-in's own beside an output name, to be renamed over
@@ -286,13 +371,13 @@ public:
             "." + std::string(tool) + "XXXXXX";
     sigset_t previous;
     ::sigprocmask(SIG_BLOCK, &routed_signals, &previous);
-    fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+    fd_ = make_new_file(path_);
     const int made_errno = errno;
-    if (fd_ >= 0)
+    if (fd_ >= 0) {
       placing_part = path_.c_str();
+      note_part(path_, fd_);
+    }
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
-    if (fd_ >= 0)
-      ::fchmod(fd_, fresh_mode());
     errno = made_errno;
   }
   Part(const Part &) = delete;
@@ -325,7 +410,8 @@ private:
 };
 
 // How putting an output in place by a file of its own ended: the
-// directory may refuse a new file.
+// directory may refuse a new file, or the old one's replacement (errno
+// says which).
 enum class Replaced { done, failed, refused };
 
 // Writes the output beside its name and renames it over the name, so that
@@ -351,6 +437,9 @@ Replaced replace_output(std::string_view tool, const std::string &name,
   if (part.rename_to(name))
     return Replaced::done;
   end_if_signalled(); // pass_on took the part away
+  // Another user's file in a sticky directory may be written, not replaced.
+  if (errno == EPERM)
+    return Replaced::refused;
   report(tool, "can't create " + name + ": " + errno_text());
   return Replaced::failed;
 }
@@ -408,6 +497,15 @@ bool names_a_descriptor(std::filesystem::path path) {
   return false;
 }
 
+// Whether the name is a symbolic link to a directory: gfortran replaces
+// such a link by the file it writes, as it replaces any other link.
+bool links_to_directory(const std::string &name) {
+  struct stat link {};
+  struct stat target {};
+  return ::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+         ::stat(name.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
+}
+
 // Puts an output in place under the name it was given, in the form that
 // suits what the name is (README.md): a regular file, or a name that is not
 // there, is replaced by a new file, and anything else is written where it
@@ -418,8 +516,12 @@ bool put_output(std::string_view tool, const std::string &name,
   const FileSizeSignalIgnored no_size_signal;
   struct stat found {};
   const bool exists = ::stat(name.c_str(), &found) == 0;
-  if (exists && (!S_ISREG(found.st_mode) || names_a_descriptor(name)))
+  if (exists && !S_ISREG(found.st_mode) && !links_to_directory(name))
     return write_in_place(tool, name, found.st_mode, content);
+  if (exists && S_ISREG(found.st_mode) && names_a_descriptor(name))
+    return write_in_place(tool, name, found.st_mode, content);
+  const off_t start =
+      content.fd >= 0 ? ::lseek(content.fd, 0, SEEK_CUR) : off_t{0};
   switch (replace_output(tool, name, content)) {
   case Replaced::done:
     return true;
@@ -428,9 +530,16 @@ bool put_output(std::string_view tool, const std::string &name,
   case Replaced::refused:
     break;
   }
+  const int refused_errno = errno;
+  // The part may have taken the content already: it is read again.
+  if (exists && content.fd >= 0 &&
+      (start < 0 || ::lseek(content.fd, start, SEEK_SET) != start)) {
+    report(tool, "can't create " + name + ": " + std::strerror(refused_errno));
+    return false;
+  }
   if (exists)
     return write_in_place(tool, name, found.st_mode, content);
-  report(tool, "can't create " + name + ": " + std::strerror(EACCES));
+  report(tool, "can't create " + name + ": " + std::strerror(refused_errno));
   return false;
 }
 
@@ -525,11 +634,30 @@ public:
   ~ScratchDir() { remove_scratch_dir(); }
 };
 
+// The variable in which the driver names itself to the stand-ins it runs.
+constexpr std::string_view driver_variable = "__MORVA_COMPILER_DRIVER_PID";
+
+// The driver's id as the variable gives it; 0 when the variable is unset
+// or no process id, as for a stand-in run by hand.
+pid_t named_driver() {
+  const char *value = std::getenv(std::string(driver_variable).c_str());
+  if (value == nullptr || *value == '\0')
+    return 0;
+  char *end = nullptr;
+  const long pid = std::strtol(value, &end, 10);
+  return *end == '\0' && pid > 1 && pid <= INT32_MAX ? static_cast<pid_t>(pid)
+                                                     : 0;
+}
+
 // The stand-in's environment with TMPDIR naming the scratch directory.
+// The driver's name of itself is the stand-in's alone: a helper's helper
+// that is a stand-in again (or a driver) has another parent.
 Words helper_environment() {
+  const std::string driver_entry = std::string(driver_variable) + "=";
   Words env;
   for (char **entry = environ; *entry != nullptr; ++entry)
-    if (!starts_with(*entry, "TMPDIR=") || live_scratch_dir().empty())
+    if ((!starts_with(*entry, "TMPDIR=") || live_scratch_dir().empty()) &&
+        !starts_with(*entry, driver_entry))
       env.emplace_back(*entry);
   if (!live_scratch_dir().empty())
     env.push_back("TMPDIR=" + live_scratch_dir());
@@ -551,6 +679,10 @@ struct Launch {
   std::vector<char *> args;
   std::vector<char *> env;
   int error_fd = -1;
+  // The pipe over which the stand-in names the part it places the helper's
+  // output from (placing_notes), both ends; -1 when no output is placed.
+  int notes_in = -1;
+  int notes_out = -1;
 };
 
 // How a helper ended, as the keeper hands it back.
@@ -672,6 +804,34 @@ int watch_helper(pid_t helper, pid_t stand_in, const sigset_t &waited) {
   }
 }
 
+// Whether the helper made an output that the stand-in now puts in place,
+// the keeper standing by meanwhile: the same answer on both sides.
+bool output_follows(const Launch &launch, const HelperEnd &end) {
+  return launch.notes_in >= 0 && end.fork_errno == 0 && end.exec_errno == 0 &&
+         WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0;
+}
+
+// The keeper's stand-by while the stand-in puts the helper's output in
+// place (a large object takes a while): the stand-in names each part it
+// makes, and says when it is done. A stand-in that dies meanwhile (SIGKILL)
+// closes the pipe unsaid, and the keeper removes the part it named, if it
+// is still that file, and the run's scratch directory and files.
+[[noreturn]] void stand_by_placing(int notes_in) {
+  std::string part;
+  PartNote noted{};
+  for (PartNote note{}; read_note(notes_in, note, part);) {
+    if (note.kind == PartNote::Kind::done)
+      ::_exit(0);
+    noted = note;
+  }
+  struct stat found {};
+  if (!part.empty() && ::lstat(part.c_str(), &found) == 0 &&
+      found.st_dev == noted.dev && found.st_ino == noted.ino)
+    ::unlink(part.c_str());
+  remove_run_files();
+  ::_exit(0);
+}
+
 // The keeper: the passed signals came blocked from the stand-in and stay
 // so, to be taken by watch_helper; `mask` is the stand-in's signal mask
 // before, which the helper gets back.
@@ -686,12 +846,16 @@ int watch_helper(pid_t helper, pid_t stand_in, const sigset_t &waited) {
     end_abandoned_run();
   ::prctl(PR_SET_CHILD_SUBREAPER, 1);
   ::signal(SIGCHLD, SIG_DFL); // an inherited "ignore" would reap the helper
+  if (launch.notes_out >= 0)
+    ::close(launch.notes_out); // the stand-in's end: its death closes it
   HelperEnd end;
   const pid_t helper = start_helper(launch, mask, end);
   if (helper > 0)
     end.status = watch_helper(helper, stand_in, waited);
   [[maybe_unused]] const bool told =
       write_all(end_fd, reinterpret_cast<const char *>(&end), sizeof end);
+  if (output_follows(launch, end))
+    stand_by_placing(launch.notes_in);
   ::_exit(0);
 }
 
@@ -814,7 +978,10 @@ void report_killed(std::string_view tool, std::string_view helper, int sig) {
 }
 
 void end_with_driver() {
-  pass_signals_on(); // notes the driver's id first
+  pass_signals_on();
+  driver_pid = named_driver();
+  if (driver_pid == 0)
+    return; // run by hand: it runs to its end, as cpp does
   ::prctl(PR_SET_PDEATHSIG, parent_gone);
   if (::getppid() != driver_pid)
     end_by_signal(parent_gone); // it died before the signal was asked for
@@ -890,7 +1057,17 @@ RunResult run(std::string_view tool, const Words &argv,
           ? ::open(errors->path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)
           : -1);
   const Words env = helper_environment();
-  const Launch launch{pointers_to(command), pointers_to(env), errors_fd.get()};
+  Launch launch{pointers_to(command), pointers_to(env), errors_fd.get()};
+  // The keeper stands by while the output is placed.
+  int notes_fds[2] = {-1, -1};
+  if (!output.empty() && ::pipe2(notes_fds, O_CLOEXEC) < 0) {
+    report(tool, "cannot start '" + argv[0] + "': " + errno_text());
+    return result;
+  }
+  std::optional<Descriptor> notes_in(std::in_place, notes_fds[0]);
+  const Descriptor notes_out(notes_fds[1]);
+  launch.notes_in = notes_fds[0];
+  launch.notes_out = notes_fds[1];
 
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) < 0) {
@@ -905,22 +1082,31 @@ RunResult run(std::string_view tool, const Words &argv,
     return result;
   }
   end_out.reset();
+  notes_in.reset();
 
   HelperEnd end;
-  ssize_t got;
-  do
-    got = ::read(end_in.get(), &end, sizeof end);
-  while (got < 0 && errno == EINTR);
+  const bool told = read_all(end_in.get(), &end, sizeof end);
+  if (told && output_follows(launch, end)) {
+    if (signal_received != 0)
+      end_by_signal(signal_received); // the keeper removes what is left
+    result = result_of(end);
+    placing_notes = notes_out.get();
+    if (!place_output(tool, argv, output, options.output_word))
+      result = RunResult{RunResult::End::exited, 1};
+    tell_placed();
+  }
   if (!wait_for_keeper(pid)) {
     report(tool, "lost '" + argv[0] + "': " + errno_text());
     return result;
   }
   if (signal_received != 0)
     end_by_signal(signal_received);
-  if (got != static_cast<ssize_t>(sizeof end)) {
+  if (!told) {
     report(tool, "lost '" + argv[0] + "'");
     return result;
   }
+  if (output_follows(launch, end))
+    return result;
   if (end.fork_errno != 0) {
     report(tool,
            "cannot start '" + argv[0] + "': " + std::strerror(end.fork_errno));
@@ -934,9 +1120,6 @@ RunResult run(std::string_view tool, const Words &argv,
   result = result_of(end);
   if (!result.ok() && errors_fd.get() >= 0)
     print_file(errors->path(), STDERR_FILENO);
-  if (result.ok() && !output.empty() &&
-      !place_output(tool, argv, output, options.output_word))
-    result = RunResult{RunResult::End::exited, 1};
   return result;
 }
 

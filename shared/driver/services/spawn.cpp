@@ -65,10 +65,20 @@ bool append_to(const char *path, int fd) {
   return ok;
 }
 
+// The compiler's own tools end with the driver that runs them, and with no
+// other process: they find its id here, since by their start their parent
+// may already be another.
+void name_the_driver(pid_t driver) {
+  char id[24];
+  std::snprintf(id, sizeof id, "%d", static_cast<int>(driver));
+  setenv("__MORVA_COMPILER_DRIVER_PID", id, 1);
+}
+
 // In the child: never returns, and never runs the driver's exit processing.
 [[noreturn]] void run_child(const char *program, char *const *argv, const char *out,
-                            const char *err, child_role role, const sigset_t &mask) {
+                            const char *err, child_role role, const sigset_t &mask, pid_t driver) {
   restore_inherited_signals();
+  name_the_driver(driver);
   sigprocmask(SIG_SETMASK, &mask, nullptr);
   const char *failed = nullptr;
   if (out != nullptr && !append_to(out, STDOUT_FILENO)) failed = out;
@@ -138,8 +148,9 @@ pid_t start_child(const char *program, char *const *argv, const char *out, const
   handle_pending_signal();
   std::fflush(nullptr);  // nothing buffered may be written twice
   signal_hold hold;
+  const pid_t driver = getpid();
   pid_t pid = fork();
-  if (pid == 0) run_child(program, argv, out, err, role, hold.previous_mask());
+  if (pid == 0) run_child(program, argv, out, err, role, hold.previous_mask(), driver);
   if (pid < 0) {
     error(msg::cant_fork_process);
     driver_exit(1);
