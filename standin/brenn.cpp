@@ -6,8 +6,8 @@
 // by writing the control files the driver reads back.
 //
 // Exit status: 0 success, 1 a failure: the source was rejected (gfortran
-// printed why), or brenn failed itself (it said why), as the driver takes
-// any failure of a compile that is not its own.
+// printed why), or brenn failed itself (it said why); 2 a helper crashed,
+// was killed or could not run.
 
 #include "toolkit.hpp"
 
@@ -24,6 +24,9 @@ using standin::Words;
 namespace {
 
 constexpr int failed = 1;
+// A helper that crashed, was killed or could not run: the compiler itself
+// broke, and the driver ends the run.
+constexpr int helper_broke = 2;
 
 enum class Form { by_suffix, fixed, free };
 
@@ -507,7 +510,7 @@ private:
     else if (result.end == standin::RunResult::End::exited)
       standin::report(tool_, std::string(what) + " failed with status " +
                                  std::to_string(result.code));
-    return failed;
+    return helper_broke;
   }
 
   int run_tool(Words cmd, const standin::RunOptions &options = {}) const {
