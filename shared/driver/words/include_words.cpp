@@ -8,7 +8,7 @@
 #include "driver/base/globals.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/services/addfunc.h"
+#include "driver/services/include_dir_words.h"
 #include "driver/services/word_env.h"
 #include "driver/target/install_layout.h"
 
