@@ -19,8 +19,8 @@
 #include "driver/reconcile/reconcile_state.h"
 #include "driver/services/addfunc.h"
 #include "driver/services/runtool.h"
-#include "driver/services/word_env.h"
 #include "driver/target/install_layout.h"
+#include "env/env_vars.h"
 
 const char *gnu_cpp_outfile = nullptr;
 
@@ -44,12 +44,12 @@ void add_compiler_identification(argvect &v) {
 
 void add_trace_collector_include(argvect &v) {
   if (OPT_thread_tool_val != thread_tool::zephrel) return;
-  const char *root = word_env_value(word_env::zep_root);
+  const char *root = env_value(env_var::zep_root);
   if (root != nullptr && root[0] != '\0') {
     v_add_option(v, concat("-I", concat_dir_and_name(root, "include")));
     return;
   }
-  const char *name = word_env_name(word_env::zep_root);
+  const char *name = env_name(env_var::zep_root);
   remark(msg::zephrel_env_var_not_set, name, concat(concat("-I$(", name), ")/include"));
 }
 
@@ -68,7 +68,7 @@ void add_system_include_dirs(argvect &v, int32_t system_dir) {
   else if (cfe_def_include_dir != nullptr)
     add_sys_include_if_exists(list, cfe_def_include_dir, system_dir);
   else
-    add_path_include_option(list, word_env_value(word_env::include), system_dir);
+    add_path_include_option(list, env_value(env_var::include), system_dir);
   add_sys_include_if_exists(list, cfe_def_install_include_dir, system_dir);
   target_add_cfe_def_include_dir_opts(list, out);
   v_append(v, out);

@@ -15,10 +15,10 @@
 #include "driver/reconcile/opt_level.h"
 #include "driver/reconcile/reconcile_state.h"
 #include "driver/services/addfunc.h"
-#include "driver/services/word_env.h"
 #include "driver/target/install_layout.h"
 #include "driver/words/word_rows.h"
 #include "driver/words/word_tables.h"
+#include "env/env_vars.h"
 
 namespace {
 
@@ -173,12 +173,12 @@ void add_predefined_macro_words(argvect &words) {
 }
 
 void add_trace_collector_include_word(argvect &words) {
-  const char *root = word_env_value(word_env::zep_root);
+  const char *root = env_value(env_var::zep_root);
   if (root != nullptr && root[0] != '\0') {
     v_add_option(words, concat("-I", concat_dir_and_name(root, "include")));
     return;
   }
-  const char *name = word_env_name(word_env::zep_root);
+  const char *name = env_name(env_var::zep_root);
   remark(msg::zephrel_env_var_not_set, name, concat(concat("-I$(", name), ")/include"));
 }
 
@@ -200,7 +200,7 @@ void add_system_include_words(argvect &words) {
   else if (cfe_def_include_dir != nullptr)
     add_sys_include_if_exists(list, cfe_def_include_dir, 0);
   else
-    add_path_include_option(list, word_env_value(word_env::include), 0);
+    add_path_include_option(list, env_value(env_var::include), 0);
   add_sys_include_if_exists(list, cfe_def_install_include_dir, 0);
   target_add_cfe_def_include_dir_opts(list, out);
   v_append(words, out);
