@@ -112,8 +112,7 @@ void apply_platform_and_tool_specs() {
   }
   if (const char *extra = spec_value("exec_path")) {
     const char *path = env_value(env_var::path);
-    putenv(concat(concat(env_name(env_var::path), "="),
-                  path != nullptr ? concat(concat(path, ":"), extra) : extra));
+    putenv(concat("PATH=", path != nullptr ? concat(concat(path, ":"), extra) : extra));
   }
 }
 
