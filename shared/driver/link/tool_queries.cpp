@@ -12,10 +12,10 @@
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/services/gnuquery.h"
-#include "driver/services/word_env.h"
 #include "driver/target/assembler.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/gcc_facts.h"
+#include "env/env_vars.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ bool no_print_only_answer() {
 // The GNU driver the link asks is its plain name: no option, variable or
 // developer tree moves it, so naming it now checks and reports nothing.
 bool gnu_driver_is_plain_name() {
-  const char *root = word_env_value(word_env::gccroot);
+  const char *root = env_value(env_var::gccroot);
   return OPT_gcc_root_name == nullptr && (root == nullptr || root[0] == '\0') &&
          dev_usr_bin_dir == nullptr;
 }

@@ -22,6 +22,7 @@
 #include "driver/services/tempfiles.h"
 #include "driver/services/tool_output.h"
 #include "driver/services/waitstack.h"
+#include "env/env_vars.h"
 
 namespace {
 
@@ -38,19 +39,19 @@ constexpr signal_message signal_messages[] = {
 
 // The variables a query's child sees in English, when they are set at all.
 constexpr struct {
-  const char *name;
+  env_var var;
   const char *value;
 } english_locale[] = {
-    {"LANGUAGE", "en_US"},
-    {"LANG", "en_US.UTF-8"},
-    {"LC_ALL", "en_US"},
-    {"LC_MESSAGES", "en_US"},
+    {env_var::language, "en_US"},
+    {env_var::lang, "en_US.UTF-8"},
+    {env_var::lc_all, "en_US"},
+    {env_var::lc_messages, "en_US"},
 };
 
 void use_english_messages() {
   for (const auto &v : english_locale) {
-    const char *old = std::getenv(v.name);
-    if (old != nullptr && old[0] != '\0') setenv(v.name, v.value, 1);
+    const char *old = env_value(v.var);
+    if (old != nullptr && old[0] != '\0') setenv(env_name(v.var), v.value, 1);
   }
 }
 

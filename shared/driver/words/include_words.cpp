@@ -9,17 +9,17 @@
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/services/include_dir_words.h"
-#include "driver/services/word_env.h"
 #include "driver/target/install_layout.h"
+#include "env/env_vars.h"
 
 void add_trace_collector_include_word(argvect &words) {
   if (OPT_thread_tool_val != thread_tool::zephrel) return;
-  const char *root = word_env_value(word_env::zep_root);
+  const char *root = env_value(env_var::zep_root);
   if (root != nullptr && root[0] != '\0') {
     v_add_option(words, concat("-I", concat_dir_and_name(root, "include")));
     return;
   }
-  const char *name = word_env_name(word_env::zep_root);
+  const char *name = env_name(env_var::zep_root);
   remark(msg::zephrel_env_var_not_set, name, concat(concat("-I$(", name), ")/include"));
 }
 
@@ -39,7 +39,7 @@ void add_system_include_words(argvect &words, int32_t system_dir) {
   else if (cfe_def_include_dir != nullptr)
     add_sys_include_if_exists(list, cfe_def_include_dir, system_dir);
   else
-    add_path_include_option(list, word_env_value(word_env::include), system_dir);
+    add_path_include_option(list, env_value(env_var::include), system_dir);
   add_sys_include_if_exists(list, cfe_def_install_include_dir, system_dir);
   target_add_cfe_def_include_dir_opts(list, out);
   v_append(words, out);
