@@ -319,12 +319,16 @@ def changes(before, after):
 # a command with a word that the regular expression $RUNCHECK_CRASH_ON
 # finds ends by a segmentation fault, one that $RUNCHECK_KILL_ON finds by
 # SIGKILL; one with a word that $RUNCHECK_SLOW_ON finds first takes
-# SLOW_SECONDS.
+# SLOW_SECONDS, and one that $RUNCHECK_TALK_ON finds first writes TALK on
+# standard error and then takes SLOW_SECONDS, as a tool that reports while
+# it works.
 TOOL_LOG = "RUNCHECK_TOOL_LOG"
 CRASH_ON = "RUNCHECK_CRASH_ON"
 KILL_ON = "RUNCHECK_KILL_ON"
 SLOW_ON = "RUNCHECK_SLOW_ON"
+TALK_ON = "RUNCHECK_TALK_ON"
 SLOW_SECONDS = 4
+TALK = "runcheck: the tool is at work\n"
 SHIMMED = ("gfortran", "cpp", "as", "ld")
 
 
@@ -370,8 +374,8 @@ def logged_exec():
 
 
 def act_up(words):
-    """What $RUNCHECK_CRASH_ON, $RUNCHECK_KILL_ON and $RUNCHECK_SLOW_ON ask
-    of this command."""
+    """What $RUNCHECK_CRASH_ON, $RUNCHECK_KILL_ON, $RUNCHECK_SLOW_ON and
+    $RUNCHECK_TALK_ON ask of this command."""
     def named(var):
         pattern = os.environ.get(var)
         return bool(pattern) and any(re.search(pattern, w) for w in words)
@@ -382,6 +386,10 @@ def act_up(words):
     if named(KILL_ON):
         os.kill(os.getpid(), signal.SIGKILL)
     if named(SLOW_ON):
+        time.sleep(SLOW_SECONDS)
+    if named(TALK_ON):
+        sys.stderr.write(TALK)
+        sys.stderr.flush()
         time.sleep(SLOW_SECONDS)
 
 
