@@ -14,7 +14,6 @@ usage: diag_relay.py WORKDIR TULVO
 """
 import os
 import re
-import subprocess
 import sys
 import time
 
@@ -79,20 +78,6 @@ def small_tmpdir(work, tulvo, mounts):
     return runcheck.leave_if_faulty(d, faults)
 
 
-def talking_shim_runs(r, shims):
-    """Whether the shim that talked is still at work in the run's session."""
-    shim = os.path.join(shims, "gfortran")
-    for member in runcheck.session_members(r.sid):
-        try:
-            with open("/proc/%s/cmdline" % member.split()[0], "rb") as f:
-                words = f.read().decode(errors="replace").split("\0")
-        except OSError:
-            continue
-        if shim in words[:2] and "a.f90" in words:
-            return True
-    return False
-
-
 def while_working(work, tulvo):
     what = "a tool that reports, then works on"
     d, env = runcheck.shimmed_case(work, "while-working", {"a.f90": "subroutine s\nend subroutine s\n"},
@@ -103,7 +88,8 @@ def while_working(work, tulvo):
     end = time.monotonic() + 60
     while r.p.poll() is None and time.monotonic() < end and not seen_early:
         if runcheck.TALK in file_text(diag):
-            seen_early = talking_shim_runs(r, os.path.join(d, "shims"))
+            # The shim that talked still works.
+            seen_early = runcheck.runs_shim(r.sid, os.path.join(d, "shims", "gfortran"), r"^a\.f90$")
             break
         time.sleep(0.05)
     r.wait()

@@ -70,6 +70,20 @@ def is_ending(member):
     return bool(pending & 1 << (signal.SIGKILL - 1)) or any(free & 1 << (s - 1) for s in ENDING)
 
 
+def runs_shim(sid, shim, pattern):
+    """Whether a process of session sid runs the shim at path shim on a
+    word that the regular expression pattern finds."""
+    for member in session_members(sid):
+        try:
+            with open("/proc/%s/cmdline" % member.split()[0], "rb") as f:
+                words = f.read().decode(errors="replace").split("\0")
+        except OSError:
+            continue
+        if shim in words[:2] and any(re.search(pattern, w) for w in words):
+            return True
+    return False
+
+
 def left_running(sid, grace=2.0):
     """The processes of session sid once a run has ended. One that is only
     ending gets up to grace seconds to go: a loaded machine may not have
