@@ -33,7 +33,7 @@ def unused_variables(unit, prefix, n=WARNINGS):
 
 def unused_named(text):
     """The variables the warnings of text name, in order."""
-    return re.findall(r"Unused variable '(\w+)'", text)
+    return re.findall(r"Unused variable \W*(\w+)", text)
 
 
 def file_text(path):
