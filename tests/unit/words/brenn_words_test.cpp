@@ -191,6 +191,7 @@ const built_word built_words[] = {
     {"-mIPOPT_object_files=", "pipeline/ipo_compile.cpp", "the whole-program run's control files"},
     {"-mIPOPT_cmdline_link_new=", "pipeline/ipo_compile.cpp", "the whole-program run's control files"},
     {"-mIPOPT_this_file_name=", "pipeline/ipo_compile.cpp", "a group run names its group's files"},
+    {"-mIPOPT_link", "words/be_extra_words.cpp", "the IPO run's words say whether a link follows"},
     {"-mIPOPT_ipo_mo_nfiles=", "words/be_extra_words.cpp", "the unit's IPO words: its control files and lists"},
     {"-mIPOPT_source_files_list=", "words/be_extra_words.cpp", "the unit's IPO words: its control files and lists"},
     {"-mIPOPT_short_data_info=", "words/be_extra_words.cpp", "the unit's IPO words: its control files and lists"},
