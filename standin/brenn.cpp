@@ -9,6 +9,7 @@
 // printed why), or brenn failed itself (it said why); 2 a helper crashed,
 // was killed or could not run.
 
+#include "empty_object.hpp"
 #include "toolkit.hpp"
 
 #include <algorithm>
@@ -76,6 +77,7 @@ struct Job {
   std::string ipo_link_list;    // -mIPOPT_cmdline_link=, as given
   std::string ipo_objects_list; // -mIPOPT_cmdline_objs=, as given
   bool ipo_group_run = false;
+  bool ipo_link_follows = false; // -mIPOPT_link: the objects are linked next
   int ipo_groups = 1; // -mIPOPT_ipo_mo_nfiles=: 0 is one for each object
   std::string sv_source_list;
   bool sv_partition_run = false;
@@ -558,10 +560,10 @@ private:
                : failed;
   }
 
-  // An object or assembly file that defines nothing.
+  // An object or assembly file that defines nothing: no compiler needed.
   int write_empty_object(const std::string &object) const {
-    return run_writing_last({"gfortran", "-c", "-x", "f95", "-ffree-form",
-                             "/dev/null", "-o", object});
+    return standin::write_file(tool_, object, standin::empty_object()) ? 0
+                                                                       : failed;
   }
 
   int write_empty_assembly(const std::string &assembly) const {
@@ -602,8 +604,9 @@ private:
 
   // The whole-program run keeps the objects as they are: the object list
   // hands them back to the link, the groups follow, each of whose objects
-  // is empty, and the run's own object joins every input into one
-  // relocatable file.
+  // is empty. The run's own object joins every input into one relocatable
+  // file where it is the output ("-ipo-c"); where a link follows, the link
+  // takes the objects of the list and never reads it, so it is empty.
   int whole_program_run(const Job &job) const {
     std::string object_lines;
     for (const auto &input : job.inputs)
@@ -622,7 +625,7 @@ private:
         return failed;
     if (job.object.empty())
       return job.assembly.empty() ? 0 : write_empty_assembly(job.assembly);
-    if (job.inputs.empty())
+    if (job.inputs.empty() || job.ipo_link_follows)
       return write_empty_object(job.object);
     // ld's warnings about the objects are the final link's to give: they
     // are shown here only when the join fails.

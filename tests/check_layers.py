@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Fails when a file under shared/ includes a folder above its own, or when
-units include each other.
+"""Fails when a file under shared/ includes a folder above its own, when
+units include each other, or when a file reads the environment around its
+door.
 
 The folders stand in layers, lowest first; a file may include its own
 folder and the folders below it, never one above. Generated files are
@@ -10,6 +11,11 @@ A unit is the files of one folder that share a name (X.h, X.cpp, X.def).
 No units may stand in a circle of includes: X includes Y's header and Y,
 through any chain, X's.
 
+The environment has one door, the lowest layer's env/env_vars: every
+variable is a row of its table and every read goes through it. Any other
+file that names getenv, secure_getenv or environ in its code (comments
+aside) fails at that line.
+
     check_layers.py SHARED_DIR
 """
 import os
@@ -18,6 +24,7 @@ import sys
 
 # Lowest first. A file belongs to the deepest folder of this list it is in.
 LAYERS = [
+    'env',
     'version',
     'diag',
     'util',
@@ -46,27 +53,51 @@ def layer_of(path):
     return best
 
 
-def check(shared):
-    faults = []
+def sources(shared):
+    """Each source file under shared/: its path relative to shared/, and its
+    lines numbered from 1."""
     for top, _, names in os.walk(shared):
         for name in sorted(names):
-            if not name.endswith(SOURCES):
+            if name.endswith(SOURCES):
+                full = os.path.join(top, name)
+                with open(full, encoding='utf-8') as f:
+                    yield os.path.relpath(full, shared), list(enumerate(f, 1))
+
+
+def check(shared):
+    faults = []
+    for own_path, lines in sources(shared):
+        own = layer_of(os.path.dirname(own_path))
+        if own is None:
+            faults.append('%s: in no layer' % own_path)
+            continue
+        for number, line in lines:
+            m = INCLUDE.match(line)
+            if not m:
                 continue
-            full = os.path.join(top, name)
-            own_path = os.path.relpath(full, shared)
-            own = layer_of(os.path.dirname(own_path))
-            if own is None:
-                faults.append('%s: in no layer' % own_path)
-                continue
-            with open(full, encoding='utf-8') as f:
-                for number, line in enumerate(f, 1):
-                    m = INCLUDE.match(line)
-                    if not m:
-                        continue
-                    target = layer_of(os.path.dirname(m.group(1)))
-                    if target is not None and target > own:
-                        faults.append('shared/%s:%d: includes "%s" of %s, above %s' % (
-                            own_path, number, m.group(1), LAYERS[target], LAYERS[own]))
+            target = layer_of(os.path.dirname(m.group(1)))
+            if target is not None and target > own:
+                faults.append('shared/%s:%d: includes "%s" of %s, above %s' % (
+                    own_path, number, m.group(1), LAYERS[target], LAYERS[own]))
+    return faults
+
+
+# The door's own unit, and what reading the environment looks like in code.
+ENV_DOOR = 'env/env_vars'
+ENV_READ = re.compile(r'\b(?:secure_getenv|getenv|environ)\b')
+COMMENT = re.compile(r'//.*')
+
+
+def check_env_reads(shared):
+    faults = []
+    for own_path, lines in sources(shared):
+        if os.path.splitext(own_path)[0] == ENV_DOOR:
+            continue
+        for number, line in lines:
+            m = ENV_READ.search(COMMENT.sub('', line))
+            if m:
+                faults.append('shared/%s:%d: reads the environment by %s, not through %s.h' % (
+                    own_path, number, m.group(0), ENV_DOOR))
     return faults
 
 
@@ -74,20 +105,15 @@ def unit_graph(shared):
     """Each unit (a path relative to shared/ without its suffix) and the
     units its files include."""
     graph = {}
-    for top, _, names in os.walk(shared):
-        for name in sorted(names):
-            if not name.endswith(SOURCES):
-                continue
-            full = os.path.join(top, name)
-            unit = os.path.splitext(os.path.relpath(full, shared))[0]
-            edges = graph.setdefault(unit, set())
-            with open(full, encoding='utf-8') as f:
-                for line in f:
-                    m = INCLUDE.match(line)
-                    if m:
-                        target = os.path.splitext(m.group(1))[0]
-                        if target != unit:
-                            edges.add(target)
+    for own_path, lines in sources(shared):
+        unit = os.path.splitext(own_path)[0]
+        edges = graph.setdefault(unit, set())
+        for _, line in lines:
+            m = INCLUDE.match(line)
+            if m:
+                target = os.path.splitext(m.group(1))[0]
+                if target != unit:
+                    edges.add(target)
     return graph
 
 
@@ -132,7 +158,7 @@ def check_circles(shared):
 def main():
     if len(sys.argv) != 2:
         sys.exit('usage: check_layers.py SHARED_DIR')
-    faults = check(sys.argv[1]) + check_circles(sys.argv[1])
+    faults = check(sys.argv[1]) + check_circles(sys.argv[1]) + check_env_reads(sys.argv[1])
     for fault in faults:
         print(fault)
     return 1 if faults else 0

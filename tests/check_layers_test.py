@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Plants include circles and layer breaches in small trees of their own,
-and wants check_layers.py to name each one and to pass a clean tree.
+"""Plants include circles, layer breaches and reads of the environment
+around its door in small trees of their own, and wants check_layers.py to
+name each one and to pass a clean tree.
 
     check_layers_test.py
 """
@@ -31,6 +32,21 @@ CASES = [
         'driver/base/a.h': '#include "driver/pipeline/b.h"\n',
         'driver/pipeline/b.h': '',
     }, 'shared/driver/base/a.h:1: includes "driver/pipeline/b.h" of driver/pipeline, above driver/base'),
+    ('a bare getenv', {
+        'env/env_vars.h': 'inline const char *env_value(env_var v) { return std::getenv(env_name(v)); }\n',
+        'driver/link/a.cpp': '#include "env/env_vars.h"\n\nconst char *a() { return std::getenv("A"); }\n',
+    }, 'shared/driver/link/a.cpp:3: reads the environment by getenv, not through env/env_vars.h'),
+    ('a secure_getenv below the driver', {
+        'util/a.cpp': '// The value of A.\nconst char *a() {\n  return secure_getenv("A");\n}\n',
+    }, 'shared/util/a.cpp:3: reads the environment by secure_getenv, not through env/env_vars.h'),
+    ('a walk of environ', {
+        'diag/a.cpp': 'extern char **environ;\n',
+    }, 'shared/diag/a.cpp:1: reads the environment by environ, not through env/env_vars.h'),
+    ('the door itself, and a comment that names getenv', {
+        'env/env_vars.h': 'inline const char *env_value(env_var v) { return std::getenv(env_name(v)); }\n',
+        'env/env_vars.cpp': 'extern char **environ;\n',
+        'driver/base/a.cpp': '#include "env/env_vars.h"\n// no bare getenv: env_value\n',
+    }, None),
     ('a chain downwards, a body with its header and rows', {
         'driver/base/a.h': '',
         'driver/base/a.def': '',

@@ -8,6 +8,7 @@
 
 #include "diag/diag.h"
 #include "diag/diag_internal.h"
+#include "env/env_vars.h"
 
 namespace {
 
@@ -48,10 +49,10 @@ bool open_catalogue(const char *name) {
 // the driver.
 void find_catalogue() {
   if (open_catalogue(catalogue_name)) return;
-  const char *lang = std::getenv("LANG");
+  const char *lang = env_value(env_var::lang);
   if (lang && std::strchr(lang, '.')) {
     std::string cut(lang, std::strchr(lang, '.'));
-    setenv("LANG", cut.c_str(), 1);
+    setenv(env_name(env_var::lang), cut.c_str(), 1);
     if (open_catalogue(catalogue_name)) return;
   }
   if (diag_prog_name) {

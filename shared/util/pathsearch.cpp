@@ -7,8 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
+
+#include "env/env_vars.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ bool is_executable_file(const std::string &path) {
 }  // namespace
 
 std::string path_element_holding(const char *name, bool absolute_only) {
-  const char *path = std::getenv("PATH");
+  const char *path = env_value(env_var::path);
   if (path == nullptr) return {};
   for (const char *p = path;; p++) {
     const char *colon = std::strchr(p, ':');

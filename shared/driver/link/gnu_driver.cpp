@@ -6,9 +6,9 @@
 #include "driver/base/drvutils.h"
 #include "driver/options/options.h"
 #include "driver/services/drvexit.h"
-#include "driver/services/word_env.h"
 #include "driver/target/gcc_discovery.h"
 #include "driver/target/gcc_facts.h"
+#include "env/env_vars.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ const char *driver_under(const char *dir, const char *name, Report report) {
 
 const char *gnu_driver_path() {
   const char *name = choose_gnu_driver_name();
-  const char *root = word_env_value(word_env::gccroot);
+  const char *root = env_value(env_var::gccroot);
   if (OPT_gcc_root_name != nullptr) {
     return driver_under(concat_dir_and_name(OPT_gcc_root_name, "bin"), name, [](const char *path) {
       error(msg::bad_gcc_name_root_switch, path, OPT_gcc_root_name);

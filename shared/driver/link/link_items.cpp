@@ -18,6 +18,7 @@
 #include "driver/target/cfg_store.h"
 #include "driver/target/gcc_facts.h"
 #include "driver/target/install_layout.h"
+#include "env/env_vars.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ void add_gnu_driver_switches(argvect &cmd) {
 }
 
 void add_library_path_dirs(argvect &cmd) {
-  if (const char *value = std::getenv("LIBRARY_PATH")) add_library_dir_list(cmd, value);
+  if (const char *value = env_value(env_var::library_path)) add_library_dir_list(cmd, value);
 }
 
 }  // namespace

@@ -20,10 +20,10 @@
 #include "driver/options/target_values.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/gnuquery.h"
-#include "driver/services/word_env.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/gcc_facts.h"
 #include "driver/target/install_layout.h"
+#include "env/env_vars.h"
 
 namespace {
 
@@ -178,7 +178,7 @@ void add_thread_libraries(argvect &cmd) {
     else
       add_system_library(cmd, "-lpthread");
   }
-  if (is_x86_64() && word_env_value(word_env::vrel2root) != nullptr && OPT_use_ld_flag) {
+  if (is_x86_64() && env_value(env_var::vrel2root) != nullptr && OPT_use_ld_flag) {
     add_system_library(cmd, "-lc");
     for (const char *lib : {"-lnss_files", "-lnss_dns", "-lresolv"})
       if (library_in_link_dirs(cmd, lib)) add_system_library(cmd, lib);
@@ -215,7 +215,7 @@ void add_support_library_shared(argvect &cmd) {
 // Steps of the default libraries proper, between the directories and the end files.
 void add_default_libraries(argvect &cmd) {
   if (OPT_thread_tool_val == thread_tool::zephrel) {
-    const char *more = std::getenv("ZEP_ADD_LIBS");
+    const char *more = env_value(env_var::zep_add_libs);
     if (more != nullptr && more[0] != '\0') add_nonspace_options(cmd, more);
   }
   add_fortran_runtime(cmd);
@@ -260,7 +260,7 @@ void add_unix_link_def_libs(argvect &cmd) {
 
 void add_zephrel_lib_dir(argvect &cmd) {
   if (OPT_thread_tool_val != thread_tool::zephrel) fatal(site::zephrel_not_chosen);
-  const char *dir = std::getenv("ZEP_LIB_DIR");
+  const char *dir = env_value(env_var::zep_lib_dir);
   if (dir != nullptr && dir[0] != '\0') {
     v_add_option(cmd, concat("-L", dir));
     return;
@@ -272,7 +272,7 @@ int32_t get_gnu_library_search_paths(argvect &v, uint8_t with_prefix) {
   const char *prefix = with_prefix == 1 ? "-L" : "";
   int32_t added = 0;
   const char *gcc = gnu_driver_path();
-  const char *exec_prefix = std::getenv("GCC_EXEC_PREFIX");
+  const char *exec_prefix = env_value(env_var::gcc_exec_prefix);
   if (exec_prefix != nullptr && dir_exists(exec_prefix))
     v_add_member(v, concat(prefix, exec_prefix), MT_OPTION);
   const char *list = get_library_string(gcc, OPT_drv_target_arch_val);

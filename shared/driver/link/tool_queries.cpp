@@ -1,5 +1,5 @@
-// Which tool questions a run will certainly ask, decided from the settled
-// options, and the two calls that start them. The questions themselves are
+// Which tool questions a run will certainly ask, decided from the options
+// known when each call is made, and the two calls that start them. The questions themselves are
 // services/gnuquery and the assembler probe of target/assembler; the
 // reconciliation's discover_gcc and main make the two calls.
 
@@ -9,13 +9,14 @@
 #include "driver/base/globals.h"
 #include "driver/link/gnu_driver.h"
 #include "driver/link/link_state.h"
+#include "driver/options/cmdline.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/services/gnuquery.h"
-#include "driver/services/word_env.h"
 #include "driver/target/assembler.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/gcc_facts.h"
+#include "env/env_vars.h"
 
 namespace {
 
@@ -46,12 +47,37 @@ bool no_print_only_answer() {
 // The GNU driver the link asks is its plain name: no option, variable or
 // developer tree moves it, so naming it now checks and reports nothing.
 bool gnu_driver_is_plain_name() {
-  const char *root = word_env_value(word_env::gccroot);
+  const char *root = env_value(env_var::gccroot);
   return OPT_gcc_root_name == nullptr && (root == nullptr || root[0] == '\0') &&
          dev_usr_bin_dir == nullptr;
 }
 
+// Something for the multi-file run to take: an object or a library.
+bool has_object_or_library() {
+  for (int32_t i = 0; i < objlibuv.cnt; i++)
+    if (objlibuv.types[i] == MT_OBJECT || objlibuv.types[i] == MT_LIBRARY) return true;
+  return false;
+}
+
+// The ld link's first start file is looked up in gcc's list whatever the
+// reconciliation settles: no option or spec gives the start files, and the
+// link is not of a shared object (settled with the command line).
+bool link_looks_up_start_file() {
+  return OPT_use_ld_flag && gnu_driver_is_plain_name() && !OPT_no_stdlib_flag &&
+         !OPT_no_startfiles_flag && !cfg_spec_has_text("link_start_files") &&
+         (!OPT_shared_object_flag || unix_link_with_crti_flag);
+}
+
 }  // namespace
+
+// A link of objects alone turns the multi-file optimisation on; nothing the
+// reconciliation settles after GCC discovery turns it off again but "-no-ipo",
+// the static-verification launch and instrumentation, all on the command line.
+bool link_runs_whole_program() {
+  return phase::links(OPT_phaselim_val) && number_of_sources == 0 && OPT_optim_ipo_off_flag != 1 &&
+         !OPT_sv_launch_flag && !pgo_phase::instruments(OPT_optim_pgo_phase_val) &&
+         no_print_only_answer() && has_object_or_library();
+}
 
 // Every full compile of a Fortran source puts the assembler's answer and the
 // linker's version into the compiler proper's words.
@@ -63,7 +89,10 @@ bool run_compiles_fortran() {
 // unless a spec gives the start files, and its directories when it links
 // GNU's C++ library, unless a spec gives them.
 bool link_reads_gnu_search_list() {
-  if (!phase::links(OPT_phaselim_val) || !OPT_use_ld_flag || OPT_optim_ipo_level_val != 0)
+  // The IPO link's words carry the ld link's items, start files and all.
+  const bool ipo_link_words = OPT_optim_ipo_phase_val == ipo_phase::with_link;
+  if (!phase::links(OPT_phaselim_val) || !OPT_use_ld_flag ||
+      (OPT_optim_ipo_level_val != 0 && !ipo_link_words))
     return false;
   if (!only_fortran_or_assembly_sources() || !gnu_driver_is_plain_name()) return false;
   compute_link_switches();
@@ -75,9 +104,13 @@ bool link_reads_gnu_search_list() {
 }
 
 void start_compile_tool_queries() {
-  if (os_target != OS_TARGET_LINUX || !run_compiles_fortran()) return;
+  if (os_target != OS_TARGET_LINUX) return;
+  const bool whole_program = link_runs_whole_program();
+  if (!run_compiles_fortran() && !whole_program) return;
   start_gas_version_probe();
   if (linux_linker_version == nullptr) start_link_version_query(OPT_link_name);
+  if (whole_program && link_looks_up_start_file())
+    start_library_string_query(gnu_driver_path(), OPT_drv_target_arch_val);
 }
 
 void start_link_tool_queries() {

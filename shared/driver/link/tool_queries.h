@@ -16,8 +16,15 @@ bool run_compiles_fortran();
 // sources and objects, whose GNU driver is named plainly).
 bool link_reads_gnu_search_list();
 
+// Whether the run is a link of objects alone, which runs the compiler
+// proper over them (the multi-file run) before the link; read before the
+// reconciliation settles the multi-file optimisation.
+bool link_runs_whole_program();
+
 // Starts, without waiting, the assembler's version probe and "ld -v" when
-// the run compiles a Fortran source through the compiler proper. The
+// the run compiles a Fortran source through the compiler proper or runs it
+// over the objects of a link, and then also gcc's library search list when
+// that link's line certainly looks a start file up in it. The
 // reconciliation calls it beside gcc's questions, once the tools are named.
 void start_compile_tool_queries();
 

@@ -20,6 +20,7 @@
 #include "driver/services/run_settings.h"
 #include "driver/services/runtool.h"
 #include "driver/target/win32_asm.h"
+#include "env/env_vars.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void add_zephrel_words(argvect &cmd) {
   if (OPT_thread_tool_val != thread_tool::zephrel) return;
   add_zephrel_lib_dir(cmd);
   place_zephrel_library();
-  const char *more = std::getenv("ZEP_ADD_LIBS");
+  const char *more = env_value(env_var::zep_add_libs);
   if (more != nullptr && *more != '\0') add_nonspace_args(cmd, more, MT_LIBRARY);
 }
 

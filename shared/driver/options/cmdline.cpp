@@ -29,6 +29,7 @@
 #include "driver/services/gnuquery.h"
 #include "driver/services/tool_files.h"
 #include "driver/services/version.h"
+#include "env/env_vars.h"
 
 char *be_glob_options_string;
 int32_t number_of_files;
@@ -300,7 +301,7 @@ argvect copy_arguments(int argc, char **argv) {
 const char *options_file_path() {
   driver_config_file_name = make_name(clean_prog_name(), ".cfg", 0, 1);
   if (!is_linux_cxx_driver()) {
-    const char *env = std::getenv("TULVOCFG");
+    const char *env = env_value(env_var::tulvocfg);
     if (env != nullptr && env[0] != '\0') return env;
   }
   return concat(concat(driver_dir_name != nullptr ? driver_dir_name : ".", "/"),
@@ -339,7 +340,7 @@ argvect order_words(const argvect &args, const argvect &cfg_words) {
 }
 
 const char *config_file_path(const char *name) {
-  const char *dir = std::getenv("TEST_CONFIG_DIR");
+  const char *dir = env_value(env_var::test_config_dir);
   if (dir == nullptr || dir[0] == '\0')
     dir = concat(dirname(driver_dir_name != nullptr ? driver_dir_name : "."), "/test_cfgs");
   return concat(concat(dir, "/"), name);

@@ -17,6 +17,7 @@
 #include "driver/options/handler_entry.h"
 #include "driver/options/options.h"
 #include "driver/options/optmatch.h"
+#include "env/env_vars.h"
 
 constexpr help_rec help[] = {
 #define HELP(no, mnemonic, category, option, excluded, text)                                       \
@@ -120,11 +121,11 @@ bool catalog_is_open() { return help_catd != reinterpret_cast<nl_catd>(-1); }
 void open_help_catalog() {
   help_catd = catopen(HELP_CATALOG, 0);
   if (catalog_is_open()) return;
-  if (const char *lang = std::getenv("LANG")) {
+  if (const char *lang = env_value(env_var::lang)) {
     const std::string value(lang, strnlen(lang, 40));
     const size_t dot = value.find('.');
     if (dot != std::string::npos) {
-      setenv("LANG", value.substr(0, dot).c_str(), 1);
+      setenv(env_name(env_var::lang), value.substr(0, dot).c_str(), 1);
       help_catd = catopen(HELP_CATALOG, 0);
       if (catalog_is_open()) return;
     }

@@ -1,7 +1,7 @@
 // The preprocessor runs: cardo's command line (its predefines, include
 // directories, source form and mode) and the GNU preprocessor for assembly
-// sources. The routes that call them are compile.cpp; the directories come
-// from target/install_layout.
+// sources. The routes that call them are compile.cpp; the system include
+// words it shares with the compiler proper are words/include_words.
 
 #include "driver/pipeline/preprocess.h"
 
@@ -17,10 +17,8 @@
 #include "driver/options/target_values.h"
 #include "driver/reconcile/output_names.h"
 #include "driver/reconcile/reconcile_state.h"
-#include "driver/services/addfunc.h"
 #include "driver/services/runtool.h"
-#include "driver/services/word_env.h"
-#include "driver/target/install_layout.h"
+#include "driver/words/include_words.h"
 
 const char *gnu_cpp_outfile = nullptr;
 
@@ -40,40 +38,6 @@ void add_compiler_identification(argvect &v) {
     add_nonspace_options(v, cfe_morva_define2);
   else if (OPT_vocc_mode_flag3 == 0)
     v_add_option(v, "-D__PURE_SYS_C99_HEADERS__");
-}
-
-void add_trace_collector_include(argvect &v) {
-  if (OPT_thread_tool_val != thread_tool::zephrel) return;
-  const char *root = word_env_value(word_env::zep_root);
-  if (root != nullptr && root[0] != '\0') {
-    v_add_option(v, concat("-I", concat_dir_and_name(root, "include")));
-    return;
-  }
-  const char *name = word_env_name(word_env::zep_root);
-  remark(msg::zephrel_env_var_not_set, name, concat(concat("-I$(", name), ")/include"));
-}
-
-void add_system_include_dirs(argvect &v, int32_t system_dir) {
-  if (OPT_no_def_includes_flag) {
-    v_append(v, OPT_include_dir_system_vector);
-    return;
-  }
-  argvect list{};
-  argvect out{};
-  v_append(list, OPT_include_dir_system_vector);
-  add_sys_include_if_exists(list, cfe_def_local_include_dir, system_dir);
-  add_sys_include_if_exists(list, cfe_def_developer_include_dir, system_dir);
-  if (cfe_def_cxx_include_dir != nullptr && cxx_compilation_flag)
-    add_sys_include_if_exists(list, cfe_def_cxx_include_dir, system_dir);
-  else if (cfe_def_include_dir != nullptr)
-    add_sys_include_if_exists(list, cfe_def_include_dir, system_dir);
-  else
-    add_path_include_option(list, word_env_value(word_env::include), system_dir);
-  add_sys_include_if_exists(list, cfe_def_install_include_dir, system_dir);
-  target_add_cfe_def_include_dir_opts(list, out);
-  v_append(v, out);
-  v_free(list);
-  v_free(out);
 }
 
 void add_source_form(argvect &v, int32_t kind) {
@@ -176,8 +140,8 @@ void add_ppfe_predefines(argvect &v) {
 void add_ppfe_include_dir_opts(argvect &v, int32_t system_dir) {
   v_append(v, OPT_include_dir_vector);
   v_append(v, prefixincuv);
-  add_trace_collector_include(v);
-  add_system_include_dirs(v, system_dir);
+  add_trace_collector_include_word(v);
+  add_system_include_words(v, system_dir);
   v_append(v, OPT_include_dir_after_vector);
 }
 

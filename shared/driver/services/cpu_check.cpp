@@ -5,10 +5,10 @@
 
 #include <cpuid.h>
 
-#include <cstdlib>
+#include "env/env_vars.h"
 
 int32_t CPUCheck_Min_V4() {
-  if (std::getenv("__MORVA_COMPILER_CPU_CHECK") != nullptr) return 2;
+  if (env_value(env_var::cpu_check) != nullptr) return 2;
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
   if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return 1;
   return (edx & bit_SSE2) != 0 ? 0 : 1;

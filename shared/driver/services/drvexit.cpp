@@ -5,11 +5,13 @@
 
 #include "driver/services/drvexit.h"
 
+#include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -159,11 +161,14 @@ void reap(pid_t pid) {
 // A terminated child gets a moment to end by itself: a tool that runs
 // helpers of its own passes the signal on and removes its files, which a
 // kill at once would prevent. Each child that ends is reaped and its entry
-// in `pids` set to 0, so that no later signal can reach a reused id.
+// in `pids` set to 0, so that no later signal can reach a reused id. The
+// tools' pipes are read meanwhile: a tool that reports as it ends must not
+// be kept from ending by a full pipe.
 void allow_to_end(pid_t *pids, int n) {
-  constexpr int kTicks = 200;  // of 10 ms: two seconds in all
-  const struct timespec tick { 0, 10 * 1000 * 1000 };
-  for (int t = 0; t < kTicks; t++) {
+  using clock = std::chrono::steady_clock;
+  const clock::time_point end = clock::now() + std::chrono::seconds(2);
+  constexpr int kTickMs = 10;
+  for (;;) {
     bool all_ended = true;
     for (int i = 0; i < n; i++) {
       if (pids[i] <= 0) continue;
@@ -176,9 +181,38 @@ void allow_to_end(pid_t *pids, int n) {
       forget_child(pids[i]);
       pids[i] = 0;
     }
-    if (all_ended) return;
-    nanosleep(&tick, nullptr);
+    if (all_ended || clock::now() >= end) return;
+    wait_reading_tool_output(-1, kTickMs);
   }
+}
+
+// The signals a wait takes, as a descriptor that poll watches beside the
+// tools' pipes: made once for the run (close-on-exec), its set renewed for
+// each wait. -1 when none can be had.
+int signal_descriptor(const sigset_t &watched) {
+  static int fd = -1;
+  const int made = signalfd(fd, &watched, SFD_CLOEXEC | SFD_NONBLOCK);
+  if (made >= 0) fd = made;
+  return made;
+}
+
+// With `watched` held back: the next of those signals that is pending
+// (lowest number first, as sigwaitinfo takes them), once one is, reading
+// the tools' pipes meanwhile; 0 when the wait ended without one (a pipe
+// was read).
+int take_signal(const sigset_t &watched) {
+  const int fd = signal_descriptor(watched);
+  if (fd < 0) {
+    // Without the descriptor the signals are looked at between short waits.
+    constexpr int kTickMs = 10;
+    const struct timespec none {};
+    wait_reading_tool_output(-1, kTickMs);
+    return sigtimedwait(&watched, nullptr, &none);
+  }
+  if (wait_reading_tool_output(fd, -1) != 1) return 0;
+  signalfd_siginfo info;
+  if (read(fd, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) return 0;
+  return static_cast<int>(info.ssi_signo);
 }
 
 void end_children_at_exit() {
@@ -188,7 +222,7 @@ void end_children_at_exit() {
 
 // The children have ended: what they wrote for the diagnostics file and
 // was not yet handed on (a job cut short, or one ended and not yet reaped)
-// is not lost with them.
+// is read from their pipes and is not lost with them.
 [[noreturn]] void exit_with(int status) {
   hand_on_all_tool_output();
   DIAG_End();
@@ -278,8 +312,9 @@ void forget_child(pid_t pid) {
 }
 
 pid_t wait_for_children(const pid_t *pids, int n, int *status) {
-  // Between the checks the signals are held back, and sigwaitinfo takes
-  // them (a child's end included) as they come, so none slips past.
+  // Between the checks the signals are held back, and the wait takes them
+  // (a child's end included) as they come, so none slips past; the tools'
+  // pipes are read while it waits.
   const sigset_t watched = ending_signals(true);
   sigset_t previous;
   sigprocmask(SIG_BLOCK, &watched, &previous);
@@ -298,7 +333,7 @@ pid_t wait_for_children(const pid_t *pids, int n, int *status) {
     }
     got = reap_ended(pids, n, status);
     if (got != 0) break;
-    int sig = sigwaitinfo(&watched, nullptr);
+    int sig = take_signal(watched);
     if (is_ending_signal(sig)) note_signal(sig);
   }
   int saved = errno;

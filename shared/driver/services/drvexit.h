@@ -29,9 +29,12 @@ void note_child(pid_t pid, bool compiler_proper);
 void forget_child(pid_t pid);
 
 // Waits until one of the `n` children ends and reaps it; acts on a signal
-// recorded meanwhile. Returns the pid, or -1 with errno set by waitpid; on
-// the way out (sigexit) a further signal ends the wait with -1 and EINTR.
-// The caller forgets the child it reaped.
+// recorded meanwhile. The signals that end a run and SIGCHLD are held back
+// while it waits and taken from a signal descriptor polled beside the pipes
+// of the tools' output for the diagnostics file, which are read as it comes
+// (tool_output.h). Returns the pid, or -1 with errno set by waitpid; on the
+// way out (sigexit) a further signal ends the wait with -1 and EINTR. The
+// caller forgets the child it reaped and hands on its output.
 pid_t wait_for_children(const pid_t *pids, int n, int *status);
 
 // Sets SIGCHLD to its default, routes the signals that end a run (SIGINT,
@@ -88,8 +91,9 @@ void forget_output(const char *name);
 void remove_unfinished_output(const char *name);
 
 // Ends every child still running as a whole: SIGTERM, up to two seconds
-// for each to pass it on to its helpers and end, then SIGKILL for those
-// that have not; reaps them all. Every path that ends children uses it.
+// for each to pass it on to its helpers and end (the tools' pipes read
+// meanwhile), then SIGKILL for those that have not; reaps them all. Every
+// path that ends children uses it.
 void end_running_children();
 
 // Holds the signals that end a run back for its lifetime; a signal that

@@ -20,6 +20,7 @@
 #include "driver/services/drvexit.h"
 #include "driver/services/gnuquery.h"
 #include "driver/services/hostutil.h"
+#include "env/env_vars.h"
 #include "util/pathsearch.h"
 
 namespace {
@@ -123,7 +124,7 @@ int32_t init_host() {
 
 void set_tool_dirs(const char *asm_name) {
   const char *dir = tool_search_dir();
-  if (std::getenv("QC_USE_PATH") == nullptr) {
+  if (env_value(env_var::qc_use_path) == nullptr) {
     place_tool(be_dir_name, be_name, dir);
     place_tool(sv_dir_name, sv_name, dir);
   }

@@ -78,6 +78,12 @@ int32_t callsys_nowait(const char *command, char *const *argv, const char *out, 
                        int32_t mode, int32_t slot) {
   char *file_argv[3];
   char *const *run_argv = argv;
+  // An argument file refuses every line break of its own; words elsewhere
+  // may hold one, but not one from the environment that a tool would take
+  // apart. The dry-run levels run no tool and show the words as they are.
+  if (echo_level::runs(drv_trace_level) &&
+      (mode == ARGS_ON_COMMAND_LINE || mode == ARGS_IN_RESPONSE_FILE_WHEN_LONG))
+    check_env_line_breaks(argv);
   if (mode == ARGS_IN_RESPONSE_FILE_WHEN_LONG) {
     // Only a run needs the file; the dry-run levels show every word.
     if (echo_level::runs(drv_trace_level) && exceeds_exec_limits(argv))

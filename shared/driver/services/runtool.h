@@ -10,7 +10,10 @@
 // Echoes and runs by the service copies of the run settings (run_settings.h).
 
 // Runs the tool argv[0] (named `command` in the echo) and waits; returns its
-// exit status, or 0 without running at the dry-run echo levels.
+// exit status, or 0 without running at the dry-run echo levels. A word that
+// holds a line break from the environment is refused (error
+// env_var_line_break, which ends the run; tool_files.h): in an argument
+// file at every level, elsewhere when the tool runs.
 int32_t callsys(const char *command, char *const *argv, const char *out, const char *err,
                 int32_t mode);
 // The same; with a slot other than no_slot the child runs in that job slot and

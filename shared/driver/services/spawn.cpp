@@ -19,9 +19,9 @@
 #include "driver/base/globals.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/run_settings.h"
-#include "driver/services/tempfiles.h"
 #include "driver/services/tool_output.h"
 #include "driver/services/waitstack.h"
+#include "env/env_vars.h"
 
 namespace {
 
@@ -38,19 +38,19 @@ constexpr signal_message signal_messages[] = {
 
 // The variables a query's child sees in English, when they are set at all.
 constexpr struct {
-  const char *name;
+  env_var var;
   const char *value;
 } english_locale[] = {
-    {"LANGUAGE", "en_US"},
-    {"LANG", "en_US.UTF-8"},
-    {"LC_ALL", "en_US"},
-    {"LC_MESSAGES", "en_US"},
+    {env_var::language, "en_US"},
+    {env_var::lang, "en_US.UTF-8"},
+    {env_var::lc_all, "en_US"},
+    {env_var::lc_messages, "en_US"},
 };
 
 void use_english_messages() {
   for (const auto &v : english_locale) {
-    const char *old = std::getenv(v.name);
-    if (old != nullptr && old[0] != '\0') setenv(v.name, v.value, 1);
+    const char *old = env_value(v.var);
+    if (old != nullptr && old[0] != '\0') setenv(env_name(v.var), v.value, 1);
   }
 }
 
@@ -65,6 +65,13 @@ bool append_to(const char *path, int fd) {
   return ok;
 }
 
+// A redirection in the child: to the diagnostics file through the relay's
+// pipe (a descriptor of the driver's, tool_output.h), else appended to.
+bool redirect(const char *path, int fd, int relay) {
+  if (relay < 0 || !is_tools_diag_file(path)) return append_to(path, fd);
+  return dup2(relay, fd) >= 0;
+}
+
 // The compiler's own tools end with the driver that runs them, and with no
 // other process: they find its id here, since by their start their parent
 // may already be another.
@@ -76,16 +83,17 @@ void name_the_driver(pid_t driver) {
 
 // In the child: never returns, and never runs the driver's exit processing.
 [[noreturn]] void run_child(const char *program, char *const *argv, const char *out,
-                            const char *err, child_role role, const sigset_t &mask, pid_t driver) {
+                            const char *err, int relay, child_role role, const sigset_t &mask,
+                            pid_t driver) {
   restore_inherited_signals();
   name_the_driver(driver);
   sigprocmask(SIG_SETMASK, &mask, nullptr);
   const char *failed = nullptr;
-  if (out != nullptr && !append_to(out, STDOUT_FILENO)) failed = out;
+  if (out != nullptr && !redirect(out, STDOUT_FILENO, relay)) failed = out;
   if (failed == nullptr && err != nullptr) {
     if (out != nullptr && std::strcmp(err, out) == 0) {
       if (dup2(STDOUT_FILENO, STDERR_FILENO) < 0) failed = err;
-    } else if (!append_to(err, STDERR_FILENO)) {
+    } else if (!redirect(err, STDERR_FILENO, relay)) {
       failed = err;
     }
   }
@@ -141,16 +149,18 @@ int32_t decode_wait_status(const char *program, int status) {
 
 namespace {
 
-// Forks and execs `program`; the child is noted so that the orderly exit
-// ends it, and with a slot other than no_slot recorded in the job table.
+// Forks and execs `program`, its redirections to the diagnostics file on
+// descriptor `relay` when that is not negative; the child is noted so that
+// the orderly exit ends it, and with a slot other than no_slot recorded in
+// the job table.
 pid_t start_child(const char *program, char *const *argv, const char *out, const char *err,
-                  int32_t slot, child_role role) {
+                  int relay, int32_t slot, child_role role) {
   handle_pending_signal();
   std::fflush(nullptr);  // nothing buffered may be written twice
   signal_hold hold;
   const pid_t driver = getpid();
   pid_t pid = fork();
-  if (pid == 0) run_child(program, argv, out, err, role, hold.previous_mask(), driver);
+  if (pid == 0) run_child(program, argv, out, err, relay, role, hold.previous_mask(), driver);
   if (pid < 0) {
     error(msg::cant_fork_process);
     driver_exit(1);
@@ -160,22 +170,21 @@ pid_t start_child(const char *program, char *const *argv, const char *out, const
   return pid;
 }
 
-// A redirection to the diagnostics file becomes one to the private file.
-const char *relayed(const char *path, const char *relay) {
-  return is_tools_diag_file(path) ? relay : path;
-}
-
-// What the tool writes for the diagnostics file goes to a private file of
-// the run, handed on when the tool has ended (tool_output.h).
+// What the tool writes for the diagnostics file goes into a pipe that the
+// driver reads while it waits (tool_output.h): a job's text is handed on
+// whole when it is reaped, a foreground tool's as it comes. A pipe that
+// cannot be had is a file that cannot be opened for the tool.
 pid_t start_tool(const char *program, char *const *argv, const char *out, const char *err,
                  int32_t slot, child_role role) {
   if (!is_tools_diag_file(out) && !is_tools_diag_file(err))
-    return start_child(program, argv, out, err, slot, role);
-  const char *relay = temp_name("diag");
-  rmv_hold(relay);  // removed at exit should it never be handed on
-  const pid_t pid =
-      start_child(program, argv, relayed(out, relay), relayed(err, relay), slot, role);
-  note_tool_output(pid, relay);
+    return start_child(program, argv, out, err, -1, slot, role);
+  const int relay = open_tool_relay();
+  if (relay < 0) {
+    error(msg::unable_to_open, is_tools_diag_file(err) ? err : out);
+    driver_exit(1);
+  }
+  const pid_t pid = start_child(program, argv, out, err, relay, slot, role);
+  note_tool_relay(pid, slot != no_slot);
   return pid;
 }
 
@@ -193,5 +202,5 @@ int32_t unix_spawn(const char *program, char *const *argv, const char *out, cons
 
 int32_t unix_spawn_started(const char *program, char *const *argv, const char *out, const char *err,
                            child_role role) {
-  return start_child(program, argv, out, err, no_slot, role);
+  return start_child(program, argv, out, err, -1, no_slot, role);
 }

@@ -18,9 +18,12 @@ enum class child_role : uint8_t { tool, english_query, probe };
 
 // Runs `program` with `argv` (argv[0] included), standard output appended to
 // `out` and standard error to `err` (null: inherited; err equal to out: the
-// same file; the diagnostics file: through the engine, tool_output.h). With
-// no_slot waits and returns the decoded status; otherwise records the child
-// in that slot of the job table and returns 0.
+// same file; the diagnostics file: through a pipe that the waits read and
+// hand on through the engine, tool_output.h; a pipe that cannot be had
+// reports msg::unable_to_open for the file and ends the run with status 1).
+// With no_slot waits and returns the decoded status, the tool's text for the
+// diagnostics file handed on before it; otherwise records the child in that
+// slot of the job table, whose reaping hands its text on, and returns 0.
 int32_t unix_spawn(const char *program, char *const *argv, const char *out, const char *err,
                    int32_t slot, child_role role = child_role::tool);
 

@@ -19,7 +19,7 @@
 #include "driver/base/globals.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/run_settings.h"
-#include "driver/services/word_env.h"
+#include "env/env_vars.h"
 
 const char *drv_temp_dir_name = nullptr;
 uint8_t save_temp_files_flag = 0;
@@ -85,8 +85,8 @@ std::string unique_stem() {
 }  // namespace
 
 char *get_default_temp_dir() {
-  for (word_env var : {word_env::tmp, word_env::tmpdir, word_env::temp}) {
-    const char *value = word_env_value(var);
+  for (env_var var : {env_var::tmp, env_var::tmpdir, env_var::temp}) {
+    const char *value = env_value(var);
     if (acceptable_temp_dir(value)) return drv_strdup(value);
   }
   return drv_strdup("/tmp");

@@ -23,9 +23,7 @@
 #include "driver/services/run_settings.h"
 #include "driver/services/tempfiles.h"
 #include "driver/services/waitstack.h"
-#include "driver/services/word_env.h"
-
-extern char **environ;
+#include "env/env_vars.h"
 
 namespace {
 
@@ -75,13 +73,16 @@ bool holds_broken_field(std::string_view word, std::string_view value) {
   return false;
 }
 
+[[noreturn]] void refuse_env_line_break(const char *variable) {
+  error(msg::env_var_line_break, variable);
+  driver_exit(1);
+}
+
 // The refusal names the environment variable the line break came from,
 // when one did, rather than a temporary the user never named.
 [[noreturn]] void refuse_line_break(const char *name, const char *arg) {
-  if (const char *variable = line_break_variable(arg))
-    error(msg::env_var_line_break, variable);
-  else
-    error(msg::argument_has_line_break, name);
+  if (const char *variable = line_break_variable(arg)) refuse_env_line_break(variable);
+  error(msg::argument_has_line_break, name);
   driver_exit(1);
 }
 
@@ -219,11 +220,19 @@ char *quote_string_arg_if_necessary(const char *text) {
 }
 
 const char *line_break_variable(const char *word) {
-  for (const word_env_row &row : word_env_rows) {
-    const char *value = word_env_value(row.var);
+  for (const env_row &row : env_rows) {
+    if (row.reach != env_reach::word) continue;
+    const char *value = env_value(row.var);
     if (value != nullptr && holds_broken_field(word, value)) return row.name;
   }
   return nullptr;
+}
+
+void check_env_line_breaks(char *const *argv) {
+  for (int i = 1; argv[i] != nullptr; i++) {
+    if (std::strpbrk(argv[i], "\n\r") == nullptr) continue;
+    if (const char *variable = line_break_variable(argv[i])) refuse_env_line_break(variable);
+  }
 }
 
 bool exceeds_exec_limits(char *const *argv) {
@@ -234,7 +243,7 @@ bool exceeds_exec_limits(char *const *argv) {
   if (!add_words(argv, word_limit, bytes)) return true;
   // A variable too long fails the exec whatever the words: a response file
   // would not help, so only its bytes count.
-  add_words(environ, SIZE_MAX, bytes);
+  add_words(env_entries(), SIZE_MAX, bytes);
   return bytes > arg_space();
 }
 

@@ -9,14 +9,15 @@
 // doubled) and no word of ARGFILE_ARG_LIMIT characters or more (error
 // argument_too_long). Such a file cannot carry a line break inside a word,
 // so a word holding one is refused before any file is made: error
-// env_var_line_break naming the environment variable (word_env.h) whose
-// value put the break there, else error argument_has_line_break naming the
-// file; both end the run.
+// env_var_line_break naming the environment variable (env/env_vars.h)
+// whose value put the break there, else error argument_has_line_break
+// naming the file; both end the run.
 //
 // A response file is for the GNU tools (ld, as) and only for a command that
 // would pass the kernel's limits for an exec: the words after the command,
 // one a line, in the quoting those tools split back into the same words,
-// so nothing is refused.
+// so nothing is refused but a line break from the environment, as on a
+// command line.
 //
 // The file a tool reads is the run's own, made new in the private temporary
 // directory and put on the removal list. Under -K a copy is kept for the
@@ -64,10 +65,17 @@ char *const *response_file_command(const char *command, char *const *argv, int32
 // argument_too_long, which ends the run, at ARGFILE_ARG_LIMIT characters.
 char *quote_string_arg_if_necessary(const char *text);
 
-// The environment variable of word_env.h whose value put a line break into
-// `word`: the word holds a field of its value (a ":"-list; a plain path is
-// one field) that carries the break. Null when there is none.
+// The environment variable whose value put a line break into `word`: a
+// row of env/env_vars.def whose value reaches a word, and the word holds a
+// field of its value (a ":"-list; a plain path is one field) that carries
+// the break. Null when there is none.
 const char *line_break_variable(const char *word);
+
+// For a command whose words go on its command line or into a response
+// file: error env_var_line_break, which ends the run, when a word after
+// argv[0] holds a line break that line_break_variable traces to a
+// variable. A break from anywhere else is passed on as it is.
+void check_env_line_breaks(char *const *argv);
 
 // Whether running argv (argv[0] the program) with the current environment
 // would pass the kernel's limits: all the words of argv and environ, with

@@ -16,10 +16,10 @@
 #include "driver/options/target_values.h"
 #include "driver/services/drvexit.h"
 #include "driver/services/gnuquery.h"
-#include "driver/services/word_env.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/gcc_facts.h"
 #include "driver/target/install_layout.h"
+#include "env/env_vars.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ const char *copy_if_any(const char *text) {
 }
 
 // A copy of the variable's value, null when it is unset or empty.
-const char *env_value(const char *name) { return copy_if_any(std::getenv(name)); }
+const char *env_copy(env_var var) { return copy_if_any(env_value(var)); }
 
 // A copy of the spec's expansion, null when it has none.
 const char *spec_value(const char *name) { return copy_if_any(cfg_get_spec_value(name)); }
@@ -87,8 +87,8 @@ void fix_word_size_and_target() {
 
 // Sets spec `name` to the variable's value when it is set, else freezes it
 // at its own expansion; either is stored literally.
-void set_spec_from_env(const char *name, const char *var, const char *fallback = nullptr) {
-  if (const char *value = std::getenv(var)) {
+void set_spec_from_env(const char *name, env_var var, const char *fallback = nullptr) {
+  if (const char *value = env_value(var)) {
     cfg_set_spec_literal(name, value);
     return;
   }
@@ -101,17 +101,17 @@ void apply_platform_and_tool_specs() {
   const char *platform = cfg_get_spec_value("platform");
   if (platform != nullptr && std::strcmp(platform, "qnx") == 0) {
     be_os_target = kBeOsQnx;
-    set_spec_from_env("qnx_host", "QNX_HOST");
-    set_spec_from_env("qnx_target", "QNX_TARGET");
+    set_spec_from_env("qnx_host", env_var::qnx_host);
+    set_spec_from_env("qnx_target", env_var::qnx_target);
   }
-  set_spec_from_env("morva_root", word_env_name(word_env::ma32root), dirname(driver_dir_name));
+  set_spec_from_env("morva_root", env_var::ma32root, dirname(driver_dir_name));
   if (const char *prefix = spec_value("exec_prefix")) {
     for (const char **tool : {&OPT_link_name, &OPT_asm_name, &OPT_use_gcc_name, &OPT_use_gxx_name,
                               &gnu_preproc_default_name})
       if (*tool != nullptr && (*tool)[0] != '/') *tool = concat(prefix, *tool);
   }
   if (const char *extra = spec_value("exec_path")) {
-    const char *path = std::getenv("PATH");
+    const char *path = env_value(env_var::path);
     putenv(concat("PATH=", path != nullptr ? concat(concat(path, ":"), extra) : extra));
   }
 }
@@ -157,7 +157,7 @@ void apply_macro_and_target_specs() {
 // GNU driver reports. Sets GCC's library and install include directories.
 const char *find_install_dir(const char *gnu_driver) {
   bool from_driver = false;
-  const char *install = env_value("GXX_ROOT");
+  const char *install = env_copy(env_var::gxx_root);
   if (install == nullptr) install = spec_value("gcc_install");
   if (install == nullptr) {
     install = copy_if_any(unix_get_gnu_install_path(gnu_driver));
@@ -208,7 +208,7 @@ const char *existing_dir(const char *dir) {
 
 // The root of the GNU C++ headers, null when none is a directory.
 const char *find_cxx_include_root() {
-  if (const char *given = env_value("GXX_INCLUDE")) return given;
+  if (const char *given = env_copy(env_var::gxx_include)) return given;
   if (const char *given = spec_value("gxx_include")) return given;
   const char *versioned = concat(concat(cxx_gcc_prefix, "/include/c++/"), cxx_gcc_version);
   if (existing_dir(versioned) != nullptr) return versioned;
@@ -276,20 +276,20 @@ void apply_gcc_exec_prefix(const char *prefix) {
 
 // The first blank-separated word of the variable, which is all it keeps;
 // null when it has none.
-const char *first_word_of(const char *var) {
-  const char *value = std::getenv(var);
+const char *first_word_of(env_var var) {
+  const char *value = env_value(var);
   if (value == nullptr) return nullptr;
   const size_t start = std::strspn(value, " ");
   const std::string word(value + start, std::strcspn(value + start, " "));
   if (word.empty()) return nullptr;
-  setenv(var, word.c_str(), 1);
+  setenv(env_name(var), word.c_str(), 1);
   return drv_strdup(word.c_str());
 }
 
 // DEPENDENCIES_OUTPUT (system headers left out), else SUNPRO_DEPENDENCIES.
 void take_dependency_output() {
-  const char *deps = first_word_of("DEPENDENCIES_OUTPUT");
-  const char *sunpro = first_word_of("SUNPRO_DEPENDENCIES");
+  const char *deps = first_word_of(env_var::dependencies_output);
+  const char *sunpro = first_word_of(env_var::sunpro_dependencies);
   if (deps != nullptr) {
     OPT_makefile_deps_compile_flag = 1;
     OPT_makefile_deps_nosys_flag = 1;
@@ -316,7 +316,7 @@ const char *locate_gnu_driver(const char *name) {
     error(msg::bad_gcc_name_root_switch, path, OPT_gcc_root_name);
     driver_exit(1);
   }
-  if (const char *root = copy_if_any(word_env_value(word_env::gccroot))) {
+  if (const char *root = copy_if_any(env_value(env_var::gccroot))) {
     const char *path = gnu_driver_in(root, name);
     if (file_exists(path)) return path;
     error(msg::bad_gcc_name_root_env, path, root);
@@ -337,16 +337,16 @@ const char *target_name_tools_and_ask_gcc() {
   apply_platform_and_tool_specs();
   apply_macro_and_target_specs();
   // The tools are named before their questions start, beside gcc's.
-  prefix_tools_under_gcc_exec_prefix(env_value("GCC_EXEC_PREFIX"));
+  prefix_tools_under_gcc_exec_prefix(env_copy(env_var::gcc_exec_prefix));
   const char *gnu_driver = locate_gnu_driver(choose_gnu_driver_name());
   // find_install_dir asks the driver only without the two other sources.
-  start_gnu_driver_queries(gnu_driver, env_value("GXX_ROOT") == nullptr &&
+  start_gnu_driver_queries(gnu_driver, env_copy(env_var::gxx_root) == nullptr &&
                                            spec_value("gcc_install") == nullptr);
   return gnu_driver;
 }
 
 int32_t target_fix_options_and_globals_first(const char *gnu_driver) {
-  const char *exec_prefix = env_value("GCC_EXEC_PREFIX");
+  const char *exec_prefix = env_copy(env_var::gcc_exec_prefix);
   link_unix_gcc_lib_path = copy_if_any(unix_get_gnu_libgcc_path(gnu_driver));
   split_install_dir(find_install_dir(gnu_driver));
   if (!settle_cxx_headers()) choose_cxx_lib_set();

@@ -9,11 +9,11 @@
 #include "driver/base/globals.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/services/addfunc.h"
 #include "driver/services/gnuquery.h"
-#include "driver/services/word_env.h"
+#include "driver/services/include_dir_words.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/gcc_facts.h"
+#include "env/env_vars.h"
 
 const char *morva_include_path = nullptr;
 const char *morva_common_include_path = nullptr;
@@ -59,8 +59,8 @@ void set_dialect_macros() {
 }
 
 // A copy of the variable's value, null when it is unset or empty.
-const char *env_value(word_env var) {
-  const char *value = word_env_value(var);
+const char *env_copy(env_var var) {
+  const char *value = env_value(var);
   return value != nullptr && value[0] != '\0' ? drv_strdup(value) : nullptr;
 }
 
@@ -69,7 +69,7 @@ const char *env_value(word_env var) {
 bool adopt_per_arch_layout(const char *arch) {
   char *be_copy = drv_strdup(be_name);
   const char *be_file = drv_basename(be_copy);
-  const char *root = env_value(word_env::morva_root);
+  const char *root = env_copy(env_var::morva_root);
   if (root == nullptr) {
     const char *above = dirname(dirname(dirname(be_name)));
     if (above[0] == '\0' || !dir_exists(above)) return false;
@@ -92,9 +92,9 @@ bool adopt_per_arch_layout(const char *arch) {
 // The flat root: VREL2ROOT (64-bit; a set but empty one goes straight to the
 // default) or MA32ROOT, else the parent of the driver's directory.
 const char *flat_root() {
-  word_env var = word_env::ma32root;
-  if (!is_32bit() && word_env_value(word_env::vrel2root) != nullptr) var = word_env::vrel2root;
-  const char *root = env_value(var);
+  env_var var = env_var::ma32root;
+  if (!is_32bit() && env_value(env_var::vrel2root) != nullptr) var = env_var::vrel2root;
+  const char *root = env_copy(var);
   return root != nullptr ? root : dirname(driver_dir_name);
 }
 
@@ -108,7 +108,7 @@ void set_flat_layout() {
 // Headers, start files and libraries of the system: under GCCROOT when it
 // is set at all, else /usr; a directory a tool-location option gave stays.
 void set_system_dirs() {
-  const char *gcc_root = word_env_value(word_env::gccroot);
+  const char *gcc_root = env_value(env_var::gccroot);
   const char *root = gcc_root != nullptr ? drv_strdup(gcc_root) : "/usr";
   const char *lib = is_32bit() ? "lib" : "lib64";
   const char *lib_dir = concat_dir_and_name(root, lib);
@@ -159,7 +159,7 @@ void target_add_cfe_def_include_dir_opts(argvect &list, argvect &out) {
     add_path_include_option(out, paths, 1);
     return;
   }
-  if (const char *fpath = word_env_value(word_env::fpath)) add_path_include_option(out, fpath, 1);
+  if (const char *fpath = env_value(env_var::fpath)) add_path_include_option(out, fpath, 1);
   if (cxx_compilation_flag && !OPT_cxx_nostdlib_flag && !OPT_no_def_cpp_includes_flag)
     add_cxx_library_headers(out);
   add_sys_include_fe_option(out, morva_include_path, 1);

@@ -13,10 +13,10 @@
 #include "driver/base/globals.h"
 #include "driver/options/options.h"
 #include "driver/services/version.h"
-#include "driver/services/word_env.h"
 #include "driver/target/assembler.h"
 #include "driver/target/install_layout.h"
 #include "driver/target/win32_asm.h"
+#include "env/env_vars.h"
 
 asm_hook asm_pfn;
 target_setup_hook link_setup_pfn;
@@ -102,7 +102,7 @@ void set_be_targets(int32_t os, int32_t obj, int32_t assembler, int32_t debug) {
 // GCCROOT, when set at all (even empty), places the linker and the assembler
 // in its bin directory; the library option names its lib directory.
 void init_gcc_root() {
-  const char *root = word_env_value(word_env::gccroot);
+  const char *root = env_value(env_var::gccroot);
   if (root != nullptr) {
     link_dir_name = drv_strdup(concat_dir_and_name(root, "bin"));
     asm_dir_name = drv_strdup(concat_dir_and_name(root, "bin"));

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 
-#include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
 #include "driver/link/library_tables.h"
@@ -14,9 +13,7 @@
 #include "driver/options/target_values.h"
 #include "driver/reconcile/opt_level.h"
 #include "driver/reconcile/reconcile_state.h"
-#include "driver/services/addfunc.h"
-#include "driver/services/word_env.h"
-#include "driver/target/install_layout.h"
+#include "driver/words/include_words.h"
 #include "driver/words/word_rows.h"
 #include "driver/words/word_tables.h"
 
@@ -172,42 +169,6 @@ void add_predefined_macro_words(argvect &words) {
   add_nonspace_options(words, macro_entry(dialect_cfe_proc_defs, OPT_c_dialect_val));
 }
 
-void add_trace_collector_include_word(argvect &words) {
-  const char *root = word_env_value(word_env::zep_root);
-  if (root != nullptr && root[0] != '\0') {
-    v_add_option(words, concat("-I", concat_dir_and_name(root, "include")));
-    return;
-  }
-  const char *name = word_env_name(word_env::zep_root);
-  remark(msg::zephrel_env_var_not_set, name, concat(concat("-I$(", name), ")/include"));
-}
-
-// The system directories: the "-isystem" ones, then the defaults that exist,
-// handed to the target, which puts its own install directories first.
-void add_system_include_words(argvect &words) {
-  if (OPT_no_def_includes_flag) {
-    v_append(words, OPT_include_dir_system_vector);
-    return;
-  }
-  argvect list, out;
-  v_init(list);
-  v_init(out);
-  v_append(list, OPT_include_dir_system_vector);
-  add_sys_include_if_exists(list, cfe_def_local_include_dir, 0);
-  add_sys_include_if_exists(list, cfe_def_developer_include_dir, 0);
-  if (cfe_def_cxx_include_dir != nullptr && cxx_compilation_flag)
-    add_sys_include_if_exists(list, cfe_def_cxx_include_dir, 0);
-  else if (cfe_def_include_dir != nullptr)
-    add_sys_include_if_exists(list, cfe_def_include_dir, 0);
-  else
-    add_path_include_option(list, word_env_value(word_env::include), 0);
-  add_sys_include_if_exists(list, cfe_def_install_include_dir, 0);
-  target_add_cfe_def_include_dir_opts(list, out);
-  v_append(words, out);
-  v_free(list);
-  v_free(out);
-}
-
 // The source's own directory first, then ".", the user's, the install's and
 // the system's.
 void add_include_dir_words(argvect &words, const char *source) {
@@ -217,8 +178,8 @@ void add_include_dir_words(argvect &words, const char *source) {
   v_add_option(words, "-I.");
   v_append(words, OPT_include_dir_vector);
   v_append(words, prefixincuv);
-  if (OPT_thread_tool_val == thread_tool::zephrel) add_trace_collector_include_word(words);
-  add_system_include_words(words);
+  add_trace_collector_include_word(words);
+  add_system_include_words(words, 0);
   v_append(words, OPT_include_dir_after_vector);
 }
 

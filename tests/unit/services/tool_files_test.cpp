@@ -16,15 +16,17 @@
 #include "driver/services/runtool.h"
 #include "driver/services/tempfiles.h"
 #include "driver/services/tool_files.h"
-#include "driver/services/word_env.h"
+#include "env/env_vars.h"
 #include "services/services_support.h"
 
 namespace {
 
-// Unsets every variable of the table for the caller's scope.
+// Unsets every variable of the table whose value reaches a word, for the
+// caller's scope.
 std::deque<scoped_env> without_word_env() {
   std::deque<scoped_env> cleared;
-  for (const word_env_row &row : word_env_rows) cleared.emplace_back(row.name, nullptr);
+  for (const env_row &row : env_rows)
+    if (row.reach == env_reach::word) cleared.emplace_back(row.name, nullptr);
   return cleared;
 }
 
@@ -138,11 +140,30 @@ TEST(LineBreakVariable, NamesTheVariableWhoseBrokenFieldTheWordHolds) {
   }
 }
 
-// Every variable of the table is one the refusal can name.
-TEST(LineBreakVariable, EveryRowOfTheTableIsNamed) {
+// Every variable of the table whose value reaches a word is one the
+// refusal can name; one that only steers the run (PATH, LANG) is not.
+TEST(LineBreakVariable, EveryRowThatReachesAWordIsNamed) {
   const std::deque<scoped_env> cleared = without_word_env();
-  for (const word_env_row &row : word_env_rows) {
+  for (const env_row &row : env_rows) {
     scoped_env broken(row.name, "/x/y\nz");
-    EXPECT_STREQ(line_break_variable("-I/x/y\nz/include"), row.name);
+    const char *got = line_break_variable("-I/x/y\nz/include");
+    if (row.reach == env_reach::word)
+      EXPECT_STREQ(got, row.name);
+    else
+      EXPECT_EQ(got, nullptr) << row.name;
   }
+}
+
+// A command whose words go on its command line, or into a response file,
+// is refused for a line break from the environment (LIBRARY_PATH's, on a
+// link line), and is run for one from anywhere else.
+TEST(CheckEnvLineBreaksDeathTest, RefusesOnlyABreakFromTheEnvironment) {
+  prog_name = "tulvo";
+  const std::deque<scoped_env> cleared = without_word_env();
+  scoped_env library_path("LIBRARY_PATH", "/lib/a\nb:/lib/c");
+  const char *theirs[] = {"ld", "-L/lib/c", "a\nb.o", nullptr};
+  check_env_line_breaks(const_cast<char *const *>(theirs));
+  const char *broken[] = {"ld", "-L/lib/c", "-L/lib/a\nb", nullptr};
+  EXPECT_EXIT(check_env_line_breaks(const_cast<char *const *>(broken)), testing::ExitedWithCode(1),
+              "10057: environment variable 'LIBRARY_PATH' holds a line break");
 }

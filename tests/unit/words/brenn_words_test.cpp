@@ -2,7 +2,9 @@
 // table (standin/brenn_words.def) names a word, a word's prefix or a
 // keyword option's part that a row of the driver's word tables (the .def
 // files of shared/driver/words) can give, or one the driver builds in
-// code, listed here with the file that builds it. A driver word renamed in
+// code, listed here with the file that builds it; and every keyword of an
+// option the driver looks up is a keyword of the driver's table for it
+// (shared/driver/options/optargs.def). A driver word or keyword renamed in
 // its row would otherwise leave brenn's row dead and brenn silent about
 // the option until a program misbehaves.
 #include <gtest/gtest.h>
@@ -69,15 +71,17 @@ const std::vector<driver_word> driver_words = {
 
 // A row of brenn's table, by its place: the word it reads whole, or the
 // prefix of the words it reads (a value word's prefix, a keyword option's
-// part).
+// part), and for a keyword row the keyword after the option's part.
 struct brenn_row {
   const char *file;
   int line;
   std::string word;
   bool prefix;
+  std::string keyword = {};
 };
 
 #define BRENN_ROW(word, prefix) brenn_row{__FILE__, __LINE__, word, prefix},
+#define BRENN_KEYWORD_ROW(option, keyword) brenn_row{__FILE__, __LINE__, option, true, keyword},
 #define BRENN_MAPS(word, ...) BRENN_ROW(word, false)
 #define BRENN_MAPS_VALUE(prefix, gfortran) BRENN_ROW(prefix, true)
 #define BRENN_VALUE(prefix, field) BRENN_ROW(prefix, true)
@@ -88,20 +92,34 @@ struct brenn_row {
 #define BRENN_INCLUDE_DIR(word) BRENN_ROW(word, true)
 #define BRENN_MACRO(word) BRENN_ROW(word, true)
 #define BRENN_KEYWORD_OPTION(option, reading) BRENN_ROW(option, true)
-#define BRENN_KEYWORD(option, keyword, gfortran) BRENN_ROW(option, true)
-#define BRENN_CHECK_ON(option, keyword, checks) BRENN_ROW(option, true)
-#define BRENN_CHECK_OFF(option, keyword, checks) BRENN_ROW(option, true)
-#define BRENN_WARNINGS(option, keyword, gfortran, warnings) BRENN_ROW(option, true)
+#define BRENN_KEYWORD(option, keyword, gfortran) BRENN_KEYWORD_ROW(option, keyword)
+#define BRENN_CHECK_ON(option, keyword, checks) BRENN_KEYWORD_ROW(option, keyword)
+#define BRENN_CHECK_OFF(option, keyword, checks) BRENN_KEYWORD_ROW(option, keyword)
+#define BRENN_WARNINGS(option, keyword, gfortran, warnings) BRENN_KEYWORD_ROW(option, keyword)
 const std::vector<brenn_row> brenn_rows = {
 #include "brenn_words.def"
 };
 #undef BRENN_ROW
+#undef BRENN_KEYWORD_ROW
+
+// How brenn reads a keyword option's keywords (brenn_words.def says).
+enum class reading { shortened, as_written };
+struct brenn_keyword_option {
+  std::string option;
+  reading read;
+};
+#define BRENN_KEYWORD_OPTION(option, how) brenn_keyword_option{option, reading::how},
+const std::vector<brenn_keyword_option> brenn_keyword_options = {
+#include "brenn_words.def"
+};
 
 std::string place_of(const brenn_row &row) {
   const std::string_view file = row.file;
   const size_t slash = file.rfind('/');
-  return std::string(slash == std::string_view::npos ? file : file.substr(slash + 1)) + ":" +
-         std::to_string(row.line) + " (\"" + row.word + "\")";
+  std::string place = std::string(slash == std::string_view::npos ? file : file.substr(slash + 1)) +
+                      ":" + std::to_string(row.line) + " (\"" + row.word + "\"";
+  if (!row.keyword.empty()) place += " keyword \"" + row.keyword + "\"";
+  return place + ")";
 }
 
 // ---- Whether the driver gives a word --------------------------------------
@@ -173,6 +191,7 @@ const built_word built_words[] = {
     {"-mIPOPT_object_files=", "pipeline/ipo_compile.cpp", "the whole-program run's control files"},
     {"-mIPOPT_cmdline_link_new=", "pipeline/ipo_compile.cpp", "the whole-program run's control files"},
     {"-mIPOPT_this_file_name=", "pipeline/ipo_compile.cpp", "a group run names its group's files"},
+    {"-mIPOPT_link", "words/be_extra_words.cpp", "the IPO run's words say whether a link follows"},
     {"-mIPOPT_ipo_mo_nfiles=", "words/be_extra_words.cpp", "the unit's IPO words: its control files and lists"},
     {"-mIPOPT_source_files_list=", "words/be_extra_words.cpp", "the unit's IPO words: its control files and lists"},
     {"-mIPOPT_short_data_info=", "words/be_extra_words.cpp", "the unit's IPO words: its control files and lists"},
@@ -203,6 +222,81 @@ bool spells(const std::string &source, std::string_view word) {
 }
 
 const std::string driver_dir = std::string(TULVO_TEST_SOURCE_DIR) + "/../shared/driver/";
+
+// ---- The keywords the driver looks up --------------------------------------
+
+// A keyword of one of the driver's keyword tables; a table's empty slots
+// are none.
+struct driver_keyword {
+  std::string table;
+  std::string keyword;
+};
+
+std::vector<driver_keyword> keywords_of_tables() {
+  std::vector<driver_keyword> out;
+  const auto add = [&out](const char *table, const char *keyword) {
+    if (keyword != nullptr) out.push_back({table, keyword});
+  };
+#define OPTARGS_BEGIN(table, count)
+#define GLOBARGS_BEGIN(table, count)
+#define OPTARG(table, id, text) add(#table, text);
+#define OPTARGS_END(table)
+#include "driver/options/optargs.def"
+#undef OPTARGS_BEGIN
+#undef GLOBARGS_BEGIN
+#undef OPTARG
+#undef OPTARGS_END
+  return out;
+}
+const std::vector<driver_keyword> driver_keywords = keywords_of_tables();
+
+// The table of optargs.def whose keywords the driver looks each keyword
+// option's keywords up in, and so hands on shortened; none for an option
+// whose keyword it hands on as the user wrote it. The handler spells the
+// table's name.
+struct keyword_table {
+  const char *option;
+  const char *table;
+};
+const keyword_table keyword_tables[] = {
+    {"-assume ", "assume"},
+    {"-check ", "check"},
+    {"-convert ", nullptr},  // Read_Multi_Opt keeps the whole text
+    {"-warn ", "warn"},
+};
+const char *const keyword_handlers = "options/handlers/read_keywords.cpp";
+
+const keyword_table *table_of(std::string_view option) {
+  for (const keyword_table &t : keyword_tables)
+    if (option == t.option) return &t;
+  return nullptr;
+}
+
+bool table_holds(const std::vector<driver_keyword> &keywords, std::string_view table,
+                 std::string_view keyword) {
+  return std::any_of(keywords.begin(), keywords.end(), [&](const driver_keyword &k) {
+    return k.table == table && k.keyword == keyword;
+  });
+}
+
+// For each keyword row of brenn whose option the driver looks up, and whose
+// keyword no keyword of the option's table in `keywords` is, one fault that
+// names the row's place and its keyword, in row order.
+std::vector<std::string> keyword_faults(const std::vector<brenn_row> &rows,
+                                        const std::vector<driver_keyword> &keywords) {
+  std::vector<std::string> out;
+  for (const brenn_row &row : rows) {
+    if (row.keyword.empty()) continue;
+    const keyword_table *t = table_of(row.word);
+    if (t == nullptr)
+      out.push_back(place_of(row) + ": the option is not listed with the driver's keyword table");
+    else if (t->table != nullptr && !table_holds(keywords, t->table, row.keyword))
+      out.push_back(place_of(row) + ": the driver's keyword table " + t->table +
+                    " (options/optargs.def) has no keyword \"" + row.keyword +
+                    "\": rename the row to the driver's keyword");
+  }
+  return out;
+}
 
 // ---- The tests ---------------------------------------------------------------
 
@@ -266,6 +360,81 @@ TEST(BrennWords, ARenamedDriverWordLeavesItsRowsFound) {
         ++found;
       }
     EXPECT_EQ(found, p.rows) << "renaming \"" << p.renamed << "\"";
+  }
+}
+
+TEST(BrennWords, EveryKeywordIsOneTheDriverLooksUp) {
+  ASSERT_FALSE(driver_keywords.empty());
+  ASSERT_TRUE(std::any_of(brenn_rows.begin(), brenn_rows.end(),
+                          [](const brenn_row &row) { return !row.keyword.empty(); }));
+  for (const std::string &fault : keyword_faults(brenn_rows, driver_keywords))
+    ADD_FAILURE() << fault;
+}
+
+// brenn reads an option's keywords shortened exactly when the driver looks
+// them up in a table, which its handler names and which has keywords.
+TEST(BrennWords, EveryKeywordOptionIsReadAsTheDriverHandsItOn) {
+  const std::string handlers = text_of(driver_dir + keyword_handlers);
+  ASSERT_FALSE(handlers.empty()) << driver_dir + keyword_handlers << " cannot be read";
+  for (const brenn_keyword_option &o : brenn_keyword_options) {
+    const keyword_table *t = table_of(o.option);
+    ASSERT_NE(t, nullptr) << "\"" << o.option << "\" is not listed with the driver's keyword table";
+    EXPECT_EQ(o.read == reading::shortened, t->table != nullptr)
+        << "\"" << o.option << "\": brenn reads its keywords "
+        << (o.read == reading::shortened ? "shortened" : "as written") << ", but the driver "
+        << (t->table != nullptr ? "looks them up" : "hands them on as written");
+    if (t->table == nullptr) continue;
+    EXPECT_TRUE(std::any_of(driver_keywords.begin(), driver_keywords.end(),
+                            [&](const driver_keyword &k) { return k.table == t->table; }))
+        << "options/optargs.def has no keyword table " << t->table;
+    EXPECT_NE(handlers.find(std::string("optargs_") + t->table + "_args"), std::string::npos)
+        << keyword_handlers << " looks no keyword up in table " << t->table;
+  }
+}
+
+// A keyword renamed in a copy of brenn's rows, or in a copy of the driver's
+// tables: the brenn rows that read it, and only those, are faults naming
+// their line of brenn_words.def and the keyword.
+TEST(BrennWords, ARenamedKeywordLeavesItsRowsFound) {
+  struct plant {
+    bool in_brenn;        // renamed in brenn's rows, else in the driver's table
+    const char *option;   // brenn's option part
+    const char *keyword;  // the keyword renamed
+    size_t rows;          // the brenn rows then found
+  };
+  const plant plants[] = {
+      {true, "-assume ", "bscc", 1},
+      {true, "-check ", "nobounds", 1},
+      {true, "-warn ", "unused", 1},
+      {true, "-convert ", "native", 0},  // handed on as written: any keyword reaches brenn
+      {false, "-assume ", "minus0", 1},
+      {false, "-check ", "all", 1},
+      {false, "-warn ", "none", 1},
+  };
+  ASSERT_TRUE(keyword_faults(brenn_rows, driver_keywords).empty());
+  for (const plant &p : plants) {
+    std::vector<brenn_row> rows = brenn_rows;
+    std::vector<driver_keyword> keywords = driver_keywords;
+    const std::string renamed = std::string("renamed_") + p.keyword;
+    std::vector<std::string> places;
+    for (brenn_row &row : rows)
+      if (row.word == p.option && row.keyword == p.keyword) {
+        if (p.in_brenn) row.keyword = renamed;
+        places.push_back(place_of(row));
+      }
+    ASSERT_EQ(places.size(), 1U) << "brenn has no one row of \"" << p.option << p.keyword << "\"";
+    if (!p.in_brenn)
+      for (driver_keyword &k : keywords)
+        if (k.table == table_of(p.option)->table && k.keyword == p.keyword) k.keyword = renamed;
+    const std::vector<std::string> faults = keyword_faults(rows, keywords);
+    ASSERT_EQ(faults.size(), p.rows) << "renaming \"" << p.option << p.keyword << "\"";
+    for (const std::string &fault : faults) {
+      EXPECT_EQ(fault.rfind(places[0], 0), 0U) << fault;
+      EXPECT_NE(fault.find("brenn_words.def:"), std::string::npos) << fault;
+      EXPECT_NE(fault.find("keyword \"" + (p.in_brenn ? renamed : std::string(p.keyword)) + "\""),
+                std::string::npos)
+          << fault;
+    }
   }
 }
 

@@ -9,8 +9,8 @@
 #include "driver/options/handler_entry.h"
 #include "driver/options/optargs.h"
 #include "driver/options/target_values.h"
-#include "driver/services/addfunc.h"
 #include "driver/services/hostdep.h"
+#include "driver/services/include_dir_words.h"
 #include "util/optrpt_base.h"
 
 namespace {

@@ -2,8 +2,9 @@
 report is lost without a word: the driver says why the file was given up,
 naming it and the cause, and that report and every later one, the
 compiler's own among them, reach standard error; a good source compiles
-with status 0. What the file took before it filled stays in it, and the
-run leaves nothing in TMPDIR.
+with status 0. What the file took before it filled stays in it, the
+compiler's text on standard error goes on from a line start, and the run
+leaves nothing in TMPDIR.
 
 usage: diag_full.py WORKDIR TULVO
 
@@ -35,7 +36,10 @@ WARNS_B = """subroutine wb(x)
   if (x(1) > 1.0) x(4) = 2.0
 end subroutine wb
 """
-SOURCES = {"e1.f90": BAD, "a.f90": GOOD, "wa.f90": WARNS_A, "wb.f90": WARNS_B}
+# Some 150 KB of the compiler's warnings under -warn all, read from its
+# pipe in many pieces.
+UNUSED = "subroutine many\n" + "".join("  real :: v%04d\n" % i for i in range(1000)) + "end subroutine many\n"
+SOURCES = {"e1.f90": BAD, "a.f90": GOOD, "wa.f90": WARNS_A, "wb.f90": WARNS_B, "many.f90": UNUSED}
 
 NOTICE = ("tulvo: warning #10058: could not write to file '%s' for diagnostic output: "
           "No space left on device; reverting to stderr")
@@ -48,11 +52,11 @@ PAGE = 4096
 EARLIER_PAGE = ("the user's earlier notes\n" * 200)[:PAGE - 1] + "\n"
 EARLIER_LINE = "the user's earlier notes\n"
 
-# Inside the run's own mount namespace: a tmpfs of 16 pages at $MNT, the
+# Inside the run's own mount namespace: a tmpfs of $SIZE at $MNT, the
 # earlier notes written, then filled; $LEAVE pages are freed again. The
 # diagnostics file is copied out to $COPY once the driver has ended.
 FILL_AND_RUN = r"""
-mount -t tmpfs -o size=64k,mode=0755 tulvo-test "$MNT" || exit 97
+mount -t tmpfs -o size=$SIZE,mode=0755 tulvo-test "$MNT" || exit 97
 if [ -n "$EARLIER" ]; then printf %s "$EARLIER" > "$MNT/notes.diag" || exit 97; fi
 dd if=/dev/zero of="$MNT/filler" bs=4096 2>/dev/null
 if [ "$LEAVE" -gt 0 ]; then truncate -s -$((LEAVE * 4096)) "$MNT/filler" || exit 97; fi
@@ -64,13 +68,14 @@ exit $status
 
 
 class Form:
-    """Where the diagnostics file lies: how, whether on a tmpfs of its own,
-    the pages left free there, the earlier notes an appending run finds,
-    and whether the file fills during the run (it takes some of the
-    reports) or refuses every one."""
+    """Where the diagnostics file lies: how, whether on a tmpfs of its own
+    (of 16 pages, or size), the pages left free there, the earlier notes an
+    appending run finds, and whether the file fills during the run (it
+    takes some of the reports) or refuses every one."""
 
-    def __init__(self, what, mount, leave=0, earlier="", fills=False):
+    def __init__(self, what, mount, leave=0, earlier="", fills=False, size="64k"):
         self.what, self.mount, self.leave, self.earlier, self.fills = what, mount, leave, earlier, fills
+        self.size = size
 
 
 TAKES_ALL = Form("a file that takes every report", False)
@@ -78,6 +83,8 @@ DEVICE = Form("a link to /dev/full", False)
 FULL_NEW = Form("a full tmpfs", True)
 FULL_APPEND = Form("a full tmpfs, an earlier file of one page", True, earlier=EARLIER_PAGE)
 FILLS_NEW = Form("a tmpfs with one page left", True, leave=1, fills=True)
+# Room for more than the 64 KiB that a read of a pipe may bring at once.
+FILLS_LATE = Form("a tmpfs with 100 KiB left", True, leave=25, fills=True, size="256k")
 FILLS_APPEND = Form("a full tmpfs, an earlier file with room in its page", True, earlier=EARLIER_LINE,
                     fills=True)
 
@@ -97,7 +104,12 @@ RUNS = {
     # The job's failure is reported after its messages, into the file.
     "a parallel compile with errors": (["-foo", "-multiple-processes=2", "-c", "e1.f90"], 1,
                                        [UNKNOWN % "-foo", COMPILER_ERROR + " at (1)\n", JOB_FAILED]),
+    # What the file refused of the compiler's text reaches standard error
+    # from a line start.
+    "many of the compiler's warnings": (["-foo", "-warn", "all", "-c", "many.f90"], 0, [UNKNOWN % "-foo"]),
 }
+# The run whose compiler's text after the notice is held to whole lines.
+WHOLE_LINES = "many of the compiler's warnings"
 
 # (form, option, run)
 CASES = [(form, option, run)
@@ -106,7 +118,8 @@ CASES = [(form, option, run)
          if option == "-diag-file-append=" or not form.earlier
          for run in ("errors", "the compiler's errors alone", "a good source", "parallel compiles and an IPO link")]
 CASES += [(FILLS_NEW, "-diag-file=", "many warnings and errors"),
-          (FILLS_APPEND, "-diag-file-append=", "many warnings and errors")]
+          (FILLS_APPEND, "-diag-file-append=", "many warnings and errors"),
+          (FILLS_LATE, "-diag-file=", WHOLE_LINES)]
 # Control: a file that takes every report holds each line whole, in order,
 # the tools' and the driver's alike.
 CASES += [(TAKES_ALL, option, "a parallel compile with errors")
@@ -168,7 +181,26 @@ def check_file(form, option, copy, expected):
     return []
 
 
-def run_case(work, tulvo, n, mounts):
+def compiler_lines(work, tulvo):
+    """The lines of the compiler's text for WHOLE_LINES, from a run that
+    writes it on standard error."""
+    d = runcheck.case_dir(work, "reference")
+    for name, text in SOURCES.items():
+        with open(os.path.join(d, name), "w") as f:
+            f.write(text)
+    r = runcheck.run([tulvo] + RUNS[WHOLE_LINES][0], d, runcheck.driver_env(d))
+    shutil.rmtree(d)
+    return set(r.err.splitlines())
+
+
+def broken_lines(rest, whole):
+    """The faults of standard error's text after the notice that holds a
+    piece of a line of the compiler's."""
+    pieces = [l for l in rest.splitlines()[1:] if l not in whole]
+    return ["the compiler's text goes on in the middle of a line: %r" % pieces[0]] if pieces else []
+
+
+def run_case(work, tulvo, n, mounts, whole):
     form, option, run = CASES[n]
     words, status, after = RUNS[run]
     what = "%s, %s, %s" % (form.what, option.rstrip("="), run)
@@ -186,7 +218,7 @@ def run_case(work, tulvo, n, mounts):
         os.mkdir(point)
         name = os.path.join(point, "notes.diag")
         env.update(MNT=point, EARLIER=form.earlier if option == "-diag-file-append=" else "",
-                   LEAVE=str(form.leave), COPY=copy)
+                   LEAVE=str(form.leave), COPY=copy, SIZE=form.size)
         args = ["unshare", "-m", "sh", "-c", FILL_AND_RUN, "sh", tulvo, option + name] + words
     else:
         name = "notes.diag" if form is TAKES_ALL else "full.diag"
@@ -217,6 +249,8 @@ def run_case(work, tulvo, n, mounts):
             if after[0] not in took:
                 faults.append("%s: the file took none of the reports" % what)
         faults += ["%s: %s" % (what, f) for f in ordered(rest, expected)]
+        if run == WHOLE_LINES:
+            faults += ["%s: %s" % (what, f) for f in broken_lines(rest, whole)]
     faults += ["%s: %s" % (what, f) for f in check_file(form, option, copy, after)]
     if r.returncode != status:
         faults.append("%s: status %d: %s" % (what, r.returncode, runcheck.tail(r.err)))
@@ -226,7 +260,7 @@ def run_case(work, tulvo, n, mounts):
         ran = subprocess.run([os.path.join(d, "prog")], capture_output=True, text=True)
         if ran.stdout != "wa runs\n":
             faults.append("%s: the program does not run: %r" % (what, ran.stdout))
-    elif status == 0 and not os.path.isfile(os.path.join(d, "a.o")):
+    elif status == 0 and not os.path.isfile(os.path.join(d, words[-1].replace(".f90", ".o"))):
         faults.append("%s: no object made" % what)
     return runcheck.leave_if_faulty(d, faults)
 
@@ -235,7 +269,8 @@ def main():
     work, tulvo = sys.argv[1], sys.argv[2]
     runcheck.fresh_dir(work)
     mounts = tmpfs_works(work)
-    found = runcheck.side_by_side(lambda n: run_case(work, tulvo, n, mounts), len(CASES))
+    whole = compiler_lines(work, tulvo)
+    found = runcheck.side_by_side(lambda n: run_case(work, tulvo, n, mounts, whole), len(CASES))
     faults = [f for f in found if f is not SKIPPED]
     if len(faults) < len(found):
         print("skipped: %d cases on a tmpfs: no tmpfs can be mounted here (unshare -m)"

@@ -13,7 +13,6 @@ stays, and nothing else may.
 """
 import collections
 import os
-import re
 import signal
 import sys
 import time
@@ -50,14 +49,8 @@ def slow_shim_of(r, shims, case):
     shim = os.path.join(shims, case.tool)
     end = time.monotonic() + STEP_SECONDS
     while time.monotonic() < end and r.p.poll() is None:
-        for member in runcheck.session_members(r.sid):
-            try:
-                with open("/proc/%s/cmdline" % member.split()[0], "rb") as f:
-                    words = f.read().decode(errors="replace").split("\0")
-            except OSError:
-                continue
-            if shim in words[:2] and any(re.search(case.slow_on, w) for w in words):
-                return True
+        if runcheck.runs_shim(r.sid, shim, case.slow_on):
+            return True
         time.sleep(0.01)
     return False
 

@@ -12,7 +12,7 @@ The cases:
 - the driver's own fork failing under a process limit while a job runs:
   the limit is set on the driver alone once its jobs' helpers are at work
   and it waits for a slot, so that its next fork fails;
-- an -ipo link whose first group run fails while the second still runs.
+- an -ipo link whose first group run fails beside the second.
 A tool acts up through the shims of runcheck (tool_shims).
 """
 import collections
@@ -49,12 +49,13 @@ CASES = [
          ["-multiple-processes=2", "-c", "slow.f90", "slower.f90", "next.f90"],
          {}, 1, "can't fork process", {"slow.o"}, True),
     Case("ipo group failure",
-         {"quick.f90": QUICK, "m.f90": MAIN},
-         ["-ipo2", "-ipo-jobs2", "quick.f90", "m.f90", "-o", "prog"],
-         # gfortran writes the groups' objects, ipo_<name>1.o and
-         # ipo_<name>2.o; ld joins the whole-program run's.
-         {runcheck.CRASH_ON: r"/ipo_[^/]*1\.o$", runcheck.SLOW_ON: r"/ipo_[^/]*2\.o$"},
-         2, "problem during multi-file optimization compilation (code 2)", set(), False),
+         # The compiler proper writes the groups' objects itself, no helper
+         # of its own: the first group's, kept by -ipo-save as ipo_out1.o
+         # here, cannot be written where a directory stands.
+         {"quick.f90": QUICK, "m.f90": MAIN, "ipo_out1.o/keep": ""},
+         ["-ipo2", "-ipo-jobs2", "-ipo-save", "quick.f90", "m.f90", "-o", "prog"],
+         {}, 2, "problem during multi-file optimization compilation (code 2)",
+         {"ipo_out.o", "ipo_out2.o"}, False),
 ]
 
 
@@ -95,6 +96,7 @@ def setup(work, n, case):
     d = runcheck.case_dir(work, "case%d" % n)
     for name, text in case.sources.items():
         path = os.path.join(d, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
         if isinstance(text, int):
             runcheck.write_heavy(path, text, name[:-4])
         else:

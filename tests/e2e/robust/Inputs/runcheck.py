@@ -70,6 +70,20 @@ def is_ending(member):
     return bool(pending & 1 << (signal.SIGKILL - 1)) or any(free & 1 << (s - 1) for s in ENDING)
 
 
+def runs_shim(sid, shim, pattern):
+    """Whether a process of session sid runs the shim at path shim on a
+    word that the regular expression pattern finds."""
+    for member in session_members(sid):
+        try:
+            with open("/proc/%s/cmdline" % member.split()[0], "rb") as f:
+                words = f.read().decode(errors="replace").split("\0")
+        except OSError:
+            continue
+        if shim in words[:2] and any(re.search(pattern, w) for w in words):
+            return True
+    return False
+
+
 def left_running(sid, grace=2.0):
     """The processes of session sid once a run has ended. One that is only
     ending gets up to grace seconds to go: a loaded machine may not have
@@ -319,12 +333,16 @@ def changes(before, after):
 # a command with a word that the regular expression $RUNCHECK_CRASH_ON
 # finds ends by a segmentation fault, one that $RUNCHECK_KILL_ON finds by
 # SIGKILL; one with a word that $RUNCHECK_SLOW_ON finds first takes
-# SLOW_SECONDS.
+# SLOW_SECONDS, and one that $RUNCHECK_TALK_ON finds first writes TALK on
+# standard error and then takes SLOW_SECONDS, as a tool that reports while
+# it works.
 TOOL_LOG = "RUNCHECK_TOOL_LOG"
 CRASH_ON = "RUNCHECK_CRASH_ON"
 KILL_ON = "RUNCHECK_KILL_ON"
 SLOW_ON = "RUNCHECK_SLOW_ON"
+TALK_ON = "RUNCHECK_TALK_ON"
 SLOW_SECONDS = 4
+TALK = "runcheck: the tool is at work\n"
 SHIMMED = ("gfortran", "cpp", "as", "ld")
 
 
@@ -370,8 +388,8 @@ def logged_exec():
 
 
 def act_up(words):
-    """What $RUNCHECK_CRASH_ON, $RUNCHECK_KILL_ON and $RUNCHECK_SLOW_ON ask
-    of this command."""
+    """What $RUNCHECK_CRASH_ON, $RUNCHECK_KILL_ON, $RUNCHECK_SLOW_ON and
+    $RUNCHECK_TALK_ON ask of this command."""
     def named(var):
         pattern = os.environ.get(var)
         return bool(pattern) and any(re.search(pattern, w) for w in words)
@@ -382,6 +400,10 @@ def act_up(words):
     if named(KILL_ON):
         os.kill(os.getpid(), signal.SIGKILL)
     if named(SLOW_ON):
+        time.sleep(SLOW_SECONDS)
+    if named(TALK_ON):
+        sys.stderr.write(TALK)
+        sys.stderr.flush()
         time.sleep(SLOW_SECONDS)
 
 

@@ -1,4 +1,4 @@
-#include "driver/services/addfunc.h"
+#include "driver/services/include_dir_words.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,6 @@
-// Builders of tool options shared by the pipeline: the include options.
+// The "-I" words of include directories: one directory, one that exists,
+// and each directory of a ":" list. The options reader, the install layout
+// and the system include words (words/include_words.h) build with them.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,8 @@
-// The include-option builders: one directory as a "-I" word, the same only
-// when the directory exists, and a colon-separated list of directories.
-// The preprocessor, the front-end words and the install layout call them.
+// The "-I" words of include directories: one directory as a "-I" word, the
+// same only when the directory exists, and a colon-separated list of
+// directories.
 
-#include "driver/services/addfunc.h"
+#include "driver/services/include_dir_words.h"
 
 #include <cstring>
 
