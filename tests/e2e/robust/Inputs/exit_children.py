@@ -54,7 +54,7 @@ CASES = [
          # here, cannot be written where a directory stands.
          {"quick.f90": QUICK, "m.f90": MAIN, "ipo_out1.o/keep": ""},
          ["-ipo2", "-ipo-jobs2", "-ipo-save", "quick.f90", "m.f90", "-o", "prog"],
-         {}, 2, "problem during multi-file optimization compilation (code 2)",
+         {}, 1, "problem during multi-file optimization compilation (code 1)",
          {"ipo_out.o", "ipo_out2.o"}, False),
 ]
 
