@@ -253,6 +253,18 @@ int file_exists(const char *path) {
   return 1;
 }
 
+int dir_exists(const char *path) {
+  if (path == nullptr) return 0;
+  size_t n = std::strlen(path);
+  struct stat st;
+  // Only a name with trailing separators needs a copy without them.
+  if (n <= 1 || !is_dir_separator(path[n - 1]))
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
+  std::string p = path;
+  while (p.size() > 1 && is_dir_separator(p.back())) p.pop_back();
+  return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
+}
+
 bool is_fifo_or_socket(const char *path) {
   struct stat st;
   return stat(path, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));

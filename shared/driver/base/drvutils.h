@@ -100,6 +100,8 @@ char *get_longest_name(const char *pattern);
 // 1 when the path opens for reading; a FIFO is opened without waiting for a
 // writer.
 int file_exists(const char *path);
+// 1 when `path` (trailing separators aside) names a directory, else 0.
+int dir_exists(const char *path);
 // True for a FIFO or a socket: a name that may never open, or never end.
 bool is_fifo_or_socket(const char *path);
 // True when the two names are one existing file (same device and inode).

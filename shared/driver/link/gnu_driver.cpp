@@ -5,7 +5,7 @@
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/options/options.h"
-#include "driver/services/drvexit.h"
+#include "driver/run/orderly_exit.h"
 #include "driver/target/gcc_discovery.h"
 #include "driver/target/gcc_facts.h"
 #include "env/env_vars.h"

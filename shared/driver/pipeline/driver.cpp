@@ -1,7 +1,7 @@
 // The driver's exit clean-up (cleanup_driver: the removal list, and the
 // objects made only for the link) and make_component_name for tool paths.
 // main registers the clean-up with atexit; the removal list is
-// services/tempfiles.
+// files/tempfiles.
 
 #include "driver/pipeline/driver.h"
 
@@ -9,8 +9,8 @@
 
 #include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/files/tempfiles.h"
 #include "driver/options/options.h"
-#include "driver/services/tempfiles.h"
 
 namespace {
 

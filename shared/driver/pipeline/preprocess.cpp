@@ -17,7 +17,7 @@
 #include "driver/options/target_values.h"
 #include "driver/reconcile/output_names.h"
 #include "driver/reconcile/reconcile_state.h"
-#include "driver/services/runtool.h"
+#include "driver/tools/runtool.h"
 #include "driver/words/include_words.h"
 
 const char *gnu_cpp_outfile = nullptr;

@@ -18,7 +18,7 @@
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/reconcile/output_names.h"
-#include "driver/services/drvexit.h"
+#include "driver/run/orderly_exit.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
+#include "driver/host/host_setup.h"
 #include "driver/options/cmdline.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/reconcile/reconcile_state.h"
-#include "driver/services/hostdep.h"
 
 const char *dpi_file_name = nullptr;
 const char *spi_file_name = nullptr;

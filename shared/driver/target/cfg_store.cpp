@@ -11,7 +11,7 @@
 #include "driver/base/drvmsg.h"
 #include "driver/base/drvutils.h"
 #include "driver/options/optvalue.h"
-#include "driver/services/drvexit.h"
+#include "driver/run/orderly_exit.h"
 
 namespace {
 

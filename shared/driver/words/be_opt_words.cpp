@@ -13,7 +13,7 @@
 #include "driver/options/target_values.h"
 #include "driver/reconcile/opt_level.h"
 #include "driver/reconcile/reconcile_state.h"
-#include "driver/target/targdep.h"
+#include "driver/target/target_fixups.h"
 #include "driver/words/word_rows.h"
 #include "driver/words/word_tables.h"
 

@@ -20,8 +20,8 @@
 #include "driver/options/options.h"
 #include "driver/options/optmatch.h"
 #include "driver/target/assembler.h"
-#include "driver/target/targdep.h"
 #include "driver/target/target_cfg.h"
+#include "driver/target/target_fixups.h"
 
 namespace {
 
