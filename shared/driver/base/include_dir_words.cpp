@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "driver/base/drvutils.h"
+#include "driver/base/strings_paths.h"
 
 void add_sys_include_fe_option(argvect &v, const char *dir, int32_t) {
   if (dir == nullptr || dir[0] == '\0') return;

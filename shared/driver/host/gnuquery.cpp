@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/base/drvutils.h"
+#include "driver/base/strings_paths.h"
 #include "driver/files/tempfiles.h"
 #include "driver/tools/spawn.h"
 #include "driver/tools/waitstack.h"

@@ -1,4 +1,4 @@
-// The host services' bodies: the driver's own directory and its tools',
+// The bodies of the host's set-up: the driver's own directory and its tools',
 // the "-Qoption" and "-Qlocation" tool words, the processor class, and the
 // small host hooks. The processor feature word is cpu_feature_word.cpp; the
 // globals set here are declared in base/globals.h.
@@ -15,8 +15,8 @@
 #include <string>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/host/cpu_feature_word.h"
 #include "driver/run/orderly_exit.h"
 #include "env/env_vars.h"

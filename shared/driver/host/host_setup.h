@@ -1,4 +1,4 @@
-// Host services: the driver's location and its tools' directories, the
+// The host's set-up: the driver's location and its tools' directories, the
 // host defaults and processor, and the small host hooks. The driver-state
 // globals they set (be_name, driver_dir_name, ...) are in base/globals.h.
 #pragma once

@@ -3,7 +3,7 @@
 #include "driver/link/gnu_driver.h"
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
+#include "driver/base/strings_paths.h"
 #include "driver/options/options.h"
 #include "driver/run/orderly_exit.h"
 #include "driver/target/gcc_discovery.h"

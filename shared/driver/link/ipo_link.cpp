@@ -13,8 +13,8 @@
 #include <string>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/files/tempfiles.h"
 #include "driver/host/gnuquery.h"
 #include "driver/link/gnu_driver.h"

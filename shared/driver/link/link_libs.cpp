@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/host/gnuquery.h"
 #include "driver/link/gnu_driver.h"
 #include "driver/link/library_tables.h"

@@ -9,8 +9,8 @@
 
 #include "driver/base/argvects.h"
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/link/library_tables.h"
 #include "driver/link/link_items.h"
 #include "driver/link/link_libs.h"

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/files/kept_files.h"
 #include "driver/files/tempfiles.h"
 #include "driver/options/options.h"

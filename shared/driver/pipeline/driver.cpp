@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/files/tempfiles.h"
 #include "driver/options/options.h"
 

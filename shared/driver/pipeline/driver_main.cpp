@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/files/tempfiles.h"
 #include "driver/host/cpu_check.h"
 #include "driver/host/host_setup.h"

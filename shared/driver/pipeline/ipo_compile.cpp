@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/files/tempfiles.h"
 #include "driver/link/ipo_link.h"
 #include "driver/options/options.h"

@@ -6,8 +6,8 @@
 #include "driver/pipeline/profile_merge.h"
 
 #include "driver/base/argvects.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/host/host_setup.h"
 #include "driver/options/cmdline.h"
 #include "driver/options/options.h"

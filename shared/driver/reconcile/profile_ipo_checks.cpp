@@ -6,7 +6,7 @@
 #include "driver/reconcile/profile_ipo_checks.h"
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
+#include "driver/base/strings_paths.h"
 #include "driver/host/host_setup.h"
 #include "driver/options/cmdline.h"
 #include "driver/options/options.h"

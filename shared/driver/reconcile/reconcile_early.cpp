@@ -8,8 +8,8 @@
 
 #include "driver/base/argvects.h"
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/files/tempfiles.h"
 #include "driver/link/tool_queries.h"
 #include "driver/options/cmdline.h"

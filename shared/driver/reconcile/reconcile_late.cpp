@@ -11,8 +11,8 @@
 
 #include "diag/diag.h"
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/files/tempfiles.h"
 #include "driver/host/version.h"
 #include "driver/options/options.h"

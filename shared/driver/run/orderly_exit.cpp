@@ -21,8 +21,8 @@
 
 #include "diag/diag.h"
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/run/tool_output.h"
 
 int32_t glob_pid = 0;

@@ -13,8 +13,8 @@
 
 #include "driver/base/argvects.h"
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/files/tempfiles.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"

@@ -5,9 +5,9 @@
 
 #include "driver/target/install_layout.h"
 
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
 #include "driver/base/include_dir_words.h"
+#include "driver/base/strings_paths.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/target/cfg_store.h"

@@ -9,8 +9,8 @@
 #include <initializer_list>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/host/version.h"
 #include "driver/options/options.h"
 #include "driver/target/assembler.h"

@@ -15,8 +15,8 @@
 #include <cstring>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/run/orderly_exit.h"
 #include "driver/run/run_settings.h"
 #include "driver/run/tool_output.h"

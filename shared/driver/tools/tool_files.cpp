@@ -17,7 +17,7 @@
 
 #include "driver/base/argvects.h"
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
+#include "driver/base/strings_paths.h"
 #include "driver/files/kept_files.h"
 #include "driver/files/tempfiles.h"
 #include "driver/run/orderly_exit.h"

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
+#include "driver/base/strings_paths.h"
 #include "driver/run/orderly_exit.h"
 #include "driver/run/tool_output.h"
 

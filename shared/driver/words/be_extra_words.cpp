@@ -5,8 +5,8 @@
 
 #include "driver/words/be_extra_words.h"
 
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/files/tempfiles.h"
 #include "driver/host/gnuquery.h"
 #include "driver/link/ipo_link.h"

@@ -6,8 +6,8 @@
 #include "driver/words/be_words.h"
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/files/kept_files.h"
 #include "driver/files/tempfiles.h"
 #include "driver/host/host_setup.h"

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "driver/base/argvects.h"
+#include "driver/base/drvmsg.h"
 #include "driver/base/globals.h"
 #include "driver/files/tempfiles.h"
 
@@ -26,7 +27,7 @@ class scratch_root : public testing::Environment {
     return root;
   }
   void SetUp() override {
-    std::string templ = (std::filesystem::temp_directory_path() / "services_testXXXXXX").string();
+    std::string templ = (std::filesystem::temp_directory_path() / "unit_scratchXXXXXX").string();
     ASSERT_NE(mkdtemp(templ.data()), nullptr) << templ;
     path() = templ;
     setenv("TMP", templ.c_str(), 1);
@@ -51,6 +52,9 @@ inline std::string scratch_dir() {
 // made one, left files in it and names on the list.
 inline void start_without_private_temp_dir() {
   v_free(rmv);
+  // The probe's name holds the driver's name, which a program whose tests
+  // have run no driver code yet has not set.
+  if (prog_name == nullptr) prog_name = "tulvo";
   const char *top = drv_temp_dir_name;
   drv_temp_dir_name = nullptr;
   std::string dir = temp_name("probe");

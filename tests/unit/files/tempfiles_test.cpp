@@ -6,8 +6,8 @@
 #include <string>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/files/tempfiles.h"
 #include "driver/run/run_settings.h"
 #include "files/scratch_dirs.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/host/cpu_feature_word.h"
 #include "driver/host/host_setup.h"
 #include "driver/options/options.h"

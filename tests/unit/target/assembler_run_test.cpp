@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/options/target_values.h"
 #include "driver/run/run_settings.h"
 #include "driver/target/assembler.h"

@@ -3,9 +3,9 @@
 // thread tools and of the optimisation report.
 #include <cstring>
 
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
 #include "driver/base/include_dir_words.h"
+#include "driver/base/strings_paths.h"
 #include "driver/host/host_setup.h"
 #include "driver/options/cmdline.h"
 #include "driver/options/handler_entry.h"

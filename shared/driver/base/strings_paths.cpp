@@ -1,9 +1,9 @@
 // The bodies of the driver's small helpers: the pool that strings are copied
 // into, path and suffix tests, output-name making, line and file reading,
 // and option text split into words. Their contracts, with the internal
-// errors that end the run, are in drvutils.h.
+// errors that end the run, are in strings_paths.h.
 
-#include "driver/base/drvutils.h"
+#include "driver/base/strings_paths.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "driver/base/drvutils.h"
+#include "driver/base/strings_paths.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -20,7 +20,7 @@ struct CaseSensitivity {
 };
 
 std::string make_temp_dir() {
-  char tmpl[] = "/tmp/drvutils_testXXXXXX";
+  char tmpl[] = "/tmp/strings_paths_testXXXXXX";
   const char *dir = mkdtemp(tmpl);
   return dir != nullptr ? dir : "";
 }
