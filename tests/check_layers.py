@@ -11,6 +11,11 @@ A unit is the files of one folder that share a name (X.h, X.cpp, X.def).
 No units may stand in a circle of includes: X includes Y's header and Y,
 through any chain, X's.
 
+A folder of the driver holds one trade, and at most MAX_UNITS units; a
+folder that grows past them is split by trade into folders of their own.
+A folder still over the count is named in OVER_FULL with the count it
+has, which it may not pass.
+
 The environment has one door, the lowest layer's env/env_vars: every
 variable is a row of its table and every read goes through it. Any other
 file that names getenv, secure_getenv or environ in its code (comments
@@ -29,7 +34,10 @@ LAYERS = [
     'diag',
     'util',
     'driver/base',
-    'driver/services',
+    'driver/run',
+    'driver/files',
+    'driver/tools',
+    'driver/host',
     'driver/options',
     'driver/options/handlers',
     'driver/target',
@@ -38,6 +46,13 @@ LAYERS = [
     'driver/words',
     'driver/pipeline',
 ]
+
+# The units a folder of the driver may hold; and the folders not yet split
+# down to them, each with the count it may not pass.
+MAX_UNITS = 12
+OVER_FULL = {
+    'driver/options': 14,
+}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SOURCES = ('.h', '.cpp', '.def')
@@ -79,6 +94,21 @@ def check(shared):
             if target is not None and target > own:
                 faults.append('shared/%s:%d: includes "%s" of %s, above %s' % (
                     own_path, number, m.group(1), LAYERS[target], LAYERS[own]))
+    return faults
+
+
+def check_unit_counts(shared):
+    units = {}
+    for own_path, _ in sources(shared):
+        folder = os.path.dirname(own_path)
+        if folder.startswith('driver/'):
+            units.setdefault(folder, set()).add(os.path.splitext(own_path)[0])
+    faults = []
+    for folder in sorted(units):
+        limit = OVER_FULL.get(folder, MAX_UNITS)
+        if len(units[folder]) > limit:
+            faults.append('shared/%s: holds %d units, more than %d: split it by trade' % (
+                folder, len(units[folder]), limit))
     return faults
 
 
@@ -158,7 +188,9 @@ def check_circles(shared):
 def main():
     if len(sys.argv) != 2:
         sys.exit('usage: check_layers.py SHARED_DIR')
-    faults = check(sys.argv[1]) + check_circles(sys.argv[1]) + check_env_reads(sys.argv[1])
+    shared = sys.argv[1]
+    faults = (check(shared) + check_circles(shared) + check_env_reads(shared) +
+              check_unit_counts(shared))
     for fault in faults:
         print(fault)
     return 1 if faults else 0

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Plants include circles, layer breaches and reads of the environment
-around its door in small trees of their own, and wants check_layers.py to
+"""Plants include circles, layer breaches, reads of the environment around
+its door and folders of too many units in small trees of their own, and wants check_layers.py to
 name each one and to pass a clean tree.
 
     check_layers_test.py
@@ -11,6 +11,12 @@ import sys
 import tempfile
 
 CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'check_layers.py')
+
+
+def folder_of(folder, count, suffixes=('.h',)):
+    """A folder of `count` empty units, each of the files `suffixes`."""
+    return {'%s/u%d%s' % (folder, n, suffix): '' for n in range(count) for suffix in suffixes}
+
 
 # (what, {file: text}, a text the check must print, or None for a clean tree)
 CASES = [
@@ -47,6 +53,15 @@ CASES = [
         'env/env_vars.cpp': 'extern char **environ;\n',
         'driver/base/a.cpp': '#include "env/env_vars.h"\n// no bare getenv: env_value\n',
     }, None),
+    ('a folder of the driver with one unit too many',
+     folder_of('driver/tools', 13),
+     'shared/driver/tools: holds 13 units, more than 12: split it by trade'),
+    ('a folder not yet split that grows',
+     folder_of('driver/options', 15),
+     'shared/driver/options: holds 15 units, more than 14: split it by trade'),
+    ('twelve units of three files each, and many files outside the driver',
+     dict(folder_of('driver/tools', 12, ('.h', '.cpp', '.def')), **folder_of('util', 20)),
+     None),
     ('a chain downwards, a body with its header and rows', {
         'driver/base/a.h': '',
         'driver/base/a.def': '',

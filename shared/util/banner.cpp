@@ -1,6 +1,6 @@
 // The banner's lines: the package id read from the support file of the
 // installation the driver on PATH belongs to, then the identification and
-// protection texts of version/version. services/version.cpp prints it.
+// protection texts of version/version. host/version.cpp prints it.
 
 #include "util/banner.h"
 

@@ -1,5 +1,5 @@
 // The PATH walk: the first element that holds an executable of that name.
-// Its callers are the driver's own directory (driver/services/hostdep) and
+// Its callers are the driver's own directory (driver/host/host_setup) and
 // the banner.
 
 #include "util/pathsearch.h"

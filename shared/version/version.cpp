@@ -1,6 +1,6 @@
 // The identification and protection texts, made and checked at compile time
 // from the version number and build date the build defines. The driver's
-// version texts built on them are driver/services/version.
+// version texts built on them are driver/host/version.
 
 #include "version/version.h"
 

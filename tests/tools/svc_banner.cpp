@@ -2,8 +2,8 @@
 //   svc_banner PRODUCT
 #include <cstdio>
 
-#include "driver/services/drvexit.h"
-#include "driver/services/version.h"
+#include "driver/host/version.h"
+#include "driver/run/orderly_exit.h"
 #include "svc_common.h"
 
 int main(int argc, char **argv) {

@@ -6,9 +6,9 @@
 
 #include "driver/base/drvmsg.h"
 #include "driver/base/globals.h"
+#include "driver/host/host_setup.h"
 #include "driver/pipeline/driver.h"
-#include "driver/services/drvexit.h"
-#include "driver/services/hostdep.h"
+#include "driver/run/orderly_exit.h"
 
 inline void svc_start(const char *argv0) {
   set_exit_hooks();

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <vector>
 
-#include "driver/services/drvexit.h"
-#include "driver/services/run_settings.h"
-#include "driver/services/runtool.h"
-#include "driver/services/waitstack.h"
+#include "driver/run/orderly_exit.h"
+#include "driver/run/run_settings.h"
+#include "driver/tools/runtool.h"
+#include "driver/tools/waitstack.h"
 #include "svc_common.h"
 
 namespace {

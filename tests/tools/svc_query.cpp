@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/services/drvexit.h"
-#include "driver/services/gnuquery.h"
+#include "driver/host/gnuquery.h"
+#include "driver/run/orderly_exit.h"
 #include "svc_common.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "driver/services/drvexit.h"
-#include "driver/services/run_settings.h"
-#include "driver/services/runtool.h"
-#include "driver/services/tempfiles.h"
-#include "driver/services/tool_files.h"
+#include "driver/files/tempfiles.h"
+#include "driver/run/orderly_exit.h"
+#include "driver/run/run_settings.h"
+#include "driver/tools/runtool.h"
+#include "driver/tools/tool_files.h"
 #include "svc_common.h"
 
 int main(int argc, char **argv) {

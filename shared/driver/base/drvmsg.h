@@ -16,7 +16,7 @@ extern int32_t driver_warnings_level;  // 5, or 1 after -w
 // Set by main from its first argument; every report names it.
 extern const char *prog_name;  // the driver's own name
 
-// How cmdline_error and fatal end the run. The services' orderly exit
+// How cmdline_error and fatal end the run. The orderly exit of run/
 // (driver_exit) is installed by main before anything can be reported; until
 // then, and in programs that install none, the run ends by std::exit.
 using run_exit_hook = void (*)(int status);

@@ -54,7 +54,7 @@ extern argvect asmuv;
 // output names, output_guard and the exit clean-up (which removes the
 // objects made for the link) read it.
 extern argvect objlibuv;
-// The removal list: rmv_add (services/tempfiles.h) fills it, a failed
+// The removal list: rmv_add (files/tempfiles.h) fills it, a failed
 // self-check comparison takes its two files off, remove_files removes the
 // rest at exit.
 extern argvect rmv;

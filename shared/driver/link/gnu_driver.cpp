@@ -3,9 +3,9 @@
 #include "driver/link/gnu_driver.h"
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
+#include "driver/base/strings_paths.h"
 #include "driver/options/options.h"
-#include "driver/services/drvexit.h"
+#include "driver/run/orderly_exit.h"
 #include "driver/target/gcc_discovery.h"
 #include "driver/target/gcc_facts.h"
 #include "env/env_vars.h"

@@ -13,16 +13,16 @@
 #include <string>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
+#include "driver/files/tempfiles.h"
+#include "driver/host/gnuquery.h"
 #include "driver/link/gnu_driver.h"
 #include "driver/link/link_items.h"
 #include "driver/link/link_state.h"
 #include "driver/options/options.h"
-#include "driver/services/gnuquery.h"
-#include "driver/services/runtool.h"
-#include "driver/services/tempfiles.h"
 #include "driver/target/gcc_facts.h"
+#include "driver/tools/runtool.h"
 
 const char *ipo_source_file_list = nullptr;
 const char *ipo_link_script_file = nullptr;

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/link/link_state.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"

@@ -17,9 +17,9 @@
 #include "driver/link/link_state.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/services/drvexit.h"
-#include "driver/services/run_settings.h"
-#include "driver/services/runtool.h"
+#include "driver/run/orderly_exit.h"
+#include "driver/run/run_settings.h"
+#include "driver/tools/runtool.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/link/library_tables.h"
 #include "driver/link/link_libs.h"
 #include "driver/link/link_state.h"

@@ -11,15 +11,15 @@
 #include <string_view>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
+#include "driver/host/gnuquery.h"
 #include "driver/link/gnu_driver.h"
 #include "driver/link/library_tables.h"
 #include "driver/link/link_state.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/services/drvexit.h"
-#include "driver/services/gnuquery.h"
+#include "driver/run/orderly_exit.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/gcc_facts.h"
 #include "driver/target/install_layout.h"

@@ -1,18 +1,18 @@
 // Which tool questions a run will certainly ask, decided from the options
 // known when each call is made, and the two calls that start them. The questions themselves are
-// services/gnuquery and the assembler probe of target/assembler; the
+// host/gnuquery and the assembler probe of target/assembler; the
 // reconciliation's discover_gcc and main make the two calls.
 
 #include "driver/link/tool_queries.h"
 
 #include "driver/base/argvects.h"
 #include "driver/base/globals.h"
+#include "driver/host/gnuquery.h"
 #include "driver/link/gnu_driver.h"
 #include "driver/link/link_state.h"
 #include "driver/options/cmdline.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/services/gnuquery.h"
 #include "driver/target/assembler.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/gcc_facts.h"

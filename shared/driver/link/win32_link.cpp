@@ -9,17 +9,17 @@
 
 #include "driver/base/argvects.h"
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/link/library_tables.h"
 #include "driver/link/link_items.h"
 #include "driver/link/link_libs.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/services/drvexit.h"
-#include "driver/services/run_settings.h"
-#include "driver/services/runtool.h"
+#include "driver/run/orderly_exit.h"
+#include "driver/run/run_settings.h"
 #include "driver/target/win32_asm.h"
+#include "driver/tools/runtool.h"
 #include "env/env_vars.h"
 
 namespace {

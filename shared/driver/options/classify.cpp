@@ -5,7 +5,7 @@
 #include "driver/options/classify.h"
 
 #include "driver/base/argvects.h"
-#include "driver/base/drvutils.h"
+#include "driver/base/strings_paths.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 

@@ -19,16 +19,15 @@
 
 #include "diag/diag.h"
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
+#include "driver/host/version.h"
 #include "driver/options/classify.h"
 #include "driver/options/options.h"
 #include "driver/options/optmatch.h"
 #include "driver/options/target_values.h"
-#include "driver/services/drvexit.h"
-#include "driver/services/gnuquery.h"
-#include "driver/services/tool_files.h"
-#include "driver/services/version.h"
+#include "driver/run/orderly_exit.h"
+#include "driver/tools/tool_files.h"
 #include "env/env_vars.h"
 
 char *be_glob_options_string;

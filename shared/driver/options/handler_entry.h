@@ -6,7 +6,7 @@
 
 #include "driver/base/argvects.h"
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
+#include "driver/base/strings_paths.h"
 #include "driver/options/options.h"
 
 inline const option_rec &entry_of(int32_t index) { return options[index]; }

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/options/handler_entry.h"
 #include "driver/options/options.h"
 #include "driver/options/optmatch.h"

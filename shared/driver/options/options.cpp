@@ -5,9 +5,9 @@
 #include <initializer_list>
 
 #include "driver/base/drvmsg.h"
+#include "driver/files/tempfiles.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/services/tempfiles.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
+#include "driver/base/strings_paths.h"
 
 uint32_t features_mask = 0;
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
+#include "driver/base/strings_paths.h"
 #include "driver/options/classify.h"
 #include "driver/options/cmdline.h"
 #include "driver/options/diag_ids.h"

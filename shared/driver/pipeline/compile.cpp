@@ -8,8 +8,10 @@
 #include <cstring>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
+#include "driver/files/kept_files.h"
+#include "driver/files/tempfiles.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/pipeline/compiler_proper.h"
@@ -18,14 +20,12 @@
 #include "driver/reconcile/output_guard.h"
 #include "driver/reconcile/output_names.h"
 #include "driver/reconcile/reconcile_state.h"
-#include "driver/services/drvexit.h"
-#include "driver/services/kept_files.h"
-#include "driver/services/run_settings.h"
-#include "driver/services/runtool.h"
-#include "driver/services/tempfiles.h"
-#include "driver/services/waitstack.h"
-#include "driver/target/targdep.h"
+#include "driver/run/orderly_exit.h"
+#include "driver/run/run_settings.h"
 #include "driver/target/target_cfg.h"
+#include "driver/target/target_fixups.h"
+#include "driver/tools/runtool.h"
+#include "driver/tools/waitstack.h"
 #include "driver/words/be_words.h"
 
 namespace {

@@ -1,16 +1,16 @@
 // The driver's exit clean-up (cleanup_driver: the removal list, and the
 // objects made only for the link) and make_component_name for tool paths.
 // main registers the clean-up with atexit; the removal list is
-// services/tempfiles.
+// files/tempfiles.
 
 #include "driver/pipeline/driver.h"
 
 #include <cstring>
 
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
+#include "driver/files/tempfiles.h"
 #include "driver/options/options.h"
-#include "driver/services/tempfiles.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <cstring>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/link/library_tables.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/reconcile/output_names.h"
 #include "driver/reconcile/reconcile_state.h"
-#include "driver/services/runtool.h"
+#include "driver/tools/runtool.h"
 #include "driver/words/include_words.h"
 
 const char *gnu_cpp_outfile = nullptr;

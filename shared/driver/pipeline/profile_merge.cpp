@@ -6,17 +6,17 @@
 #include "driver/pipeline/profile_merge.h"
 
 #include "driver/base/argvects.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
+#include "driver/host/host_setup.h"
 #include "driver/options/cmdline.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/pipeline/driver.h"
 #include "driver/reconcile/profile_ipo_checks.h"
 #include "driver/reconcile/reconcile_state.h"
-#include "driver/services/drvexit.h"
-#include "driver/services/hostdep.h"
-#include "driver/services/runtool.h"
+#include "driver/run/orderly_exit.h"
+#include "driver/tools/runtool.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/reconcile/output_names.h"
-#include "driver/services/drvexit.h"
+#include "driver/run/orderly_exit.h"
 
 namespace {
 

@@ -1,26 +1,26 @@
 // The output-names step: the print-only answers, the object, executable,
 // link-map and diagnostic names, and the names a source's own outputs
 // take. reconcile.cpp runs the step; the per-target name forms are
-// target/targdep, the check of the names output_guard.cpp.
+// target/target_fixups, the check of the names output_guard.cpp.
 
 #include "driver/reconcile/output_names.h"
 
 #include <string>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
+#include "driver/files/kept_files.h"
+#include "driver/files/tempfiles.h"
+#include "driver/host/host_setup.h"
+#include "driver/host/version.h"
 #include "driver/options/cmdline.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/reconcile/reconcile_state.h"
-#include "driver/services/drvexit.h"
-#include "driver/services/hostdep.h"
-#include "driver/services/kept_files.h"
-#include "driver/services/tempfiles.h"
-#include "driver/services/version.h"
+#include "driver/run/orderly_exit.h"
 #include "driver/target/gcc_facts.h"
-#include "driver/target/targdep.h"
+#include "driver/target/target_fixups.h"
 
 const char *numerical_version_str = nullptr;
 

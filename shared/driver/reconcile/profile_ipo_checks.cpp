@@ -6,12 +6,12 @@
 #include "driver/reconcile/profile_ipo_checks.h"
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
+#include "driver/base/strings_paths.h"
+#include "driver/host/host_setup.h"
 #include "driver/options/cmdline.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/reconcile/reconcile_state.h"
-#include "driver/services/hostdep.h"
 
 const char *dpi_file_name = nullptr;
 const char *spi_file_name = nullptr;

@@ -8,8 +8,9 @@
 
 #include "driver/base/argvects.h"
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
+#include "driver/files/tempfiles.h"
 #include "driver/link/tool_queries.h"
 #include "driver/options/cmdline.h"
 #include "driver/options/handlers/read_diag.h"
@@ -17,7 +18,6 @@
 #include "driver/options/target_values.h"
 #include "driver/reconcile/profile_ipo_checks.h"
 #include "driver/reconcile/reconcile_state.h"
-#include "driver/services/tempfiles.h"
 #include "driver/target/gcc_discovery.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The bodies of the later reconciliation steps, from the build date to the
 // conflicts that end the run and the target's last fix-ups. reconcile.cpp
-// orders them; those fix-ups are target/targdep.
+// orders them; those fix-ups are target/target_fixups.
 
 #include "driver/reconcile/reconcile_late.h"
 
@@ -11,19 +11,19 @@
 
 #include "diag/diag.h"
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
+#include "driver/files/tempfiles.h"
+#include "driver/host/version.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/reconcile/opt_level.h"
 #include "driver/reconcile/profile_ipo_checks.h"
 #include "driver/reconcile/reconcile_state.h"
-#include "driver/services/drvexit.h"
-#include "driver/services/tempfiles.h"
-#include "driver/services/tool_output.h"
-#include "driver/services/version.h"
+#include "driver/run/orderly_exit.h"
+#include "driver/run/tool_output.h"
 #include "driver/target/gcc_discovery.h"
-#include "driver/target/targdep.h"
+#include "driver/target/target_fixups.h"
 
 namespace {
 

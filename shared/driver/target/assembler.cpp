@@ -13,17 +13,17 @@
 
 #include "driver/base/argvects.h"
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
+#include "driver/files/tempfiles.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/services/runtool.h"
-#include "driver/services/spawn.h"
-#include "driver/services/tempfiles.h"
-#include "driver/services/waitstack.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/install_layout.h"
 #include "driver/target/win32_asm.h"
+#include "driver/tools/runtool.h"
+#include "driver/tools/spawn.h"
+#include "driver/tools/waitstack.h"
 
 int32_t do_unix_asm(const char *asm_file, const char *obj_file, bool) {
   argvect cmd{};

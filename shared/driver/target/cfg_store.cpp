@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
+#include "driver/base/strings_paths.h"
 #include "driver/options/optvalue.h"
-#include "driver/services/drvexit.h"
+#include "driver/run/orderly_exit.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // GCC discovery: the GNU driver named and located, its install directory
 // split into its pieces, the C++ headers and library set, and the target's
-// spec keys. The questions are services/gnuquery; the reconciliation runs
+// spec keys. The questions are host/gnuquery; the reconciliation runs
 // it through discover_gcc (reconcile_early.cpp).
 
 #include "driver/target/gcc_discovery.h"
@@ -10,12 +10,12 @@
 #include <string>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
+#include "driver/host/gnuquery.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/services/drvexit.h"
-#include "driver/services/gnuquery.h"
+#include "driver/run/orderly_exit.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/gcc_facts.h"
 #include "driver/target/install_layout.h"

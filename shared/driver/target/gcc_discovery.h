@@ -2,7 +2,7 @@
 // directory with its version, target alias and prefix, the directory of
 // libgcc, the root of the GNU C++ headers and the C++ library set; besides,
 // the target keys of the store of installation facts and the dependency-output variables.
-// The questions themselves are services/gnuquery; the install layout it
+// The questions themselves are host/gnuquery; the install layout it
 // refines is install_layout; the facts it finds are in gcc_facts.
 #pragma once
 

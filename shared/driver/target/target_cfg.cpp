@@ -9,10 +9,10 @@
 #include <initializer_list>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
+#include "driver/host/version.h"
 #include "driver/options/options.h"
-#include "driver/services/version.h"
 #include "driver/target/assembler.h"
 #include "driver/target/install_layout.h"
 #include "driver/target/win32_asm.h"

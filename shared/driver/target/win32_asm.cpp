@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/services/run_settings.h"
-#include "driver/services/runtool.h"
+#include "driver/run/run_settings.h"
+#include "driver/tools/runtool.h"
 
 bool win32_tool_has_directory(const char *tool) { return std::strchr(tool, '/') != nullptr; }
 

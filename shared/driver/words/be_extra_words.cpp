@@ -5,15 +5,15 @@
 
 #include "driver/words/be_extra_words.h"
 
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
+#include "driver/files/tempfiles.h"
+#include "driver/host/gnuquery.h"
 #include "driver/link/ipo_link.h"
 #include "driver/link/link_state.h"
 #include "driver/options/options.h"
 #include "driver/reconcile/profile_ipo_checks.h"
-#include "driver/services/gnuquery.h"
-#include "driver/services/run_settings.h"
-#include "driver/services/tempfiles.h"
+#include "driver/run/run_settings.h"
 #include "driver/words/word_rows.h"
 
 #include <string>

@@ -7,13 +7,13 @@
 #include <cstdio>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/reconcile/opt_level.h"
 #include "driver/reconcile/reconcile_state.h"
-#include "driver/target/targdep.h"
+#include "driver/target/target_fixups.h"
 #include "driver/words/word_rows.h"
 #include "driver/words/word_tables.h"
 
@@ -47,7 +47,7 @@ bool at_O0() { return OPT_optim_spacetime_val == opt_level::O0; }
 
 // ---- Steps of the optimisation table (be_opt_words.def) ------------------
 
-// The target's string-pool and function-splitting words (targdep).
+// The target's string-pool and function-splitting words (target_fixups).
 void add_str_pool_words(argvect &words, const compile_unit &) {
   target_add_be_str_pool_options(words);
 }

@@ -14,7 +14,7 @@
 enum class ipo_run : uint8_t { none, whole_program, group };
 
 // An output option as a run sees it: the name and its output_kind
-// (drvutils.h).
+// (strings_paths.h).
 struct output_option {
   const char *name;
   int32_t kind;

@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/link/library_tables.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"

@@ -4,11 +4,11 @@
 #include "driver/words/include_words.h"
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/include_dir_words.h"
+#include "driver/base/strings_paths.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
-#include "driver/services/include_dir_words.h"
 #include "driver/target/install_layout.h"
 #include "env/env_vars.h"
 

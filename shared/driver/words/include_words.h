@@ -2,7 +2,7 @@
 // share: the trace collector's include directory and the system include
 // directories. Each tool's builder places them among its own include words
 // (preprocess.cpp, fe_words.cpp); one "-I" word of a directory is
-// services/include_dir_words.h.
+// base/include_dir_words.h.
 #pragma once
 
 #include <cstdint>

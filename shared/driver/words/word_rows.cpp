@@ -7,7 +7,7 @@
 #include <string>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
+#include "driver/base/strings_paths.h"
 
 namespace {
 

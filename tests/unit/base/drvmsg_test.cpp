@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "diag/diag_test_support.h"
-#include "driver/base/drvutils.h"
+#include "driver/base/strings_paths.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "diag/diag.h"
 #include "diag/diag_internal.h"
 #include "driver/base/drvmsg.h"
-#include "driver/services/drvexit.h"
+#include "driver/run/orderly_exit.h"
 
 struct diag_settings {
   const char *enable = nullptr;

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/link/ipo_link.h"
 #include "driver/link/link.h"
 #include "driver/link/link_state.h"
-#include "driver/services/run_settings.h"
+#include "driver/run/run_settings.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/gcc_facts.h"
 #include "driver/target/install_layout.h"
+#include "files/scratch_dirs.h"
 #include "options/options_test_support.h"
-#include "services/services_support.h"
 
 namespace {
 

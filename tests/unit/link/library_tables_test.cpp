@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/link/library_tables.h"
 #include "driver/link/link_state.h"
 #include "driver/target/cfg_store.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/link/ipo_link.h"
 #include "driver/link/link.h"
 #include "driver/link/link_items.h"

@@ -13,15 +13,15 @@
 
 #include "diag/diag_test_support.h"
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/link/link.h"
 #include "driver/link/link_target.h"
 #include "driver/options/options.h"
 #include "driver/options/optmatch.h"
 #include "driver/target/assembler.h"
-#include "driver/target/targdep.h"
 #include "driver/target/target_cfg.h"
+#include "driver/target/target_fixups.h"
 
 namespace {
 

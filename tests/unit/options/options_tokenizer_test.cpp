@@ -15,7 +15,7 @@
 #include "driver/base/drvmsg.h"
 #include "driver/options/cmdline.h"
 #include "driver/options/options.h"
-#include "driver/services/drvexit.h"
+#include "driver/run/orderly_exit.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <fstream>
 
-#include "driver/base/drvutils.h"
+#include "driver/base/strings_paths.h"
 #include "driver/pipeline/compiler_proper.h"
 #include "driver/pipeline/preprocess.h"
 

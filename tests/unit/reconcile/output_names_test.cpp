@@ -4,10 +4,10 @@
 
 #include <regex>
 
+#include "driver/files/kept_files.h"
 #include "driver/reconcile/output_names.h"
 #include "driver/reconcile/reconcile_early.h"
 #include "driver/reconcile/reconcile_late.h"
-#include "driver/services/kept_files.h"
 #include "driver/target/gcc_facts.h"
 
 namespace {

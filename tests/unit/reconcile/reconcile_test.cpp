@@ -8,7 +8,7 @@
 #include "driver/reconcile/reconcile.h"
 #include "driver/reconcile/reconcile_early.h"
 #include "driver/reconcile/reconcile_late.h"
-#include "driver/services/tool_output.h"
+#include "driver/run/tool_output.h"
 
 namespace {
 

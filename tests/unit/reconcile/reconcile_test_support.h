@@ -17,6 +17,7 @@
 #include "diag/diag_test_support.h"
 #include "driver/base/drvmsg.h"
 #include "driver/base/globals.h"
+#include "driver/files/tempfiles.h"
 #include "driver/link/link_target.h"
 #include "driver/options/cmdline.h"
 #include "driver/options/options.h"
@@ -25,7 +26,6 @@
 #include "driver/reconcile/output_names.h"
 #include "driver/reconcile/profile_ipo_checks.h"
 #include "driver/reconcile/reconcile_state.h"
-#include "driver/services/tempfiles.h"
 #include "driver/target/target_cfg.h"
 #include "options/options_test_support.h"
 

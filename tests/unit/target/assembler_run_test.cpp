@@ -8,15 +8,15 @@
 #include <sstream>
 #include <string>
 
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/options/target_values.h"
-#include "driver/services/run_settings.h"
+#include "driver/run/run_settings.h"
 #include "driver/target/assembler.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/install_layout.h"
+#include "files/scratch_dirs.h"
 #include "options/options_test_support.h"
-#include "services/services_support.h"
 
 namespace {
 

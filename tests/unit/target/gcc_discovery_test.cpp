@@ -13,8 +13,8 @@
 #include "driver/base/globals.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/install_layout.h"
+#include "files/scratch_dirs.h"
 #include "options/options_test_support.h"
-#include "services/services_support.h"
 #include "target/fake_gnu_driver.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "driver/base/globals.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/gcc_facts.h"
+#include "files/scratch_dirs.h"
 #include "options/options_test_support.h"
-#include "services/services_support.h"
 
 namespace {
 

@@ -23,14 +23,14 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/files/tempfiles.h"
 #include "driver/link/link_state.h"
 #include "driver/options/optmatch.h"
 #include "driver/reconcile/reconcile.h"
-#include "driver/services/tempfiles.h"
 #include "driver/words/be_words.h"
 #include "driver/words/fe_words.h"
 #include "driver/words/word_rows.h"
-#include "services/services_support.h"
+#include "files/scratch_dirs.h"
 #include "target/fake_gnu_driver.h"
 #include "words/words_test_support.h"
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "diag/diag_internal.h"
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
 #include "driver/link/link_state.h"
 #include "driver/options/cmdline.h"
 #include "driver/reconcile/reconcile_early.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "driver/base/drvmsg.h"
-#include "driver/base/drvutils.h"
+#include "driver/base/strings_paths.h"
 #include "driver/options/diag_ids.h"
 #include "driver/options/handler_entry.h"
 #include "driver/options/handlers/read_generic.h"

@@ -7,7 +7,7 @@
 
 #include "driver/options/handler_entry.h"
 #include "driver/options/optargs.h"
-#include "driver/services/run_settings.h"
+#include "driver/run/run_settings.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 // thread tools and of the optimisation report.
 #include <cstring>
 
-#include "driver/base/drvutils.h"
 #include "driver/base/globals.h"
+#include "driver/base/include_dir_words.h"
+#include "driver/base/strings_paths.h"
+#include "driver/host/host_setup.h"
 #include "driver/options/cmdline.h"
 #include "driver/options/handler_entry.h"
 #include "driver/options/optargs.h"
 #include "driver/options/target_values.h"
-#include "driver/services/hostdep.h"
-#include "driver/services/include_dir_words.h"
 #include "util/optrpt_base.h"
 
 namespace {

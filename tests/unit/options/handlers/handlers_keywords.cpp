@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/base/drvutils.h"
+#include "driver/base/strings_paths.h"
 #include "driver/options/optargs.h"
 #include "options/handlers/handlers_support.h"
 

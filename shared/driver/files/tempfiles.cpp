@@ -1,0 +1,130 @@
+// Temporary names and the removal list: the private directory, the unique
+// stems made in it, and the removal that the exit clean-up
+// (pipeline/driver.cpp) runs. Files kept for the user are kept_files.cpp.
+
+#include "driver/files/tempfiles.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "driver/base/drvmsg.h"
+#include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
+#include "driver/run/orderly_exit.h"
+#include "driver/run/run_settings.h"
+#include "env/env_vars.h"
+
+const char *drv_temp_dir_name = nullptr;
+uint8_t save_temp_files_flag = 0;
+
+namespace {
+
+// Names made ahead of their turn on the removal list (rmv_hold).
+std::vector<std::string> held_names;
+
+constexpr int32_t kNameLimit = 8190;
+
+std::string private_dir;           // empty until the first temporary name
+std::set<std::string> used_stems;  // a removed name is never handed out twice
+
+// Only a directory this process may write and search will do.
+bool acceptable_temp_dir(const char *value) {
+  if (value == nullptr || value[0] == '\0') return false;
+  std::string path = value;
+  while (!path.empty() && is_dir_separator(path.back())) path.pop_back();
+  if (path.empty()) return false;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  return access(path.c_str(), W_OK | X_OK) == 0;
+}
+
+// The driver's name with every "." made "_", so that the caller's suffix is
+// the name's only extension and no two names collapse into one.
+std::string name_stem() {
+  std::string stem = clean_prog_name();
+  for (char &c : stem)
+    if (c == '.') c = '_';
+  return stem;
+}
+
+[[noreturn]] void temp_failure(error_site where, msg::number text_msg) {
+  fatal(where, get_drv_text(text_msg));
+}
+
+const std::string &private_temp_dir() {
+  if (!private_dir.empty()) return private_dir;
+  const char *dir = drv_temp_dir_name != nullptr ? drv_temp_dir_name : get_default_temp_dir();
+  std::string templ = std::string(dir) + "/" + name_stem() + "XXXXXX";
+  if (mkdtemp(templ.data()) == nullptr)
+    temp_failure(site::temp_name_not_made, msg::error_generating_temp_file_name_check);
+  private_dir = templ;
+  return private_dir;
+}
+
+// A fresh stem inside the private directory: the file mkstemp makes is
+// removed again at once, only its name is used.
+std::string unique_stem() {
+  for (;;) {
+    std::string templ = private_temp_dir() + "/" + name_stem() + "XXXXXX";
+    int fd = mkstemp(templ.data());
+    if (fd < 0) temp_failure(site::temp_name_not_made, msg::error_generating_temp_file_name_check);
+    if (close(fd) != 0)
+      temp_failure(site::temp_name_not_closed, msg::error_generating_temp_file_name);
+    unlink(templ.c_str());
+    if (used_stems.insert(templ).second) return templ;
+  }
+}
+
+}  // namespace
+
+char *get_default_temp_dir() {
+  for (env_var var : {env_var::tmp, env_var::tmpdir, env_var::temp}) {
+    const char *value = env_value(var);
+    if (acceptable_temp_dir(value)) return drv_strdup(value);
+  }
+  return drv_strdup("/tmp");
+}
+
+char *temp_name(const char *suffix) {
+  if (suffix == nullptr) suffix = "";
+  std::string name = unique_stem() + suffix;
+  if (static_cast<int64_t>(name.size()) >= kNameLimit - static_cast<int64_t>(std::strlen(suffix)))
+    fatal(site::temp_name_too_long);
+  return drv_strdup(name.c_str());
+}
+
+void rmv_hold(const char *name) {
+  signal_hold hold;
+  held_names.push_back(name);
+}
+
+void rmv_add(const char *name, int32_t kind) {
+  signal_hold hold;
+  if (!held_names.empty()) std::erase(held_names, std::string(name));
+  v_add_member(rmv, name, kind);
+}
+
+void verbose_remove(const char *name) {
+  if (echo_level::echoes(drv_trace_level))
+    std::fprintf(stderr, "%s %s\n\n", save_temp_files_flag ? "keeping" : "rm", name);
+  if (!save_temp_files_flag) std::remove(name);
+}
+
+void remove_files() {
+  for (int32_t i = 0; i < rmv.cnt; i++) verbose_remove(rmv.items[i]);
+  if (!save_temp_files_flag)
+    for (const std::string &name : held_names) std::remove(name.c_str());
+  remove_temp_dir();
+}
+
+void remove_temp_dir() {
+  if (private_dir.empty() || save_temp_files_flag) return;
+  if (rmdir(private_dir.c_str()) == 0) private_dir.clear();
+}

@@ -1,0 +1,401 @@
+// Signals, running children, outputs in the making and the exit: the signal
+// recorder and its routing, the child list the exit ends, and driver_exit
+// with its clean-up. The contract is orderly_exit.h; spawn.cpp and waitstack.cpp
+// note and reap the children.
+
+#include "driver/run/orderly_exit.h"
+
+#include <sys/signalfd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "diag/diag.h"
+#include "driver/base/drvmsg.h"
+#include "driver/base/globals.h"
+#include "driver/base/strings_paths.h"
+#include "driver/run/tool_output.h"
+
+int32_t glob_pid = 0;
+int32_t sigintpid_save = 0;
+
+namespace {
+
+// Every child started and not yet reaped: the job table's (at most 32) and
+// one in the foreground.
+constexpr int kMaxRunning = 64;
+pid_t running[kMaxRunning];
+int running_count = 0;
+
+// A file of the user's that a step is writing (note_output), as it was
+// before the step began.
+struct output_in_making {
+  std::string name;
+  bool existed;
+  struct stat before;
+};
+std::vector<output_in_making> outputs_in_making;
+
+// A step changed a file when it made it, or replaced, truncated or wrote it.
+// Only a regular file is ever a step's output to remove: a directory, a
+// device, a FIFO or a symbolic link named as the output is the user's.
+bool changed_since(const output_in_making &out) {
+  struct stat now;
+  if (lstat(out.name.c_str(), &now) != 0) return false;  // nothing to remove
+  if (!S_ISREG(now.st_mode)) return false;
+  if (!out.existed) return true;
+  const struct stat &was = out.before;
+  return now.st_dev != was.st_dev || now.st_ino != was.st_ino || now.st_size != was.st_size ||
+         now.st_mtim.tv_sec != was.st_mtim.tv_sec || now.st_mtim.tv_nsec != was.st_mtim.tv_nsec;
+}
+
+// What a failed or cut-short step left is no whole output: it goes. A file
+// the step never touched is the user's earlier one and stays.
+void remove_unfinished_outputs() {
+  for (const output_in_making &out : outputs_in_making)
+    if (changed_since(out)) unlink(out.name.c_str());
+  outputs_in_making.clear();
+}
+
+// The signals that end a run: those a terminal, a supervisor or a closed
+// pipe sends. Each is routed to the recorder unless the driver was started
+// with it ignored, as a background job or a supervised one is.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+
+// The first signal decides how the run ends; a later one only ends the
+// wait for the compiler proper that an interrupt allows.
+volatile sig_atomic_t recorded_signal = 0;
+volatile sig_atomic_t later_signal = 0;
+// Raised again once the exit clean-up has run, so that the parent sees the
+// run ended by it.
+int exit_signal = 0;
+struct sigaction inherited_actions[std::size(kEndingSignals)]{};
+struct sigaction inherited_file_size_action {};
+bool exiting = false;
+
+// The only code that runs asynchronously.
+extern "C" void record_signal(int n) {
+  if (recorded_signal == 0)
+    recorded_signal = n;
+  else
+    later_signal = n;
+}
+
+// Those of them routed to the recorder: a blocked signal stays pending even
+// while it is ignored, so a wait must never take one the driver ignores.
+sigset_t routed_signals;
+
+// The signals the driver ends on, with SIGCHLD when asked.
+sigset_t ending_signals(bool with_child_end = false) {
+  sigset_t set = routed_signals;
+  if (with_child_end) sigaddset(&set, SIGCHLD);
+  return set;
+}
+
+bool is_ending_signal(int sig) { return sig > 0 && sigismember(&routed_signals, sig) == 1; }
+
+// Hang-up, quit and broken pipe end the driver by the signal itself.
+bool ends_by_signal(int sig) { return sig == SIGHUP || sig == SIGQUIT || sig == SIGPIPE; }
+
+// Last of the exit processing: the signal, now at its default action.
+void raise_exit_signal() {
+  if (exit_signal == 0) return;
+  std::fflush(nullptr);
+  std::signal(exit_signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, exit_signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(exit_signal);
+  _exit(128 + exit_signal);
+}
+
+int route(int sig, void (*action)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = action;
+  // The other ending signals wait while the recorder runs. Two that come
+  // while the driver holds them back are then recorded lowest number
+  // first, as a wait takes them; else the kernel starts both handlers at
+  // once and the later one runs first, so that a termination that came
+  // after an interrupt would be taken for the first signal.
+  sigemptyset(&sa.sa_mask);
+  for (int ending : kEndingSignals) sigaddset(&sa.sa_mask, ending);
+  // No restart: a call blocked while no child runs (an open, a read, a
+  // write to a full pipe) returns EINTR, so the driver goes on to a point
+  // that acts on the signal instead of staying blocked. The waits take the
+  // signals themselves (wait_for_children).
+  sa.sa_flags = 0;
+  return sigaction(sig, &sa, nullptr);
+}
+
+// Reaps whichever of the children has ended: its pid, 0 while all still
+// run, -1 with errno set by waitpid.
+pid_t reap_ended(const pid_t *pids, int n, int *status) {
+  for (int i = 0; i < n; i++) {
+    pid_t got;
+    do {
+      got = waitpid(pids[i], status, WNOHANG);
+    } while (got < 0 && errno == EINTR);
+    if (got != 0) return got;
+  }
+  return 0;
+}
+
+// Reaps one child during the exit, whatever signal arrives meanwhile.
+void reap(pid_t pid) {
+  int status;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  forget_child(pid);
+}
+
+// A terminated child gets a moment to end by itself: a tool that runs
+// helpers of its own passes the signal on and removes its files, which a
+// kill at once would prevent. Each child that ends is reaped and its entry
+// in `pids` set to 0, so that no later signal can reach a reused id. The
+// tools' pipes are read meanwhile: a tool that reports as it ends must not
+// be kept from ending by a full pipe.
+void allow_to_end(pid_t *pids, int n) {
+  using clock = std::chrono::steady_clock;
+  const clock::time_point end = clock::now() + std::chrono::seconds(2);
+  constexpr int kTickMs = 10;
+  for (;;) {
+    bool all_ended = true;
+    for (int i = 0; i < n; i++) {
+      if (pids[i] <= 0) continue;
+      int status;
+      const pid_t got = waitpid(pids[i], &status, WNOHANG);
+      if (got == 0 || (got < 0 && errno == EINTR)) {
+        all_ended = false;
+        continue;
+      }
+      forget_child(pids[i]);
+      pids[i] = 0;
+    }
+    if (all_ended || clock::now() >= end) return;
+    wait_reading_tool_output(-1, kTickMs);
+  }
+}
+
+// The signals a wait takes, as a descriptor that poll watches beside the
+// tools' pipes: made once for the run (close-on-exec), its set renewed for
+// each wait. -1 when none can be had.
+int signal_descriptor(const sigset_t &watched) {
+  static int fd = -1;
+  const int made = signalfd(fd, &watched, SFD_CLOEXEC | SFD_NONBLOCK);
+  if (made >= 0) fd = made;
+  return made;
+}
+
+// With `watched` held back: the next of those signals that is pending
+// (lowest number first, as sigwaitinfo takes them), once one is, reading
+// the tools' pipes meanwhile; 0 when the wait ended without one (a pipe
+// was read).
+int take_signal(const sigset_t &watched) {
+  const int fd = signal_descriptor(watched);
+  if (fd < 0) {
+    // Without the descriptor the signals are looked at between short waits.
+    constexpr int kTickMs = 10;
+    const struct timespec none {};
+    wait_reading_tool_output(-1, kTickMs);
+    return sigtimedwait(&watched, nullptr, &none);
+  }
+  if (wait_reading_tool_output(fd, -1) != 1) return 0;
+  signalfd_siginfo info;
+  if (read(fd, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) return 0;
+  return static_cast<int>(info.ssi_signo);
+}
+
+void end_children_at_exit() {
+  exiting = true;
+  end_running_children();
+}
+
+// The children have ended: what they wrote for the diagnostics file and
+// was not yet handed on (a job cut short, or one ended and not yet reaped)
+// is read from their pipes and is not lost with them.
+[[noreturn]] void exit_with(int status) {
+  hand_on_all_tool_output();
+  DIAG_End();
+  std::exit(status);
+}
+
+// On an interrupt the compiler proper is left to finish what it is writing;
+// a second interrupt or another ending signal meanwhile cuts the wait short
+// (the child is then ended with the others).
+void wait_for_compiler_proper() {
+  pid_t pid = glob_pid;
+  int status = 0;
+  if (wait_for_children(&pid, 1, &status) != pid) return;
+  forget_child(pid);
+  if (WIFSIGNALED(status) && WCOREDUMP(status)) error(msg::core_dumped, be_name);
+}
+
+}  // namespace
+
+signal_hold::signal_hold() {
+  sigset_t set = ending_signals();
+  sigprocmask(SIG_BLOCK, &set, &previous_);
+}
+
+signal_hold::~signal_hold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+void set_signals() {
+  std::signal(SIGCHLD, SIG_DFL);  // an inherited "ignore" would reap our children
+  sigemptyset(&routed_signals);
+  for (size_t i = 0; i < std::size(kEndingSignals); i++) {
+    const int sig = kEndingSignals[i];
+    sigaction(sig, nullptr, &inherited_actions[i]);
+    if (inherited_actions[i].sa_handler == SIG_IGN) continue;
+    if (route(sig, record_signal) == 0) {
+      sigaddset(&routed_signals, sig);
+      continue;
+    }
+    if (sig == SIGINT) warn(msg::cant_set_ctrlc_handler);
+    if (sig == SIGTERM) warn(msg::cant_set_termination_handler);
+  }
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, &inherited_file_size_action);
+  // Registered after the exit clean-up, so it runs before it: no child
+  // outlives the driver, whichever way the driver ends.
+  std::atexit(end_children_at_exit);
+}
+
+void restore_inherited_signals() {
+  for (size_t i = 0; i < std::size(kEndingSignals); i++)
+    sigaction(kEndingSignals[i], &inherited_actions[i], nullptr);
+  sigaction(SIGXFSZ, &inherited_file_size_action, nullptr);
+}
+
+void set_exit_hooks() {
+  set_run_exit_hook(driver_exit);
+  DIAG_Set_Out_Of_Memory(out_of_memory);
+  // Registered before the exit clean-up, so it runs after it.
+  std::atexit(raise_exit_signal);
+}
+
+int pending_signal() { return recorded_signal; }
+
+void note_signal(int n) { record_signal(n); }
+
+void handle_pending_signal() {
+  if (recorded_signal != 0 && !exiting) sigexit(recorded_signal);
+}
+
+void note_child(pid_t pid, bool compiler_proper) {
+  if (running_count == kMaxRunning) fatal(site::running_children_full);
+  running[running_count++] = pid;
+  glob_pid = pid;
+  if (compiler_proper) sigintpid_save = pid;
+}
+
+void forget_child(pid_t pid) {
+  if (pid <= 0) return;
+  if (glob_pid == pid) glob_pid = 0;
+  if (sigintpid_save == pid) sigintpid_save = 0;
+  for (int i = 0; i < running_count; i++) {
+    if (running[i] != pid) continue;
+    running[i] = running[--running_count];
+    return;
+  }
+}
+
+pid_t wait_for_children(const pid_t *pids, int n, int *status) {
+  // Between the checks the signals are held back, and the wait takes them
+  // (a child's end included) as they come, so none slips past; the tools'
+  // pipes are read while it waits.
+  const sigset_t watched = ending_signals(true);
+  sigset_t previous;
+  sigprocmask(SIG_BLOCK, &watched, &previous);
+  pid_t got;
+  for (;;) {
+    if (pending_signal() != 0 && !exiting) {
+      sigprocmask(SIG_SETMASK, &previous, nullptr);
+      handle_pending_signal();
+      sigprocmask(SIG_BLOCK, &watched, nullptr);
+    }
+    // On the way out only a further signal ends the wait early.
+    if (exiting && later_signal != 0) {
+      got = -1;
+      errno = EINTR;
+      break;
+    }
+    got = reap_ended(pids, n, status);
+    if (got != 0) break;
+    int sig = take_signal(watched);
+    if (is_ending_signal(sig)) note_signal(sig);
+  }
+  int saved = errno;
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  errno = saved;
+  return got;
+}
+
+void end_running_children() {
+  // A copy: reaping forgets each child from the list.
+  pid_t pids[kMaxRunning];
+  const int n = running_count;
+  for (int i = 0; i < n; i++) pids[i] = running[i];
+  // Termination first, whichever way the run ends: a child killed at once
+  // would leave its own helpers running on, writing its outputs and
+  // leaving their temporaries after the run has ended.
+  for (int i = 0; i < n; i++) kill(pids[i], SIGTERM);
+  allow_to_end(pids, n);
+  for (int i = 0; i < n; i++)
+    if (pids[i] > 0) kill(pids[i], SIGKILL);
+  for (int i = 0; i < n; i++)
+    if (pids[i] > 0) reap(pids[i]);
+}
+
+void note_output(const char *name) {
+  if (name == nullptr) return;
+  for (const output_in_making &out : outputs_in_making)
+    if (out.name == name) return;
+  output_in_making out{name, false, {}};
+  out.existed = lstat(name, &out.before) == 0;
+  outputs_in_making.push_back(out);
+}
+
+void forget_output(const char *name) {
+  if (name == nullptr) return;
+  std::erase_if(outputs_in_making,
+                [name](const output_in_making &out) { return out.name == name; });
+}
+
+void remove_unfinished_output(const char *name) {
+  if (name == nullptr) return;
+  for (const output_in_making &out : outputs_in_making)
+    if (out.name == name && changed_since(out)) unlink(name);
+  forget_output(name);
+}
+
+void sigexit(int n) {
+  exiting = true;
+  std::fflush(nullptr);
+  if (n == SIGINT && glob_pid > 0 && glob_pid == sigintpid_save) wait_for_compiler_proper();
+  end_running_children();
+  remove_unfinished_outputs();
+  if (ends_by_signal(n)) exit_signal = n;
+  exit_with(n);
+}
+
+void driver_exit(int status) {
+  handle_pending_signal();  // a signal that came first decides the status
+  exiting = true;
+  end_running_children();
+  // A warning the user made an error fails the run like any error.
+  if (status == 0 && DIAG_Promoted_Error_Count() > 0) status = 1;
+  if (status != 0) remove_unfinished_outputs();
+  exit_with(status);
+}
