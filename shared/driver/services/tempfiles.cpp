@@ -112,8 +112,12 @@ void rmv_add(const char *name, int32_t kind) {
 }
 
 void verbose_remove(const char *name) {
-  if (echo_level::echoes(drv_trace_level))
-    std::fprintf(stderr, "%s %s\n\n", save_temp_files_flag ? "keeping" : "rm", name);
+  if (echo_level::echoes(drv_trace_level)) {
+    // One write of the whole line, without a format to read.
+    std::string line = save_temp_files_flag ? "keeping " : "rm ";
+    line.append(name).append("\n\n");
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
   if (!save_temp_files_flag) std::remove(name);
 }
 
