@@ -101,8 +101,11 @@ void v_remove_member(argvect &v, const char *text) {
 }
 
 int32_t v_nodup(const argvect &v, const char *text) {
+  if (text == nullptr) return 1;
+  // The first character tells most items apart without a call: a link line
+  // is asked about each of its -L candidates in turn.
   for (int32_t i = 0; i < v.cnt; i++)
-    if (text != nullptr && std::strcmp(v.items[i], text) == 0) return 0;
+    if (v.items[i][0] == text[0] && std::strcmp(v.items[i], text) == 0) return 0;
   return 1;
 }
 
