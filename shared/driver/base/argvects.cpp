@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "driver/base/drvmsg.h"
 
@@ -100,8 +101,11 @@ void v_remove_member(argvect &v, const char *text) {
 }
 
 int32_t v_nodup(const argvect &v, const char *text) {
+  if (text == nullptr) return 1;
+  // The first character tells most items apart without a call: a link line
+  // is asked about each of its -L candidates in turn.
   for (int32_t i = 0; i < v.cnt; i++)
-    if (text != nullptr && std::strcmp(v.items[i], text) == 0) return 0;
+    if (v.items[i][0] == text[0] && std::strcmp(v.items[i], text) == 0) return 0;
   return 1;
 }
 
@@ -139,18 +143,19 @@ void fprint_args(FILE *stream, char *const *items, int multi_line) {
     return;
   }
   // The echo is made whole first and written at once: standard error has no
-  // buffer, and a write per word would cost a system call each.
+  // buffer, and a write per word would cost a system call each. One page
+  // holds a usual command; a longer one grows the text as it goes.
+  const std::string_view lead = multi_line ? "    " : " ";
   std::string text;
-  size_t length = 1;
-  for (int i = 1; items[i] != nullptr; i++) length += std::strlen(items[i]) + 8;
-  text.reserve(length);
+  text.reserve(4096);
   for (int i = 1; items[i] != nullptr; i++) {
-    text += multi_line ? "    " : " ";
+    const std::string_view item = items[i];
+    text.append(lead);
     if (needs_quotes(items[i]))
-      text.append(1, '"').append(items[i]).append(1, '"');
+      text.append(1, '"').append(item).append(1, '"');
     else
-      text += items[i];
-    if (multi_line) text += items[i + 1] != nullptr ? " \\\n" : "\n";
+      text.append(item);
+    if (multi_line) text.append(items[i + 1] != nullptr ? " \\\n" : "\n");
   }
   text += '\n';
   std::fwrite(text.data(), 1, text.size(), stream);

@@ -31,8 +31,9 @@ std::vector<std::string> held_names;
 
 constexpr int32_t kNameLimit = 8190;
 
-std::string private_dir;           // empty until the first temporary name
-std::set<std::string> used_stems;  // a removed name is never handed out twice
+std::string private_dir;             // empty until the first temporary name
+std::string name_prefix;             // "DIR/STEM" of every name made in it
+std::set<std::string> used_letters;  // a removed name is never handed out twice
 
 // Only a directory this process may write and search will do.
 bool acceptable_temp_dir(const char *value) {
@@ -58,27 +59,31 @@ std::string name_stem() {
   fatal(where, get_drv_text(text_msg));
 }
 
-const std::string &private_temp_dir() {
-  if (!private_dir.empty()) return private_dir;
+// The private directory's path and the driver's stem after it, made with
+// the directory and kept with it.
+const std::string &private_name_prefix() {
+  if (!private_dir.empty()) return name_prefix;
   const char *dir = drv_temp_dir_name != nullptr ? drv_temp_dir_name : get_default_temp_dir();
   std::string templ = std::string(dir) + "/" + name_stem() + "XXXXXX";
   if (mkdtemp(templ.data()) == nullptr)
     temp_failure(site::temp_name_not_made, msg::error_generating_temp_file_name_check);
   private_dir = templ;
-  return private_dir;
+  name_prefix = templ + "/" + name_stem();
+  return name_prefix;
 }
 
-// A fresh stem inside the private directory: the file mkstemp makes is
+// Six letters that make `prefix` a fresh name: the file mkstemp makes is
 // removed again at once, only its name is used.
-std::string unique_stem() {
+std::string unique_letters(const std::string &prefix) {
   for (;;) {
-    std::string templ = private_temp_dir() + "/" + name_stem() + "XXXXXX";
+    std::string templ = prefix + "XXXXXX";
     int fd = mkstemp(templ.data());
     if (fd < 0) temp_failure(site::temp_name_not_made, msg::error_generating_temp_file_name_check);
     if (close(fd) != 0)
       temp_failure(site::temp_name_not_closed, msg::error_generating_temp_file_name);
     unlink(templ.c_str());
-    if (used_stems.insert(templ).second) return templ;
+    std::string letters = templ.substr(prefix.size());
+    if (used_letters.insert(letters).second) return letters;
   }
 }
 
@@ -94,10 +99,17 @@ char *get_default_temp_dir() {
 
 char *temp_name(const char *suffix) {
   if (suffix == nullptr) suffix = "";
-  std::string name = unique_stem() + suffix;
-  if (static_cast<int64_t>(name.size()) >= kNameLimit - static_cast<int64_t>(std::strlen(suffix)))
+  const std::string &prefix = private_name_prefix();
+  const std::string letters = unique_letters(prefix);
+  const size_t suffix_len = std::strlen(suffix);
+  const size_t len = prefix.size() + letters.size() + suffix_len;
+  if (static_cast<int64_t>(len) >= kNameLimit - static_cast<int64_t>(suffix_len))
     fatal(site::temp_name_too_long);
-  return drv_strdup(name.c_str());
+  char *name = static_cast<char *>(drv_malloc(len + 1));
+  std::memcpy(name, prefix.data(), prefix.size());
+  std::memcpy(name + prefix.size(), letters.data(), letters.size());
+  std::memcpy(name + prefix.size() + letters.size(), suffix, suffix_len + 1);
+  return name;
 }
 
 void rmv_hold(const char *name) {
@@ -112,8 +124,12 @@ void rmv_add(const char *name, int32_t kind) {
 }
 
 void verbose_remove(const char *name) {
-  if (echo_level::echoes(drv_trace_level))
-    std::fprintf(stderr, "%s %s\n\n", save_temp_files_flag ? "keeping" : "rm", name);
+  if (echo_level::echoes(drv_trace_level)) {
+    // One write of the whole line, without a format to read.
+    std::string line = save_temp_files_flag ? "keeping " : "rm ";
+    line.append(name).append("\n\n");
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
   if (!save_temp_files_flag) std::remove(name);
 }
 
@@ -126,5 +142,7 @@ void remove_files() {
 
 void remove_temp_dir() {
   if (private_dir.empty() || save_temp_files_flag) return;
-  if (rmdir(private_dir.c_str()) == 0) private_dir.clear();
+  if (rmdir(private_dir.c_str()) != 0) return;
+  private_dir.clear();
+  name_prefix.clear();
 }

@@ -53,6 +53,21 @@ std::string query_command(const char *program, std::initializer_list<const char 
   return command;
 }
 
+// Whether `command` is the one query_command makes of `program` and `args`;
+// it is compared in place, as often as a query is looked for.
+bool is_query(std::string_view command, const char *program,
+              std::initializer_list<const char *> args) {
+  const std::string_view name = program;
+  if (!command.starts_with(name)) return false;
+  command.remove_prefix(name.size());
+  for (const char *arg : args) {
+    const std::string_view word = arg;
+    if (!command.starts_with('\n') || !command.substr(1).starts_with(word)) return false;
+    command.remove_prefix(1 + word.size());
+  }
+  return command.empty();
+}
+
 // Starts `program` with `args` (and `more`, kinds kept), standard output and
 // standard error in one new temporary file, which it returns.
 char *spawn_query(const char *program, const char *tag, std::initializer_list<const char *> args,
@@ -79,20 +94,18 @@ char *spawn_query(const char *program, const char *tag, std::initializer_list<co
 // Starts the query unless it already was.
 void start_query(const char *program, const char *tag, std::initializer_list<const char *> args) {
   if (program == nullptr) return;
-  std::string command = query_command(program, args);
   for (const started_query &q : started_queries)
-    if (q.command == command) return;
+    if (is_query(q.command, program, args)) return;
   int32_t pid = 0;
   char *out = spawn_query(program, tag, args, nullptr, &pid);
-  started_queries.push_back({command, out, pid});
+  started_queries.push_back({query_command(program, args), out, pid});
 }
 
 // The answer file of a started query, once its child has ended; the query
 // leaves the table, its answer now asked. Null when it was not started.
 const char *started_answer(const char *program, std::initializer_list<const char *> args) {
-  std::string command = query_command(program, args);
   for (auto q = started_queries.begin(); q != started_queries.end(); ++q) {
-    if (q->command != command) continue;
+    if (!is_query(q->command, program, args)) continue;
     int status = 0;
     my_wait(q->pid, &status);
     const char *out = q->out;

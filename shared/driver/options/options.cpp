@@ -1,6 +1,7 @@
-// The start of every run for the option layer: the first-character index of
-// the option table, the reset of every option global by its kind, and the
-// built-in defaults, several of them taken from the per-target defaults.
+// The start of every run for the option layer: the reset of every option
+// global by its kind, and the built-in defaults, several of them taken from
+// the per-target defaults. The table's first-character index is made when
+// options_table.cpp compiles.
 #include <cctype>
 #include <initializer_list>
 
@@ -10,18 +11,6 @@
 #include "driver/options/target_values.h"
 
 namespace {
-
-// Each group of entries that share a first character starts where that
-// character first appears; the closing empty entry fills the slot of code 0.
-void build_options_index() {
-  for (int32_t &slot : options_index) slot = 0;
-  unsigned char previous = 0;
-  for (int32_t i = 1; i < options_max; i++) {
-    const unsigned char first = static_cast<unsigned char>(options[i].name[0]);
-    if (first != previous) options_index[first] = i;
-    previous = first;
-  }
-}
 
 void reset_option_globals() {
   for (int32_t i = 0; i < optglobs_max; i++) {
@@ -136,7 +125,6 @@ void set_constant_defaults() {
 
 void init_options() {
   if (options[1].name[0] == '\0') fatal(site::option_table_empty);
-  build_options_index();
   reset_option_globals();
   set_target_defaults();
   set_constant_defaults();

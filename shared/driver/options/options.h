@@ -4,6 +4,7 @@
 // (options.cpp).
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "driver/base/argvects.h"
@@ -108,7 +109,8 @@ struct optglob_rec {
 
 extern option_rec options[];
 extern const int32_t options_max;
-extern int32_t options_index[256];
+// The first entry of each first character (0: none), made at compile time.
+extern const std::array<int32_t, 256> options_index;
 extern const optglob_rec optglobs[];
 extern const int32_t optglobs_max;
 
@@ -129,7 +131,7 @@ extern const int32_t optglobs_max;
 #include "driver/options/option_globals.def"
 #undef OPTGLOB
 
-// Builds the option index, resets every option global and sets the defaults.
+// Resets every option global and sets the defaults.
 // The re-targeting option calls it again for the Windows target.
 void init_options();
 // The defaults that depend on the target word size the prescan chose.

@@ -4,6 +4,7 @@
 // records are constant-initialised: building them costs nothing at start-up.
 #include "driver/options/options.h"
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -71,9 +72,6 @@ constinit option_rec options[] = {
 };
 const int32_t options_max = sizeof(options) / sizeof(options[0]);
 
-// Built by init_options; the slot of a character without entries holds 0.
-int32_t options_index[256];
-
 // The rows a second time, as a constant array of the fields that the
 // matcher's walk depends on, so that the rules below are proved when this
 // file compiles (the table itself holds addresses of globals and handlers).
@@ -121,6 +119,22 @@ constexpr bool groups_are_contiguous() {
 static_assert(groups_are_contiguous(),
               "the entries whose names begin with one character must be one contiguous group");
 
+// The first entry of each first character, counted in `options`, whose
+// opening empty entry comes before the rows; the closing empty entry fills
+// the slot of code 0, and a character without entries holds 0. Made when
+// this file compiles, not at every start.
+constexpr std::array<int32_t, 256> first_entries() {
+  std::array<int32_t, 256> index{};
+  unsigned char previous = 0;
+  for (size_t i = 0; i < row_count; ++i) {
+    const auto c = static_cast<unsigned char>(first_char(rows[i]));
+    if (c != previous) index[c] = static_cast<int32_t>(i + 1);
+    previous = c;
+  }
+  index[0] = static_cast<int32_t>(row_count + 1);
+  return index;
+}
+
 // The first entry that fits a word wins, so the longest name must be tried
 // first: "opt-report" before "o".
 constexpr bool names_precede_their_prefixes() {
@@ -148,3 +162,7 @@ static_assert(
     "its form takes an argument");
 
 }  // namespace
+
+static_assert(row_count + 2 == sizeof(options) / sizeof(options[0]),
+              "the rows and the table hold the same entries of options.def");
+extern constinit const std::array<int32_t, 256> options_index = first_entries();

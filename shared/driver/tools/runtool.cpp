@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "driver/base/argvects.h"
@@ -27,8 +28,11 @@ bool is_include_dir_flag(const char *item) {
 
 // The command and its redirections; `end` follows them.
 void echo_head(const char *command, const char *out, const char *err, const char *end) {
-  std::fprintf(stderr, "%s %s%s %s%s%s", command, out ? ">" : "", out ? out : "", err ? "2>" : "",
-               err ? err : "", end);
+  // One write of the whole head, without a format to read.
+  std::string head = command;
+  head.append(" ").append(out ? ">" : "").append(out ? out : "").append(" ");
+  head.append(err ? "2>" : "").append(err ? err : "").append(end);
+  std::fwrite(head.data(), 1, head.size(), stderr);
 }
 
 // One line in the GNU driver's style, then the include search list.

@@ -525,7 +525,7 @@ class WordOptions : public testing::Test {
     setenv("FAKE_LIBGCC", (root_ + "/libgcc").c_str(), 1);
     setenv("FAKE_INSTALL", install.c_str(), 1);
     setenv("GXX_ROOT", install.c_str(), 1);  // one question less
-    reset_run();                             // the option index, for the matcher
+    reset_run();                             // the option defaults, for the matcher
   }
 
   scoped_env path_{"PATH", nullptr};
