@@ -1,5 +1,9 @@
-// Small services shared by the stand-in tools: reading the words of a run,
-// running a child program, and a few file and text helpers.
+// The stand-in tools' toolkit, their one header: the tie to the driver,
+// reading the words of a run, running a helper program, private temporary
+// files, putting an output in place, and a few text helpers. Each service's
+// body is in its own file (toolkit.cpp says which); the pieces behind them
+// (signals, the keeper, the run's files, ...) have headers of their own
+// that only the toolkit includes.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +20,9 @@ using Words = std::vector<std::string>;
 // ends with the process that started it (the driver), however that one
 // ended, as it ends by a signal it passes on (README.md says how), and
 // writes nothing after. A signal of the same number while the driver
-// lives is ignored.
+// lives is ignored. Returns at once for a stand-in run by hand (no driver
+// named in the environment); ends the process when the driver is already
+// gone.
 void end_with_driver();
 
 // The words a tool was given: the lines of the argument file when the only
@@ -57,7 +63,9 @@ struct RunOptions {
 // long command hands the arguments over as "@file", a private response
 // file in GNU syntax that is removed once the program has ended. A
 // program that cannot be started is reported here and gives
-// `not_started`.
+// `not_started`; one that cannot be run, or lost, is reported too. A
+// signal that came meanwhile ends the process by that signal once the
+// helper is gone.
 RunResult run(std::string_view tool, const Words &argv,
               const RunOptions &options = {});
 
@@ -84,9 +92,10 @@ void report(std::string_view tool, std::string_view message);
 // Says which helper a signal ended: "tool: helper was killed by signal N".
 void report_killed(std::string_view tool, std::string_view helper, int sig);
 
+// Whether `text` begins with `prefix`.
 bool starts_with(std::string_view text, std::string_view prefix);
 
-// The text after `prefix` when `word` begins with it.
+// The text after `prefix` when `word` begins with it; nothing otherwise.
 std::optional<std::string> value_after(std::string_view word,
                                        std::string_view prefix);
 
@@ -99,7 +108,8 @@ std::string_view suffix_of(std::string_view path);
 // says how): a regular file, or a name that is not there, is replaced by a
 // new file renamed over it, never written through another name; a device
 // is written where it is, and a pipe too when it has a reader, and nothing
-// is waited on. A run already cut short by a signal writes nothing.
+// is waited on. A run already cut short by a signal writes nothing and
+// ends the process by that signal.
 bool write_file(std::string_view tool, const std::string &path,
                 std::string_view text);
 // "-" as `from` is standard input, an empty `to` standard output.

@@ -51,7 +51,8 @@ CASES = [
     Case("ipo group failure",
          # The compiler proper writes the groups' objects itself, no helper
          # of its own: the first group's, kept by -ipo-save as ipo_out1.o
-         # here, cannot be written where a directory stands.
+         # here, cannot be written where a directory stands: brenn's own
+         # failure, status 1.
          {"quick.f90": QUICK, "m.f90": MAIN, "ipo_out1.o/keep": ""},
          ["-ipo2", "-ipo-jobs2", "-ipo-save", "quick.f90", "m.f90", "-o", "prog"],
          {}, 1, "problem during multi-file optimization compilation (code 1)",

@@ -1,0 +1,50 @@
+// The notes between a stand-in that places a helper's output and the
+// keeper that stands by meanwhile (part_notes.hpp). What the keeper does
+// with them is in keeper.cpp, the placing in place_output.cpp.
+
+#include "part_notes.hpp"
+
+#include "descriptors.hpp"
+
+#include <sys/stat.h>
+
+namespace standin {
+
+int placing_notes = -1;
+
+// Tells the keeper standing by which part is made, so that it removes it
+// should the stand-in die (the window before this is a few calls long).
+void note_part(const std::string &path, int fd) {
+  struct stat made {};
+  if (placing_notes < 0 || ::fstat(fd, &made) != 0)
+    return;
+  const PartNote note{PartNote::Kind::part, made.st_dev, made.st_ino,
+                      path.size()};
+  std::string message(reinterpret_cast<const char *>(&note), sizeof note);
+  message += path;
+  [[maybe_unused]] const bool told =
+      write_all(placing_notes, message.data(), message.size());
+}
+
+// Tells the keeper standing by that the output is placed, or failed.
+void tell_placed() {
+  const PartNote done{};
+  [[maybe_unused]] const bool told = write_all(
+      placing_notes, reinterpret_cast<const char *>(&done), sizeof done);
+  placing_notes = -1;
+}
+
+// A note and the name that follows it; false once the stand-in has gone.
+bool read_note(int fd, PartNote &note, std::string &name) {
+  if (!read_all(fd, &note, sizeof note))
+    return false;
+  if (note.kind == PartNote::Kind::done)
+    return true;
+  std::string text(note.length, '\0');
+  if (note.length > 4096 || !read_all(fd, text.data(), text.size()))
+    return false;
+  name = std::move(text);
+  return true;
+}
+
+} // namespace standin

@@ -1,0 +1,41 @@
+// The notes a stand-in sends the keeper that stands by while it puts a
+// helper's output in place (keeper.hpp): which part it made beside the
+// output's name, and when it is done, so that a keeper whose stand-in dies
+// meanwhile removes the part. The placing itself is in place_output.hpp.
+// Nothing here reports, and nothing ends the process.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <sys/types.h>
+
+namespace standin {
+
+// What the stand-in tells the keeper that stands by while it puts a
+// helper's output in place: the part it has made (its name follows the
+// note), or that it is done.
+struct PartNote {
+  enum class Kind : unsigned char { part, done };
+  Kind kind = Kind::done;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  size_t length = 0; // of the name that follows
+};
+
+// The pipe to the keeper that stands by, while an output is placed; -1
+// when none does.
+extern int placing_notes;
+
+// Tells the keeper standing by that the part `path`, open as fd, is made;
+// nothing when none stands by. A note that cannot be sent is not told.
+void note_part(const std::string &path, int fd);
+
+// Tells the keeper standing by that the output is placed, or failed, and
+// forgets the pipe.
+void tell_placed();
+
+// Reads a note, and into `name` the part's name that follows it; false once
+// the stand-in has gone (the pipe closed unsaid) or the note is no note.
+bool read_note(int fd, PartNote &note, std::string &name);
+
+} // namespace standin
