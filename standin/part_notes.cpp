@@ -12,18 +12,32 @@ namespace standin {
 
 int placing_notes = -1;
 
-// Tells the keeper standing by which part is made, so that it removes it
-// should the stand-in die (the window before this is a few calls long).
-void note_part(const std::string &path, int fd) {
-  struct stat made {};
-  if (placing_notes < 0 || ::fstat(fd, &made) != 0)
-    return;
-  const PartNote note{PartNote::Kind::part, made.st_dev, made.st_ino,
-                      path.size()};
+namespace {
+
+void send_note(const PartNote &note, const std::string &path) {
   std::string message(reinterpret_cast<const char *>(&note), sizeof note);
   message += path;
   [[maybe_unused]] const bool told =
       write_all(placing_notes, message.data(), message.size());
+}
+
+} // namespace
+
+// The name goes first, so that no moment is left in which the stand-in can
+// die with a part the keeper knows nothing of.
+void note_part_name(const std::string &path) {
+  if (placing_notes >= 0)
+    send_note({PartNote::Kind::name, 0, 0, path.size()}, path);
+}
+
+// Tells the keeper standing by which part is made, so that it removes it
+// should the stand-in die, if it is still that file.
+void note_part(const std::string &path, int fd) {
+  struct stat made {};
+  if (placing_notes < 0 || ::fstat(fd, &made) != 0)
+    return;
+  send_note({PartNote::Kind::part, made.st_dev, made.st_ino, path.size()},
+            path);
 }
 
 // Tells the keeper standing by that the output is placed, or failed.

@@ -12,10 +12,10 @@
 namespace standin {
 
 // What the stand-in tells the keeper that stands by while it puts a
-// helper's output in place: the part it has made (its name follows the
-// note), or that it is done.
+// helper's output in place: the name it is about to make a part under, the
+// part it has made (the name follows either note), or that it is done.
 struct PartNote {
-  enum class Kind : unsigned char { part, done };
+  enum class Kind : unsigned char { name, part, done };
   Kind kind = Kind::done;
   dev_t dev = 0;
   ino_t ino = 0;
@@ -25,6 +25,11 @@ struct PartNote {
 // The pipe to the keeper that stands by, while an output is placed; -1
 // when none does.
 extern int placing_notes;
+
+// Tells the keeper standing by that a part is about to be made under
+// `path`, so that a stand-in killed before note_part leaves no empty part;
+// nothing when none stands by.
+void note_part_name(const std::string &path);
 
 // Tells the keeper standing by that the part `path`, open as fd, is made;
 // nothing when none stands by. A note that cannot be sent is not told.

@@ -67,6 +67,7 @@ int make_new_file(std::string &path) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     if (!draw_name(path))
       return -1;
+    note_part_name(path);
     const int fd =
         ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST)

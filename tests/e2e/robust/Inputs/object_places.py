@@ -302,17 +302,7 @@ def main():
     work, tulvo = sys.argv[1], os.path.abspath(sys.argv[2])
     runcheck.fresh_dir(work)
     ids = user_ids()
-    results = [None] * len(CASES)
-
-    def one(n):
-        results[n] = run_case(work, tulvo, n, CASES[n], ids)
-        return results[n][0]
-
-    faults = runcheck.side_by_side(one, len(CASES))
-    for _, skipped in results:
-        for line in skipped:
-            print(line)
-    return runcheck.finish(faults, "%d cases, %d faults" % (len(CASES), len(faults)))
+    return runcheck.run_cases_with_skips(lambda n: run_case(work, tulvo, n, CASES[n], ids), len(CASES))
 
 
 if __name__ == "__main__":

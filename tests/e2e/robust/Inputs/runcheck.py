@@ -180,6 +180,24 @@ def run_cases(run_case, cases, workers=4):
     return finish(faults, "%d cases, %d faults" % (len(cases), len(faults)))
 
 
+def run_cases_with_skips(run_one, count):
+    """The end of a script of cases that may be skipped: run_one(n) gives
+    (faults, lines saying what was skipped) for each case, run side by side;
+    the skipped lines are printed in case order, then the faults and the
+    summary "N cases, M faults"; the script's exit status."""
+    results = [None] * count
+
+    def one(n):
+        results[n] = run_one(n)
+        return results[n][0]
+
+    faults = side_by_side(one, count)
+    for _, skipped in results:
+        for line in skipped:
+            print(line)
+    return finish(faults, "%d cases, %d faults" % (count, len(faults)))
+
+
 def finish(faults, summary):
     """Prints the faults, then the summary line FileCheck pins; the
     script's exit status."""

@@ -228,17 +228,7 @@ def main():
     work, tulvo = sys.argv[1], os.path.abspath(sys.argv[2])
     runcheck.fresh_dir(work)
     os.chmod(work, 0o755)
-    results = [None] * len(CASES)
-
-    def one(n):
-        results[n] = CASES[n](work, tulvo)
-        return results[n][0]
-
-    faults = runcheck.side_by_side(one, len(CASES))
-    for _, skipped in results:
-        for line in skipped:
-            print(line)
-    return runcheck.finish(faults, "%d cases, %d faults" % (len(CASES), len(faults)))
+    return runcheck.run_cases_with_skips(lambda n: CASES[n](work, tulvo), len(CASES))
 
 
 if __name__ == "__main__":
