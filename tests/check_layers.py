@@ -13,8 +13,6 @@ through any chain, X's.
 
 A folder of the driver holds one trade, and at most MAX_UNITS units; a
 folder that grows past them is split by trade into folders of their own.
-A folder still over the count is named in OVER_FULL with the count it
-has, which it may not pass.
 
 The environment has one door, the lowest layer's env/env_vars: every
 variable is a row of its table and every read goes through it. Any other
@@ -39,6 +37,7 @@ LAYERS = [
     'driver/tools',
     'driver/host',
     'driver/options',
+    'driver/cmdline',
     'driver/options/handlers',
     'driver/target',
     'driver/link',
@@ -47,12 +46,8 @@ LAYERS = [
     'driver/pipeline',
 ]
 
-# The units a folder of the driver may hold; and the folders not yet split
-# down to them, each with the count it may not pass.
+# The units a folder of the driver may hold, every folder alike.
 MAX_UNITS = 12
-OVER_FULL = {
-    'driver/options': 14,
-}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SOURCES = ('.h', '.cpp', '.def')
@@ -105,10 +100,9 @@ def check_unit_counts(shared):
             units.setdefault(folder, set()).add(os.path.splitext(own_path)[0])
     faults = []
     for folder in sorted(units):
-        limit = OVER_FULL.get(folder, MAX_UNITS)
-        if len(units[folder]) > limit:
+        if len(units[folder]) > MAX_UNITS:
             faults.append('shared/%s: holds %d units, more than %d: split it by trade' % (
-                folder, len(units[folder]), limit))
+                folder, len(units[folder]), MAX_UNITS))
     return faults
 
 

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "driver/cmdline/optmatch.h"
 #include "driver/options/options.h"
-#include "driver/options/optmatch.h"
 #include "driver/target/target_cfg.h"
 #include "fuzz_support.h"
 

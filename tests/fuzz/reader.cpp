@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "driver/base/globals.h"
-#include "driver/options/cmdline.h"
+#include "driver/cmdline/cmdline.h"
+#include "driver/cmdline/prescan.h"
 #include "driver/options/options.h"
-#include "driver/options/prescan.h"
 #include "driver/target/target_cfg.h"
 #include "fuzz_support.h"
 

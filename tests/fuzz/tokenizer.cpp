@@ -9,7 +9,7 @@
 #include <string>
 
 #include "driver/base/argvects.h"
-#include "driver/options/cmdline.h"
+#include "driver/cmdline/cmdline.h"
 #include "fuzz_support.h"
 
 namespace {

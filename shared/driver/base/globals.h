@@ -145,7 +145,7 @@ extern int32_t debug_gz_val;
 // 1 while the source being compiled or assembled comes from standard input;
 // set by the per-source pipeline, read by the assembler step.
 extern int32_t stdin_asm_source_flag;
-// The help categories -help selected (help_cat bits, options/help.h); read
+// The help categories -help selected (help_cat bits, cmdline/help.h); read
 // by output_help.
 extern int32_t help_category;
 

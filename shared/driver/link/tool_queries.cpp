@@ -7,10 +7,10 @@
 
 #include "driver/base/argvects.h"
 #include "driver/base/globals.h"
+#include "driver/cmdline/cmdline.h"
 #include "driver/host/gnuquery.h"
 #include "driver/link/gnu_driver.h"
 #include "driver/link/link_state.h"
-#include "driver/options/cmdline.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/target/assembler.h"

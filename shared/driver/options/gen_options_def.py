@@ -37,6 +37,7 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'util'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'cmdline'))
 from genfile import write_if_changed  # noqa: E402
 from gen_help_catalog import read_help  # noqa: E402
 

@@ -7,8 +7,8 @@
 
 #include "driver/base/drvmsg.h"
 #include "driver/base/strings_paths.h"
+#include "driver/cmdline/cmdline.h"
 #include "driver/host/host_setup.h"
-#include "driver/options/cmdline.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/reconcile/reconcile_state.h"

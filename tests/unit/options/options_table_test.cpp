@@ -15,9 +15,9 @@
 
 #include "diag/diag_test_support.h"
 #include "driver/base/drvmsg.h"
-#include "driver/options/help.h"
+#include "driver/cmdline/help.h"
+#include "driver/cmdline/optmatch.h"
 #include "driver/options/options.h"
-#include "driver/options/optmatch.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/cmdline/optmatch.h"
 #include "driver/files/tempfiles.h"
 #include "driver/link/link_state.h"
-#include "driver/options/optmatch.h"
 #include "driver/reconcile/reconcile.h"
 #include "driver/words/be_words.h"
 #include "driver/words/fe_words.h"

@@ -11,7 +11,7 @@
 #include "diag/diag_test_support.h"
 #include "driver/base/drvmsg.h"
 #include "driver/base/globals.h"
-#include "driver/options/cmdline.h"
+#include "driver/cmdline/cmdline.h"
 #include "driver/words/be_words.h"
 #include "driver/words/compile_unit.h"
 #include "driver/words/fe_words.h"

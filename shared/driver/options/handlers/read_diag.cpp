@@ -10,7 +10,7 @@
 
 #include "driver/base/drvmsg.h"
 #include "driver/base/strings_paths.h"
-#include "driver/options/diag_ids.h"
+#include "driver/cmdline/diag_ids.h"
 #include "driver/options/handler_entry.h"
 #include "driver/options/handlers/read_generic.h"
 #include "driver/options/optargs.h"

@@ -1,6 +1,6 @@
 // Diagnostic-control options: the lists of message numbers and mnemonics the
 // compiler proper receives (the list helpers they share with the early
-// prescan are in options/diag_ids.h).
+// prescan are in cmdline/diag_ids.h).
 #pragma once
 
 #include <cstdint>

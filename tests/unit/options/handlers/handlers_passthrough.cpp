@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "driver/base/globals.h"
-#include "driver/options/cmdline.h"
+#include "driver/cmdline/cmdline.h"
 #include "options/handlers/handlers_support.h"
 #include "util/optrpt_base.h"
 

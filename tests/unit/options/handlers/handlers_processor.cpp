@@ -5,8 +5,8 @@
 #include <string>
 
 #include "driver/base/globals.h"
+#include "driver/cmdline/cmdline.h"
 #include "driver/host/host_setup.h"
-#include "driver/options/cmdline.h"
 #include "options/handlers/handlers_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // assembly, objects and libraries. The reader (cmdline.cpp) and the prescan
 // ask; the kinds themselves are in base/argvects.h.
 
-#include "driver/options/classify.h"
+#include "driver/cmdline/classify.h"
 
 #include "driver/base/argvects.h"
 #include "driver/base/strings_paths.h"

@@ -1,7 +1,7 @@
 // The help option: its handler, which selects categories, and the listing
 // of the help table by category, with texts from the help catalogue when
 // one can be opened.
-#include "driver/options/help.h"
+#include "driver/cmdline/help.h"
 
 #include <nl_types.h>
 
@@ -14,15 +14,15 @@
 #include "driver/base/drvmsg.h"
 #include "driver/base/globals.h"
 #include "driver/base/strings_paths.h"
+#include "driver/cmdline/optmatch.h"
 #include "driver/options/handler_entry.h"
 #include "driver/options/options.h"
-#include "driver/options/optmatch.h"
 #include "env/env_vars.h"
 
 constexpr help_rec help[] = {
 #define HELP(no, mnemonic, category, option, excluded, text)                                       \
   {no, #mnemonic, category, option, 0, excluded, text},
-#include "driver/options/help.def"
+#include "driver/cmdline/help.def"
 #undef HELP
 };
 const int32_t help_max = static_cast<int32_t>(std::size(help));

@@ -3,7 +3,7 @@
 // either form. Its callers are handlers/read_diag.cpp and the prescan; the
 // other form comes from the message catalogue through drvmsg.
 
-#include "driver/options/diag_ids.h"
+#include "driver/cmdline/diag_ids.h"
 
 #include <cctype>
 #include <cstring>

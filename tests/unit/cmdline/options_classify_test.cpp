@@ -6,7 +6,7 @@
 
 #include "driver/base/argvects.h"
 #include "driver/base/drvmsg.h"
-#include "driver/options/classify.h"
+#include "driver/cmdline/classify.h"
 #include "driver/options/options.h"
 #include "driver/target/target_cfg.h"
 

@@ -1,6 +1,6 @@
 // The help table, the category words of -help and the listing, with texts
 // from the help catalogue when one is found.
-#include "driver/options/help.h"
+#include "driver/cmdline/help.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 
 #include "diag/diag_test_support.h"
 #include "driver/base/drvmsg.h"
+#include "driver/cmdline/prescan.h"
 #include "driver/options/options.h"
-#include "driver/options/prescan.h"
 
 namespace {
 

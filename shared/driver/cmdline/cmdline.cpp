@@ -4,7 +4,7 @@
 // through classify. Its contract is cmdline.h; the helpers at the end are
 // shared with the prescan.
 
-#include "driver/options/cmdline.h"
+#include "driver/cmdline/cmdline.h"
 
 #include <sys/stat.h>
 
@@ -21,10 +21,10 @@
 #include "driver/base/drvmsg.h"
 #include "driver/base/globals.h"
 #include "driver/base/strings_paths.h"
+#include "driver/cmdline/classify.h"
+#include "driver/cmdline/optmatch.h"
 #include "driver/host/version.h"
-#include "driver/options/classify.h"
 #include "driver/options/options.h"
-#include "driver/options/optmatch.h"
 #include "driver/options/target_values.h"
 #include "driver/run/orderly_exit.h"
 #include "driver/tools/tool_files.h"

@@ -2,7 +2,7 @@
 // entries of the word's first character, each checked for its argument form.
 // The table is options_table.cpp; the reader that asks is cmdline.cpp.
 
-#include "driver/options/optmatch.h"
+#include "driver/cmdline/optmatch.h"
 
 #include <cctype>
 #include <cstring>

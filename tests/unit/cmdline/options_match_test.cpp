@@ -10,8 +10,8 @@
 
 #include "diag/diag_test_support.h"
 #include "driver/base/drvmsg.h"
+#include "driver/cmdline/optmatch.h"
 #include "driver/options/options.h"
-#include "driver/options/optmatch.h"
 
 namespace {
 

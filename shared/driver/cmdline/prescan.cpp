@@ -3,18 +3,18 @@
 // settings that must hold before the reader (cmdline.cpp) matches anything.
 // main runs it first; the list steps it shares are diag_ids.cpp.
 
-#include "driver/options/prescan.h"
+#include "driver/cmdline/prescan.h"
 
 #include <cstring>
 
 #include "driver/base/drvmsg.h"
 #include "driver/base/strings_paths.h"
-#include "driver/options/classify.h"
-#include "driver/options/cmdline.h"
-#include "driver/options/diag_ids.h"
+#include "driver/cmdline/classify.h"
+#include "driver/cmdline/cmdline.h"
+#include "driver/cmdline/diag_ids.h"
+#include "driver/cmdline/prescan.h"
 #include "driver/options/optargs.h"
 #include "driver/options/options.h"
-#include "driver/options/prescan.h"
 
 namespace {
 

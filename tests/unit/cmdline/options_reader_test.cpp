@@ -17,7 +17,7 @@
 #include "diag/diag_test_support.h"
 #include "driver/base/drvmsg.h"
 #include "driver/base/globals.h"
-#include "driver/options/cmdline.h"
+#include "driver/cmdline/cmdline.h"
 #include "driver/options/options.h"
 #include "driver/target/target_cfg.h"
 

@@ -13,7 +13,7 @@
 
 #include "diag/diag_test_support.h"
 #include "driver/base/drvmsg.h"
-#include "driver/options/cmdline.h"
+#include "driver/cmdline/cmdline.h"
 #include "driver/options/options.h"
 #include "driver/run/orderly_exit.h"
 
