@@ -64,11 +64,12 @@ std::string name_stem() {
 const std::string &private_name_prefix() {
   if (!private_dir.empty()) return name_prefix;
   const char *dir = drv_temp_dir_name != nullptr ? drv_temp_dir_name : get_default_temp_dir();
-  std::string templ = std::string(dir) + "/" + name_stem() + "XXXXXX";
+  const std::string stem = name_stem();
+  std::string templ = std::string(dir) + "/" + stem + "XXXXXX";
   if (mkdtemp(templ.data()) == nullptr)
     temp_failure(site::temp_name_not_made, msg::error_generating_temp_file_name_check);
   private_dir = templ;
-  name_prefix = templ + "/" + name_stem();
+  name_prefix = templ + "/" + stem;
   return name_prefix;
 }
 

@@ -316,7 +316,7 @@ const char *locate_gnu_driver(const char *name) {
     error(msg::bad_gcc_name_root_switch, path, OPT_gcc_root_name);
     driver_exit(1);
   }
-  if (const char *root = copy_if_any(env_value(env_var::gccroot))) {
+  if (const char *root = env_copy(env_var::gccroot)) {
     const char *path = gnu_driver_in(root, name);
     if (file_exists(path)) return path;
     error(msg::bad_gcc_name_root_env, path, root);
