@@ -124,7 +124,7 @@ pid_t driver_named(const char *value) {
 
 void end_with_driver() {
   pass_signals_on();
-  driver_pid = driver_named(std::getenv(std::string(driver_variable).c_str()));
+  driver_pid = driver_named(std::getenv(driver_variable));
   if (driver_pid == 0)
     return; // run by hand: it runs to its end, as cpp does
   ::prctl(PR_SET_PDEATHSIG, parent_gone);

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <csignal>
-#include <string_view>
 #include <sys/types.h>
 
 namespace standin {
@@ -21,7 +20,7 @@ constexpr int passed_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 constexpr int parent_gone = SIGUSR1;
 
 // The variable in which the driver names itself to the stand-ins it runs.
-constexpr std::string_view driver_variable = "__MORVA_COMPILER_DRIVER_PID";
+constexpr char driver_variable[] = "__MORVA_COMPILER_DRIVER_PID";
 
 // The passed signals that reach the handler (those not ignored when the
 // stand-in started), and parent_gone.
