@@ -73,6 +73,8 @@ bool link_looks_up_start_file() {
 // A link of objects alone turns the multi-file optimisation on; nothing the
 // reconciliation settles after GCC discovery turns it off again but "-no-ipo",
 // the static-verification launch and instrumentation, all on the command line.
+// This restates the reconciliation's rule ahead of it: a change there is a
+// change here.
 bool link_runs_whole_program() {
   return phase::links(OPT_phaselim_val) && number_of_sources == 0 && OPT_optim_ipo_off_flag != 1 &&
          !OPT_sv_launch_flag && !pgo_phase::instruments(OPT_optim_pgo_phase_val) &&
