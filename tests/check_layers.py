@@ -38,7 +38,7 @@ LAYERS = [
     'driver/host',
     'driver/options',
     'driver/cmdline',
-    'driver/options/handlers',
+    'driver/handlers',
     'driver/target',
     'driver/link',
     'driver/reconcile',
