@@ -16,8 +16,8 @@ folder that grows past them is split by trade into folders of their own.
 
 The environment has one door, the lowest layer's env/env_vars: every
 variable is a row of its table and every read goes through it. Any other
-file that names getenv, secure_getenv or environ in its code (comments
-aside) fails at that line.
+file that names getenv, secure_getenv, environ or __environ in its code
+(comments aside) fails at that line.
 
     check_layers.py SHARED_DIR
 """
@@ -38,7 +38,7 @@ LAYERS = [
     'driver/host',
     'driver/options',
     'driver/cmdline',
-    'driver/options/handlers',
+    'driver/handlers',
     'driver/target',
     'driver/link',
     'driver/reconcile',
@@ -108,7 +108,7 @@ def check_unit_counts(shared):
 
 # The door's own unit, and what reading the environment looks like in code.
 ENV_DOOR = 'env/env_vars'
-ENV_READ = re.compile(r'\b(?:secure_getenv|getenv|environ)\b')
+ENV_READ = re.compile(r'\b(?:secure_getenv|getenv|__environ|environ)\b')
 COMMENT = re.compile(r'//.*')
 
 

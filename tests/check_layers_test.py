@@ -48,10 +48,22 @@ CASES = [
     ('a walk of environ', {
         'diag/a.cpp': 'extern char **environ;\n',
     }, 'shared/diag/a.cpp:1: reads the environment by environ, not through env/env_vars.h'),
+    ('the C library\'s own name of environ', {
+        'driver/run/a.cpp': 'char **a() { return __environ; }\n',
+    }, 'shared/driver/run/a.cpp:1: reads the environment by __environ, not through env/env_vars.h'),
     ('the door itself, and a comment that names getenv', {
         'env/env_vars.h': 'inline const char *env_value(env_var v) { return std::getenv(env_name(v)); }\n',
         'env/env_vars.cpp': 'extern char **environ;\n',
         'driver/base/a.cpp': '#include "env/env_vars.h"\n// no bare getenv: env_value\n',
+    }, None),
+    ('the command-line reader on the handlers it hands words to', {
+        'driver/cmdline/a.cpp': '#include "driver/handlers/b.h"\n',
+        'driver/handlers/b.h': '',
+    }, 'shared/driver/cmdline/a.cpp:1: includes "driver/handlers/b.h" of driver/handlers, above driver/cmdline'),
+    ('the handlers on the reader and the option table below them', {
+        'driver/handlers/a.cpp': '#include "driver/cmdline/b.h"\n#include "driver/options/c.h"\n',
+        'driver/cmdline/b.h': '#include "driver/options/c.h"\n',
+        'driver/options/c.h': '',
     }, None),
     ('a folder of the driver with one unit too many',
      folder_of('driver/tools', 13),

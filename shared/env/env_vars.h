@@ -2,8 +2,8 @@
 // env_vars.def, and every read goes through env_value, so no other file
 // calls getenv or walks environ (tests/check_layers.py fails one that
 // does). A row says whether its value reaches a tool's words; the refusal
-// of a line break in a word (driver/tools/tool_files.h) walks those
-// rows to name the variable a break came from. Writes (setenv) stay with
+// of a line break in a word (driver/tools/tool_files.h) walks every row,
+// whatever it says, to name the variable a break came from. Writes (setenv) stay with
 // the code that makes them, naming the variable by env_name.
 //
 // The lowest layer: it includes nothing but the C library, so the

@@ -71,14 +71,16 @@ bool link_looks_up_start_file() {
 }  // namespace
 
 // A link of objects alone turns the multi-file optimisation on; nothing the
-// reconciliation settles after GCC discovery turns it off again but "-no-ipo",
-// the static-verification launch and instrumentation, all on the command line.
-// This restates the reconciliation's rule ahead of it: a change there is a
-// change here.
+// reconciliation settles after GCC discovery turns it off again but "-no-ipo"
+// and instrumentation, both on the command line (the static-verification
+// launch keeps it on: its verifier runs over the objects with the same
+// words). This restates settle_ipo_level's rule ahead of it: a change there
+// is a change here, and the reconciliation test of the early rule
+// (tests/unit/link/tool_queries_test.cpp) fails where the two part.
 bool link_runs_whole_program() {
   return phase::links(OPT_phaselim_val) && number_of_sources == 0 && OPT_optim_ipo_off_flag != 1 &&
-         !OPT_sv_launch_flag && !pgo_phase::instruments(OPT_optim_pgo_phase_val) &&
-         no_print_only_answer() && has_object_or_library();
+         !pgo_phase::instruments(OPT_optim_pgo_phase_val) && no_print_only_answer() &&
+         has_object_or_library();
 }
 
 // Every full compile of a Fortran source puts the assembler's answer and the

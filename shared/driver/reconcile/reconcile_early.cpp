@@ -12,8 +12,8 @@
 #include "driver/base/strings_paths.h"
 #include "driver/cmdline/cmdline.h"
 #include "driver/files/tempfiles.h"
+#include "driver/handlers/read_diag.h"
 #include "driver/link/tool_queries.h"
-#include "driver/options/handlers/read_diag.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/reconcile/profile_ipo_checks.h"
@@ -197,6 +197,10 @@ void settle_frame_pointer() {
   if (OPT_traceback_flag) OPT_optim_omit_fptr_flag3 = 0;
 }
 
+// link_runs_whole_program (link/tool_queries.cpp) restates the rule of a
+// link of objects ahead of the reconciliation, to start the tools' questions
+// early: a change here is a change there, and
+// tests/unit/link/tool_queries_test.cpp fails where the two part.
 void settle_ipo_level() {
   if (OPT_optim_ipo_off_flag == 1) OPT_optim_ipo_level_val = 0;
   if (number_of_sources == 0 && OPT_optim_ipo_level_val == 0 && OPT_optim_ipo_off_flag != 1) {

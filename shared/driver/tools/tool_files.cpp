@@ -220,8 +220,9 @@ char *quote_string_arg_if_necessary(const char *text) {
 }
 
 const char *line_break_variable(const char *word) {
+  // Every row, whatever its mark: a value that reaches no word is held by
+  // none, and a row marked wrongly is still named.
   for (const env_row &row : env_rows) {
-    if (row.reach != env_reach::word) continue;
     const char *value = env_value(row.var);
     if (value != nullptr && holds_broken_field(word, value)) return row.name;
   }

@@ -66,7 +66,7 @@ char *const *response_file_command(const char *command, char *const *argv, int32
 char *quote_string_arg_if_necessary(const char *text);
 
 // The environment variable whose value put a line break into `word`: a
-// row of env/env_vars.def whose value reaches a word, and the word holds a
+// row of env/env_vars.def, whatever its mark, such that the word holds a
 // field of its value (a ":"-list; a plain path is one field) that carries
 // the break. Null when there is none.
 const char *line_break_variable(const char *word);

@@ -14,7 +14,7 @@
 
 #include "driver/base/globals.h"
 #include "driver/options/options.h"
-#include "options/handlers/handlers_support.h"
+#include "handlers/handlers_support.h"
 
 namespace {
 

@@ -1,17 +1,25 @@
 // Which questions to the tools a run starts ahead: the compile's (the
-// assembler's version probe and "ld -v") and the link's (gcc's search list).
+// assembler's version probe and "ld -v") and the link's (gcc's search list),
+// and the early rule of a link of objects held to the reconciliation's.
 #include "driver/link/tool_queries.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "driver/base/globals.h"
+#include "driver/files/tempfiles.h"
 #include "driver/options/options.h"
+#include "driver/reconcile/reconcile.h"
 #include "driver/target/cfg_store.h"
 #include "driver/target/gcc_facts.h"
 #include "options/options_test_support.h"
+#include "reconcile/reconcile_test_support.h"
 
 namespace {
 
@@ -84,6 +92,71 @@ TEST(ToolQueries, StartedOnlyWhenTheRunWillAskThem) {
     EXPECT_EQ(run_compiles_fortran(), c.compiles) << c.what;
     EXPECT_EQ(link_reads_gnu_search_list(), c.reads_list) << c.what;
     cfg_add_spec_value("link_start_files", nullptr);
+  }
+}
+
+// What the reconciliation leaves a run: ended by it (a print-only option is
+// answered there), or whether the link runs the multi-file run over the
+// objects alone: the link reached with the optimisation on, no source, and
+// an object or library for the run to take.
+enum class settled { ended, whole_program, plain };
+
+void PrintTo(settled s, std::ostream *os) {
+  *os << (s == settled::ended ? "ended" : s == settled::whole_program ? "whole program" : "plain");
+}
+
+// Finishes the reconciliation in a child of its own, since a print-only
+// option ends the run in it.
+settled settle_in_child() {
+  const pid_t child = fork();
+  if (child == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    fix_options_and_globals();
+    bool takes = false;
+    for (int32_t i = 0; i < objlibuv.cnt; i++)
+      takes = takes || objlibuv.types[i] == MT_OBJECT || objlibuv.types[i] == MT_LIBRARY;
+    const bool whole =
+        phase::links(OPT_phaselim_val) && ipo_on() && number_of_sources == 0 && takes;
+    remove_files();
+    _exit(whole ? 10 : 11);
+  }
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return settled::ended;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) >= 10) << "status " << status;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 10 ? settled::whole_program : settled::plain;
+}
+
+// link_runs_whole_program restates, ahead of GCC discovery, the rule by
+// which settle_ipo_level turns the multi-file run on at a link of objects:
+// read before the reconciliation, it must say what the reconciliation then
+// settles, for each kind of command line.
+TEST_F(ReconcileTest, EarlyWholeProgramRuleAgreesWithTheReconciliation) {
+  const struct {
+    strings words;
+    settled want;
+  } cases[] = {
+      {{"b.o", "c.o"}, settled::whole_program},
+      {{"-no-ipo", "b.o"}, settled::plain},
+      {{"-ipo-c", "b.o"}, settled::whole_program},  // its object made, no link
+      {{"libz.a"}, settled::whole_program},
+      {{"a.f90", "b.o"}, settled::plain},
+      {{"-prof-gen", "b.o"}, settled::plain},
+      {{"-diag-enable", "sv", "b.o"}, settled::whole_program},
+      {{"-dumpmachine", "b.o"}, settled::ended},
+      {{"-Wl,--verbose"}, settled::plain},  // a link with nothing named for the run
+  };
+  for (const auto &c : cases) {
+    SetUp();
+    for (const char *name : {"a.f90", "b.o", "c.o", "libz.a"}) std::ofstream(name).put('\n');
+    const std::string tag = join(c.words);
+    read(c.words);
+    const bool early = link_runs_whole_program();
+    const settled got = settle_in_child();
+    EXPECT_EQ(got, c.want) << tag;
+    EXPECT_EQ(early, got == settled::whole_program) << tag;
   }
 }
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "driver/base/globals.h"
-#include "driver/options/handlers/read_diag.h"
-#include "driver/options/handlers/read_generic.h"
-#include "options/handlers/handlers_support.h"
+#include "driver/handlers/read_diag.h"
+#include "driver/handlers/read_generic.h"
+#include "handlers/handlers_support.h"
 
 namespace {
 

@@ -21,14 +21,23 @@
 
 namespace {
 
-// Unsets every variable of the table whose value reaches a word, for the
-// caller's scope.
-std::deque<scoped_env> without_word_env() {
+// Unsets every variable of the table, for the caller's scope.
+std::deque<scoped_env> without_table_env() {
   std::deque<scoped_env> cleared;
-  for (const env_row &row : env_rows)
-    if (row.reach == env_reach::word) cleared.emplace_back(row.name, nullptr);
+  for (const env_row &row : env_rows) cleared.emplace_back(row.name, nullptr);
   return cleared;
 }
+
+// The table's rows with the line each stands at, so that a row that fails
+// is named where it is written.
+struct env_line {
+  const char *name;
+  int line;
+};
+const env_line env_lines[] = {
+#define ENV_VAR(var, name, reach, what) {name, __LINE__},
+#include "env/env_vars.def"
+};
 
 }  // namespace
 
@@ -116,7 +125,7 @@ TEST(ArgfileDeathTest, AFailedWriteEndsTheRunBeforeTheTool) {
 // whose line-broken field the word holds, a field of a list such as FPATH
 // by itself; none for a break that came from elsewhere.
 TEST(LineBreakVariable, NamesTheVariableWhoseBrokenFieldTheWordHolds) {
-  const std::deque<scoped_env> cleared = without_word_env();
+  const std::deque<scoped_env> cleared = without_table_env();
   scoped_env tmpdir("TMPDIR", "/tmp/a\nb");
   scoped_env fpath("FPATH", "/inc/one:/inc/t\rwo:/inc/three");
   scoped_env vrel2root("VREL2ROOT", "/opt/root");
@@ -140,17 +149,21 @@ TEST(LineBreakVariable, NamesTheVariableWhoseBrokenFieldTheWordHolds) {
   }
 }
 
-// Every variable of the table whose value reaches a word is one the
-// refusal can name; one that only steers the run (PATH, LANG) is not.
-TEST(LineBreakVariable, EveryRowThatReachesAWordIsNamed) {
-  const std::deque<scoped_env> cleared = without_word_env();
-  for (const env_row &row : env_rows) {
-    scoped_env broken(row.name, "/x/y\nz");
-    const char *got = line_break_variable("-I/x/y\nz/include");
-    if (row.reach == env_reach::word)
-      EXPECT_STREQ(got, row.name);
-    else
-      EXPECT_EQ(got, nullptr) << row.name;
+// Every row of the table, whatever its mark says, is named where a word
+// holds the line-broken field of its value, and only there: a word that
+// holds none of it, or a break from elsewhere, names no row, and such a
+// command runs.
+TEST(LineBreakVariable, EveryRowIsNamedWhereItsValueCarriesTheBreak) {
+  const std::deque<scoped_env> cleared = without_table_env();
+  const char *elsewhere[] = {"ld", "-L/w", "-I/x/y", "a\nb.o", nullptr};
+  for (const env_line &row : env_lines) {
+    SCOPED_TRACE(testing::Message() << "env_vars.def:" << row.line << ": " << row.name);
+    scoped_env broken(row.name, "/x/y\nz:/w");
+    EXPECT_STREQ(line_break_variable("-I/x/y\nz/include"), row.name);
+    EXPECT_STREQ(line_break_variable("/x/y\nz"), row.name);
+    for (int i = 1; elsewhere[i] != nullptr; i++)
+      EXPECT_EQ(line_break_variable(elsewhere[i]), nullptr) << elsewhere[i];
+    check_env_line_breaks(const_cast<char *const *>(elsewhere));
   }
 }
 
@@ -159,7 +172,7 @@ TEST(LineBreakVariable, EveryRowThatReachesAWordIsNamed) {
 // link line), and is run for one from anywhere else.
 TEST(CheckEnvLineBreaksDeathTest, RefusesOnlyABreakFromTheEnvironment) {
   prog_name = "tulvo";
-  const std::deque<scoped_env> cleared = without_word_env();
+  const std::deque<scoped_env> cleared = without_table_env();
   scoped_env library_path("LIBRARY_PATH", "/lib/a\nb:/lib/c");
   const char *theirs[] = {"ld", "-L/lib/c", "a\nb.o", nullptr};
   check_env_line_breaks(const_cast<char *const *>(theirs));

@@ -183,8 +183,8 @@ const built_word built_words[] = {
     {"-error_limit ", "words/fe_words.cpp", "its step tests two globals"},
     {"-module ", "words/fe_words.cpp", "its step tests a flag and joins a name"},
     {"-I", "words/fe_words.cpp", "the include step joins the source's, the user's and the install's directories"},
-    {"-D", "options/handlers/read_passthrough.cpp", "the reader keeps the user's macros as words, which a step passes on"},
-    {"-U", "options/handlers/read_passthrough.cpp", "the reader keeps the user's macros as words, which a step passes on"},
+    {"-D", "handlers/read_passthrough.cpp", "the reader keeps the user's macros as words, which a step passes on"},
+    {"-U", "handlers/read_passthrough.cpp", "the reader keeps the user's macros as words, which a step passes on"},
     {"-mP3OPT_call_mcount", "words/be_opt_words.cpp", "the call-count step gives it beside an IPO word"},
     {"-mGLOB_as_output_file=", "words/be_words.cpp", "the compile's outputs are the unit's, not an option's"},
     {"-mGLOB_obj_output_file=", "words/be_words.cpp", "the compile's outputs are the unit's, not an option's"},
@@ -264,7 +264,7 @@ const keyword_table keyword_tables[] = {
     {"-convert ", nullptr},  // Read_Multi_Opt keeps the whole text
     {"-warn ", "warn"},
 };
-const char *const keyword_handlers = "options/handlers/read_keywords.cpp";
+const char *const keyword_handlers = "handlers/read_keywords.cpp";
 
 const keyword_table *table_of(std::string_view option) {
   for (const keyword_table &t : keyword_tables)

@@ -1,6 +1,6 @@
 // The table-driven option handlers that serve most entries: each reads what
 // to store, where and how from its own entry of the option table.
-#include "driver/options/handlers/read_generic.h"
+#include "driver/handlers/read_generic.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "driver/handlers/read_generic.h"
 #include "driver/host/host_setup.h"
 #include "driver/options/handler_entry.h"
-#include "driver/options/handlers/read_generic.h"
 #include "driver/options/optargs.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"

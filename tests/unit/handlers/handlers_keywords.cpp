@@ -7,7 +7,7 @@
 
 #include "driver/base/strings_paths.h"
 #include "driver/options/optargs.h"
-#include "options/handlers/handlers_support.h"
+#include "handlers/handlers_support.h"
 
 namespace {
 

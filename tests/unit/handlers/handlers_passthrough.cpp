@@ -9,7 +9,7 @@
 
 #include "driver/base/globals.h"
 #include "driver/cmdline/cmdline.h"
-#include "options/handlers/handlers_support.h"
+#include "handlers/handlers_support.h"
 #include "util/optrpt_base.h"
 
 namespace {

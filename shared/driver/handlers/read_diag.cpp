@@ -2,7 +2,7 @@
 // share with the prescan are diag_ids.cpp; the catalogue rows that name the
 // handlers are options_catalog.txt.
 
-#include "driver/options/handlers/read_diag.h"
+#include "driver/handlers/read_diag.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -11,8 +11,8 @@
 #include "driver/base/drvmsg.h"
 #include "driver/base/strings_paths.h"
 #include "driver/cmdline/diag_ids.h"
+#include "driver/handlers/read_generic.h"
 #include "driver/options/handler_entry.h"
-#include "driver/options/handlers/read_generic.h"
 #include "driver/options/optargs.h"
 #include "driver/options/options.h"
 

@@ -7,7 +7,7 @@
 #include "driver/base/globals.h"
 #include "driver/cmdline/cmdline.h"
 #include "driver/host/host_setup.h"
-#include "options/handlers/handlers_support.h"
+#include "handlers/handlers_support.h"
 
 namespace {
 
