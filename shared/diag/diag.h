@@ -113,9 +113,20 @@ int DIAG_Output_File_Open();
 using diag_output_failed_hook = void (*)(const char *file, int cause);
 void DIAG_Set_Output_Failed(diag_output_failed_hook hook);
 
+// What the engine calls when the diagnostic output file takes no more for
+// now: a file that is no regular file (a FIFO, a pipe to a collector) is
+// written without blocking, and the hook waits until descriptor `fd` takes
+// more. It returns true to go on writing, false to drop the rest of the
+// text (the run is ending); the file is not given up. With none installed
+// the engine waits by poll.
+using diag_write_wait_hook = bool (*)(int fd);
+void DIAG_Set_Write_Wait(diag_write_wait_hook hook);
+
 // Writes `size` bytes as they stand where the reports go (the diagnostic
 // output file, else standard error) and flushes them, with the check of a
-// report: a file that does not take them is given up as above.
+// report: a file that does not take them is given up as above. The text
+// goes to the file in one write where the file takes it whole, so that
+// runs appending to one file do not interleave.
 void DIAG_Write_Text(const char *text, size_t size);
 
 // What the engine calls when memory for its lists, names or ids runs out;

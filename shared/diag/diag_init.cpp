@@ -1,5 +1,10 @@
 // Start-up and end of the engine, the control lists, the message catalogue
 // file and the lookups between ids and mnemonics.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -17,6 +22,13 @@ const nl_catd no_catalogue = reinterpret_cast<nl_catd>(-1);  // catopen's failur
 
 diag_out_of_memory_hook out_of_memory = nullptr;
 diag_output_failed_hook output_failed = nullptr;
+
+bool poll_writable(int fd) {
+  pollfd out{fd, POLLOUT, 0};
+  poll(&out, 1, -1);
+  return true;
+}
+diag_write_wait_hook write_wait = poll_writable;
 
 [[noreturn]] void memory_exhausted() {
   if (out_of_memory != nullptr) out_of_memory();
@@ -75,10 +87,16 @@ void close_catalogue() {
 void open_output_file() {
   diag_fp = stderr;
   if (!diag_output_file_name) return;
-  FILE *fp = std::fopen(diag_output_file_name, diag_output_file_append_flag ? "a+" : "w");
-  if (fp)
+  FILE *fp = std::fopen(diag_output_file_name, diag_output_file_append_flag ? "a+e" : "we");
+  if (fp) {
     diag_fp = fp;
-  else
+    // A reader that stalls must not stall the writer beyond what the
+    // write-wait hook allows. The description is the engine's own.
+    struct stat st;
+    const int fd = fileno(fp);
+    if (fstat(fd, &st) == 0 && !S_ISREG(st.st_mode))
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  } else
     DIAG_Message(DIAG_SEV_ERROR, nullptr, -1, -1, nullptr, DIAG_output_file_not_opened,
                  diag_output_file_name);
 }
@@ -92,6 +110,29 @@ void give_up_output_file(FILE *file, int cause) {
   diag_fp = stderr;
   std::fclose(file);
   tell_output_failed(cause);
+}
+
+enum class write_end { whole, dropped, failed };
+
+// The text goes straight to the descriptor, the stream's buffer being
+// empty. A write that would wait, or that a signal broke, is no broken
+// file: the hook decides whether to go on.
+write_end write_whole(int fd, const char *text, size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, text, size);
+    if (n > 0) {
+      text += n;
+      size -= static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      if (!write_wait(fd)) return write_end::dropped;
+      continue;
+    }
+    if (n == 0) errno = EIO;
+    return write_end::failed;
+  }
+  return write_end::whole;
 }
 
 }  // namespace
@@ -112,14 +153,22 @@ void DIAG_Set_Out_Of_Memory(diag_out_of_memory_hook hook) { out_of_memory = hook
 
 void DIAG_Set_Output_Failed(diag_output_failed_hook hook) { output_failed = hook; }
 
+void DIAG_Set_Write_Wait(diag_write_wait_hook hook) {
+  write_wait = hook != nullptr ? hook : poll_writable;
+}
+
 // Each text is flushed and checked as it is written: a full disk is found
 // at the first text it refuses, which then goes to standard error whole
 // (whatever part of it the file took stays there too).
 void DIAG_Write_Text(const char *text, size_t size) {
   FILE *fp = diag_fp ? diag_fp : stderr;
   errno = 0;
-  if (std::fwrite(text, 1, size, fp) == size && std::fflush(fp) == 0) return;
-  if (fp == stderr) return;  // nowhere else to go
+  if (fp == stderr) {  // nowhere else to go
+    std::fwrite(text, 1, size, fp);
+    std::fflush(fp);
+    return;
+  }
+  if (std::fflush(fp) == 0 && write_whole(fileno(fp), text, size) != write_end::failed) return;
   give_up_output_file(fp, errno);
   std::fwrite(text, 1, size, stderr);
   std::fflush(stderr);

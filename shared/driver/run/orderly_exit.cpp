@@ -5,7 +5,6 @@
 
 #include "driver/run/orderly_exit.h"
 
-#include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "driver/base/drvmsg.h"
 #include "driver/base/globals.h"
 #include "driver/base/strings_paths.h"
+#include "driver/run/signal_record.h"
 #include "driver/run/tool_output.h"
 
 int32_t glob_pid = 0;
@@ -66,15 +65,6 @@ void remove_unfinished_outputs() {
   outputs_in_making.clear();
 }
 
-// The signals that end a run: those a terminal, a supervisor or a closed
-// pipe sends. Each is routed to the recorder unless the driver was started
-// with it ignored, as a background job or a supervised one is.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-
-// The first signal decides how the run ends; a later one only ends the
-// wait for the compiler proper that an interrupt allows.
-volatile sig_atomic_t recorded_signal = 0;
-volatile sig_atomic_t later_signal = 0;
 // Raised again once the exit clean-up has run, so that the parent sees the
 // run ended by it.
 int exit_signal = 0;
@@ -82,26 +72,12 @@ struct sigaction inherited_actions[std::size(kEndingSignals)]{};
 struct sigaction inherited_file_size_action {};
 bool exiting = false;
 
-// The only code that runs asynchronously.
-extern "C" void record_signal(int n) {
-  if (recorded_signal == 0)
-    recorded_signal = n;
-  else
-    later_signal = n;
-}
-
-// Those of them routed to the recorder: a blocked signal stays pending even
-// while it is ignored, so a wait must never take one the driver ignores.
-sigset_t routed_signals;
-
 // The signals the driver ends on, with SIGCHLD when asked.
 sigset_t ending_signals(bool with_child_end = false) {
-  sigset_t set = routed_signals;
+  sigset_t set = routed_signals();
   if (with_child_end) sigaddset(&set, SIGCHLD);
   return set;
 }
-
-bool is_ending_signal(int sig) { return sig > 0 && sigismember(&routed_signals, sig) == 1; }
 
 // Hang-up, quit and broken pipe end the driver by the signal itself.
 bool ends_by_signal(int sig) { return sig == SIGHUP || sig == SIGQUIT || sig == SIGPIPE; }
@@ -117,24 +93,6 @@ void raise_exit_signal() {
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
   raise(exit_signal);
   _exit(128 + exit_signal);
-}
-
-int route(int sig, void (*action)(int)) {
-  struct sigaction sa {};
-  sa.sa_handler = action;
-  // The other ending signals wait while the recorder runs. Two that come
-  // while the driver holds them back are then recorded lowest number
-  // first, as a wait takes them; else the kernel starts both handlers at
-  // once and the later one runs first, so that a termination that came
-  // after an interrupt would be taken for the first signal.
-  sigemptyset(&sa.sa_mask);
-  for (int ending : kEndingSignals) sigaddset(&sa.sa_mask, ending);
-  // No restart: a call blocked while no child runs (an open, a read, a
-  // write to a full pipe) returns EINTR, so the driver goes on to a point
-  // that acts on the signal instead of staying blocked. The waits take the
-  // signals themselves (wait_for_children).
-  sa.sa_flags = 0;
-  return sigaction(sig, &sa, nullptr);
 }
 
 // Reaps whichever of the children has ended: its pid, 0 while all still
@@ -182,37 +140,8 @@ void allow_to_end(pid_t *pids, int n) {
       pids[i] = 0;
     }
     if (all_ended || clock::now() >= end) return;
-    wait_reading_tool_output(-1, kTickMs);
+    wait_reading_tool_output(kTickMs);
   }
-}
-
-// The signals a wait takes, as a descriptor that poll watches beside the
-// tools' pipes: made once for the run (close-on-exec), its set renewed for
-// each wait. -1 when none can be had.
-int signal_descriptor(const sigset_t &watched) {
-  static int fd = -1;
-  const int made = signalfd(fd, &watched, SFD_CLOEXEC | SFD_NONBLOCK);
-  if (made >= 0) fd = made;
-  return made;
-}
-
-// With `watched` held back: the next of those signals that is pending
-// (lowest number first, as sigwaitinfo takes them), once one is, reading
-// the tools' pipes meanwhile; 0 when the wait ended without one (a pipe
-// was read).
-int take_signal(const sigset_t &watched) {
-  const int fd = signal_descriptor(watched);
-  if (fd < 0) {
-    // Without the descriptor the signals are looked at between short waits.
-    constexpr int kTickMs = 10;
-    const struct timespec none {};
-    wait_reading_tool_output(-1, kTickMs);
-    return sigtimedwait(&watched, nullptr, &none);
-  }
-  if (wait_reading_tool_output(fd, -1) != 1) return 0;
-  signalfd_siginfo info;
-  if (read(fd, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) return 0;
-  return static_cast<int>(info.ssi_signo);
 }
 
 void end_children_at_exit() {
@@ -250,16 +179,12 @@ signal_hold::signal_hold() {
 signal_hold::~signal_hold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 void set_signals() {
-  std::signal(SIGCHLD, SIG_DFL);  // an inherited "ignore" would reap our children
-  sigemptyset(&routed_signals);
+  take_child_ends();  // an inherited "ignore" would reap our children
   for (size_t i = 0; i < std::size(kEndingSignals); i++) {
     const int sig = kEndingSignals[i];
     sigaction(sig, nullptr, &inherited_actions[i]);
     if (inherited_actions[i].sa_handler == SIG_IGN) continue;
-    if (route(sig, record_signal) == 0) {
-      sigaddset(&routed_signals, sig);
-      continue;
-    }
+    if (route_to_recorder(sig) == 0) continue;
     if (sig == SIGINT) warn(msg::cant_set_ctrlc_handler);
     if (sig == SIGTERM) warn(msg::cant_set_termination_handler);
   }
@@ -281,16 +206,13 @@ void restore_inherited_signals() {
 void set_exit_hooks() {
   set_run_exit_hook(driver_exit);
   DIAG_Set_Out_Of_Memory(out_of_memory);
+  DIAG_Set_Write_Wait(wait_until_writable);
   // Registered before the exit clean-up, so it runs after it.
   std::atexit(raise_exit_signal);
 }
 
-int pending_signal() { return recorded_signal; }
-
-void note_signal(int n) { record_signal(n); }
-
 void handle_pending_signal() {
-  if (recorded_signal != 0 && !exiting) sigexit(recorded_signal);
+  if (pending_signal() != 0 && !exiting) sigexit(pending_signal());
 }
 
 void note_child(pid_t pid, bool compiler_proper) {
@@ -326,15 +248,14 @@ pid_t wait_for_children(const pid_t *pids, int n, int *status) {
       sigprocmask(SIG_BLOCK, &watched, nullptr);
     }
     // On the way out only a further signal ends the wait early.
-    if (exiting && later_signal != 0) {
+    if (exiting && later_signal() != 0) {
       got = -1;
       errno = EINTR;
       break;
     }
     got = reap_ended(pids, n, status);
     if (got != 0) break;
-    int sig = take_signal(watched);
-    if (is_ending_signal(sig)) note_signal(sig);
+    wait_reading_tool_output(-1);
   }
   int saved = errno;
   sigprocmask(SIG_SETMASK, &previous, nullptr);

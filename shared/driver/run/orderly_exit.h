@@ -1,5 +1,6 @@
 // Signals, the children that are running, and the orderly exit. The
-// handler of the signals that end a run only records the signal; the driver acts
+// handler of the signals that end a run only records the signal
+// (signal_record.h); the driver acts
 // on it in normal context, at its next wait, fork or exit, and in the loops
 // that read and expand the command line, so that ending children, removing
 // files and exiting never run inside a signal handler. The handler does not
@@ -14,6 +15,8 @@
 
 #include <csignal>
 #include <cstdint>
+
+#include "driver/run/signal_record.h"
 
 // The child most recently started and not yet reaped, 0 when none.
 extern int32_t glob_pid;
@@ -30,19 +33,19 @@ void forget_child(pid_t pid);
 
 // Waits until one of the `n` children ends and reaps it; acts on a signal
 // recorded meanwhile. The signals that end a run and SIGCHLD are held back
-// while it waits and taken from a signal descriptor polled beside the pipes
-// of the tools' output for the diagnostics file, which are read as it comes
-// (tool_output.h). Returns the pid, or -1 with errno set by waitpid; on the
+// between its looks at the children and the record, and taken by the poll of
+// the pipes of the tools' output for the diagnostics file, which are read as
+// it comes (tool_output.h). Returns the pid, or -1 with errno set by waitpid; on the
 // way out (sigexit) a further signal ends the wait with -1 and EINTR. The
 // caller forgets the child it reaped and hands on its output.
 pid_t wait_for_children(const pid_t *pids, int n, int *status);
 
-// Sets SIGCHLD to its default, routes the signals that end a run (SIGINT,
-// SIGTERM, SIGHUP, SIGQUIT and SIGPIPE) to the recorder, except those the
-// driver was started with ignored, which stay ignored, and ignores SIGXFSZ:
-// a write past the file-size limit then fails and is reported like any
-// failed write, where the signal would end the run silently and leave its
-// files behind.
+// Takes a child's end as a wake-up of the waits (take_child_ends), routes
+// the signals that end a run (SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE)
+// to the recorder, except those the driver was started with ignored, which
+// stay ignored, and ignores SIGXFSZ: a write past the file-size limit then
+// fails and is reported like any failed write, where the signal would end
+// the run silently and leave its files behind.
 void set_signals();
 
 // In a child before exec: every signal set_signals changed as the driver
@@ -50,16 +53,11 @@ void set_signals();
 void restore_inherited_signals();
 
 // Makes the orderly exit the way the layers below run/ end the run:
-// the message wrappers' exit hook (driver_exit) and the diagnostics engine's
-// out-of-memory hook (the driver's out-of-memory error). main calls it first.
+// the message wrappers' exit hook (driver_exit), the diagnostics engine's
+// out-of-memory hook (the driver's out-of-memory error) and its wait for a
+// file that takes no more for now (wait_until_writable, which a signal
+// ends). main calls it first.
 void set_exit_hooks();
-
-// The number of a recorded signal not yet acted on, or 0.
-int pending_signal();
-
-// Records signal n as the handler does; for a signal that a wait took
-// while it was held back.
-void note_signal(int n);
 
 // Acts on a recorded signal (sigexit); returns at once when there is none or
 // when the driver is already on its way out.

@@ -10,12 +10,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "diag/diag.h"
+#include "driver/base/drvmsg.h"
+#include "driver/run/signal_record.h"
 
 namespace {
 
@@ -106,6 +110,38 @@ void hand_on_entry(std::vector<relay>::iterator entry) {
   if (!r.text.empty()) DIAG_Write_Text(r.text.data(), r.text.size());
 }
 
+// The started children's pipes still open: each one's end frees a
+// descriptor.
+size_t pipes_open() {
+  size_t open = 0;
+  for (const relay &r : relays) open += r.pid != 0 && r.read_end.get() >= 0;
+  return open;
+}
+
+// Out of descriptors, the run takes fewer jobs at once: it reads the
+// running jobs' pipes until one of them ends. Returns false when there is
+// none to wait for. A signal meanwhile ends the run; it is held back
+// between the looks at the record, so that none is missed.
+bool wait_for_a_pipe_end() {
+  const size_t open = pipes_open();
+  if (open == 0) return false;
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &routed_signals(), &before);
+  while (pipes_open() >= open) {
+    if (pending_signal() != 0) end_run(1);  // the exit acts on the signal
+    wait_reading_tool_output(-1);
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  return true;
+}
+
+// The spawn layer then reports the file it cannot open for the tool; that
+// report goes into the file, so the reason is told where the user looks.
+int relay_not_made() {
+  message(msg::tool_pipe_not_made, std::strerror(errno));
+  return -1;
+}
+
 }  // namespace
 
 void set_tools_diag_file(const char *name) {
@@ -118,13 +154,16 @@ bool is_tools_diag_file(const char *path) {
 
 int open_tool_relay() {
   int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) return -1;
+  while (pipe2(ends, O_CLOEXEC) != 0) {
+    const bool out_of_descriptors = errno == EMFILE || errno == ENFILE;
+    if (!out_of_descriptors || !wait_for_a_pipe_end()) return relay_not_made();
+  }
   relay r;
   r.read_end.reset(above_standard_streams(ends[0]));
   r.write_end.reset(above_standard_streams(ends[1]));
-  if (r.read_end.get() < 0 || r.write_end.get() < 0) return -1;
+  if (r.read_end.get() < 0 || r.write_end.get() < 0) return relay_not_made();
   // Read only when poll finds data, and drained to "empty" after the reap.
-  if (fcntl(r.read_end.get(), F_SETFL, O_NONBLOCK) != 0) return -1;
+  if (fcntl(r.read_end.get(), F_SETFL, O_NONBLOCK) != 0) return relay_not_made();
   relays.push_back(std::move(r));
   return relays.back().write_end.get();
 }
@@ -136,22 +175,19 @@ void note_tool_relay(pid_t pid, bool whole) {
   r.write_end.reset();
 }
 
-int wait_reading_tool_output(int watched, int timeout_ms) {
+void wait_reading_tool_output(int timeout_ms) {
   std::vector<pollfd> fds;
   std::vector<relay *> read;
-  if (watched >= 0) fds.push_back({watched, POLLIN, 0});
   for (relay &r : relays) {
     if (r.read_end.get() < 0 || r.pid == 0) continue;
     fds.push_back({r.read_end.get(), POLLIN, 0});
     read.push_back(&r);
   }
-  if (poll(fds.data(), fds.size(), timeout_ms) < 0) return errno == EINTR ? 0 : -1;
-  const size_t first = watched >= 0 ? 1 : 0;
+  if (poll_taking_signals(fds.data(), fds.size(), timeout_ms, true) <= 0) return;
   for (size_t i = 0; i < read.size(); i++) {
-    if (fds[first + i].revents == 0) continue;
+    if (fds[i].revents == 0) continue;
     if (read_some(*read[i])) hand_on_lines(*read[i]);
   }
-  return watched >= 0 && fds[0].revents != 0 ? 1 : 0;
 }
 
 void hand_on_tool_output(pid_t pid) {

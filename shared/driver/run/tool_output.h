@@ -21,7 +21,10 @@ bool is_tools_diag_file(const char *path);
 // Makes the pipe for the next child whose output is bound for the
 // diagnostics file. Returns its write end for the child to take as its
 // standard output or error (close-on-exec, never one of descriptors 0 to
-// 2), or -1 with errno set when no pipe can be had; reports nothing.
+// 2). Out of descriptors, it first waits for a running job's pipe to end
+// (the run then takes fewer jobs at once; a signal meanwhile ends the run).
+// When no pipe can be had it says why on standard error (tool_pipe_not_made)
+// and returns -1 with errno set.
 int open_tool_relay();
 // The child `pid` was started on the pipe open_tool_relay made last: the
 // driver's write end is closed, so that the child's end is the pipe's end.
@@ -29,12 +32,10 @@ int open_tool_relay();
 // otherwise each whole line goes on as it is read.
 void note_tool_relay(pid_t pid, bool whole);
 
-// Waits up to `timeout_ms` (-1: without end) until the descriptor `watched`
-// (none when negative) is readable, reading meanwhile whatever the relays'
-// pipes bring. Returns 1 when `watched` is readable, 0 otherwise (a pipe
-// was read, its end came, the time ran out or a signal broke the wait), -1
-// with errno set when poll fails.
-int wait_reading_tool_output(int watched, int timeout_ms);
+// Waits up to `timeout_ms` (-1: without end) until a relay's pipe brings
+// something or its end, a child ends or a signal comes (poll_taking_signals),
+// and reads what the pipes bring.
+void wait_reading_tool_output(int timeout_ms);
 
 // Once child `pid` has been reaped, before its end is reported: what is
 // left in its pipe is read (the child has written all it will), and its

@@ -1,12 +1,15 @@
 // Emission: the line format, promotion by the error, warning and remark
 // lists, and the enable decision over the enable/disable list.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "diag/diag_test_support.h"
 
@@ -281,6 +284,75 @@ TEST(DiagOutputFileDeathTest, AFileThatFillsKeepsWhatItTook) {
   EXPECT_EXIT(run(), testing::ExitedWithCode(0),
               "^given up " + path + ": File too large\n" + unknown_b + "a tool's line\n$");
   EXPECT_EQ(read_file(path), earlier + unknown_a + std::string(unknown_b).substr(0, 20));
+}
+
+// A FIFO whose reader is slow is written without blocking: when it takes
+// no more, the write-wait hook decides. Waiting until the reader has read
+// on, the text arrives whole; a hook that says the run is ending drops the
+// rest, and the file is no broken file: it stays open, nothing is said and
+// nothing goes to standard error.
+int fifo_reader = -1;
+std::string fifo_read;
+int write_waits = 0;
+
+void read_fifo() {
+  char buffer[1 << 16];
+  ssize_t got;
+  while ((got = read(fifo_reader, buffer, sizeof buffer)) > 0)
+    fifo_read.append(buffer, static_cast<size_t>(got));
+}
+
+bool read_on(int) {
+  ++write_waits;
+  read_fifo();
+  return true;
+}
+
+bool run_ending(int) {
+  ++write_waits;
+  return false;
+}
+
+TEST(DiagOutputFile, AFifoThatTakesNoMoreWaitsThroughTheHook) {
+  struct Case {
+    const char *what;
+    diag_write_wait_hook hook;
+    bool whole;
+  } cases[] = {
+      {"the reader reads on", read_on, true},
+      {"the run is ending", run_ending, false},
+  };
+  const std::string fifo = diag_test_file("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string text;
+  while (text.size() < (1 << 18)) text += "a tool's line of text, one of many\n";
+  for (const Case &c : cases) {
+    // The test's end reads and writes, so that the engine's open waits for
+    // no reader and the test's reads wait for nothing.
+    fifo_reader = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(fifo_reader, 0);
+    fifo_read.clear();
+    write_waits = 0;
+    given_up.clear();
+    DIAG_Set_Output_Failed(note_given_up);
+    DIAG_Set_Write_Wait(c.hook);
+    testing::internal::CaptureStderr();
+    start_engine({.output = fifo.c_str()});
+    DIAG_Write_Text(text.data(), text.size());
+    EXPECT_EQ(DIAG_Output_File_Open(), 1) << c.what;
+    DIAG_End();
+    read_fifo();
+    close(fifo_reader);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.what;
+    EXPECT_GE(write_waits, 1) << c.what;
+    EXPECT_EQ(given_up.size(), 0u) << c.what;
+    if (c.whole)
+      EXPECT_TRUE(fifo_read == text) << c.what << ": " << fifo_read.size() << " bytes";
+    else
+      EXPECT_TRUE(fifo_read.size() < text.size() && text.starts_with(fifo_read)) << c.what;
+  }
+  DIAG_Set_Write_Wait(nullptr);
+  DIAG_Set_Output_Failed(nullptr);
 }
 
 TEST(DiagOutputFile, EndTwiceClosesOnceAndLaterReportsGoToStandardError) {

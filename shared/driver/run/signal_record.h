@@ -1,0 +1,50 @@
+// The record of the signals that end a run, and the waits that take them.
+// The handler only records a signal; the driver acts on it in normal context
+// (orderly_exit.h). A wait takes the signals by ppoll with them unblocked,
+// so a caller that holds them back while it looks at the record loses none
+// between its look and the wait: one that came meanwhile ends the wait at
+// once. The waits for the children and for the tools' pipes, and the
+// diagnostics engine's wait for a file that takes no more for now, are all
+// of this one kind.
+#pragma once
+
+#include <poll.h>
+
+#include <csignal>
+
+// The signals that end a run: those a terminal, a supervisor or a closed
+// pipe sends. Each is routed to the recorder unless the driver was started
+// with it ignored, as a background job or a supervised one is.
+inline constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+
+// Routes signal `sig` to the recorder; returns sigaction's result. An
+// interrupted call is not restarted, so no blocking call outlasts the signal.
+int route_to_recorder(int sig);
+
+// The signals routed to the recorder: a blocked signal stays pending even
+// while it is ignored, so a wait must never take one the driver ignores.
+const sigset_t &routed_signals();
+
+// The number of a recorded signal, or 0: the first one, which decides how
+// the run ends.
+int pending_signal();
+// The latest signal recorded after the first, or 0; only it ends the waits
+// of the exit.
+int later_signal();
+// Records signal n as the handler does.
+void note_signal(int n);
+
+// A child's end (SIGCHLD) wakes the waits that take it; an interrupted call
+// elsewhere is restarted. Sets it once; later calls do nothing.
+void take_child_ends();
+
+// poll over `fds` for up to `timeout_ms` (-1: without end) with the routed
+// signals unblocked, and with `child_end` a child's end too. Returns poll's
+// count, 0 when a signal ended the wait, -1 with errno set when poll fails.
+int poll_taking_signals(pollfd *fds, nfds_t count, int timeout_ms, bool child_end);
+
+// Waits until descriptor `fd` takes more: the diagnostics engine's wait for
+// a file written without blocking. Returns false, at once or when one comes,
+// once a signal is recorded: the run is ending, and what the file has not
+// taken is dropped with it rather than keep the driver from its end.
+bool wait_until_writable(int fd);
