@@ -5,6 +5,7 @@
 // ended.
 
 #include "descriptors.hpp"
+#include "driver_tie.hpp"
 #include "keeper.hpp"
 #include "part_notes.hpp"
 #include "private_output.hpp"
