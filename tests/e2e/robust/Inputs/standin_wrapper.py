@@ -14,14 +14,16 @@ usage: standin_wrapper.py WORKDIR TULVO
   place: nothing in TMPDIR and no process left, the run failed or
   succeeded as the driver saw brenn end.
 - brenn's keeper alone killed by SIGKILL while brenn places a large
-  object: the compile succeeds, the object whole, nothing in TMPDIR.
+  object (brenn held by SIGSTOP meanwhile, so that the process killed is
+  its keeper): the compile succeeds, the object whole, nothing in TMPDIR.
 
-The moments are signs (an inotify watch on the object's directory), not
-delays.
+The moments are signs (an inotify watch on the object's directory, a
+process seen stopped), not delays.
 """
 import ctypes
 import os
 import select
+import shutil
 import signal
 import struct
 import sys
@@ -241,19 +243,53 @@ def killed_after_rename(work, tulvo):
     return runcheck.leave_if_faulty(d, faults)
 
 
+def stopped(pid, seconds=20):
+    """Stops pid by SIGSTOP; whether it was seen stopped."""
+    os.kill(pid, signal.SIGSTOP)
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                if f.read().rsplit(")", 1)[1].split()[0] == "T":
+                    return True
+        except OSError:
+            return False
+        time.sleep(0.001)
+    return False
+
+
+def kill_keeper(d, brenn):
+    """Kills brenn's keeper while brenn, held stopped, is still placing the
+    object; whether it could. Once placing is over, brenn's only child of
+    its name is no keeper (a sanitized brenn's leak check starts one)."""
+    if brenn is None or not stopped(brenn):
+        return False
+    try:
+        placing = not os.path.exists(os.path.join(d, "a.o")) and any(n.startswith(".brenn") for n in os.listdir(d))
+        keepers = children(brenn, "brenn") if placing else []
+        if keepers:
+            os.kill(keepers[0], signal.SIGKILL)
+        return bool(keepers)
+    finally:
+        os.kill(brenn, signal.SIGCONT)
+
+
 def keeper_killed_alone(work, tulvo):
-    """brenn's keeper alone killed by SIGKILL while brenn places the object."""
-    d, r, watch = placing_case(work, tulvo, "keeper")
-    brenn = brenn_placing(r, watch, time.monotonic() + LIMIT)
-    watch.close()
-    faults = []
-    keepers = children(brenn, "brenn") if brenn is not None else []
-    if keepers:
-        os.kill(keepers[0], signal.SIGKILL)
+    """brenn's keeper alone killed by SIGKILL while brenn places the object.
+    A run whose placing was over before brenn could be stopped (a loaded
+    machine) is tried again."""
+    for attempt in range(3):
+        d, r, watch = placing_case(work, tulvo, "keeper%d" % attempt)
+        brenn = brenn_placing(r, watch, time.monotonic() + LIMIT)
+        watch.close()
+        if kill_keeper(d, brenn):
+            break
+        r.wait(LIMIT)
+        shutil.rmtree(d)
     else:
-        faults.append("keeper killed alone: brenn's keeper was never seen standing by")
+        return runcheck.leave_if_faulty(d, ["keeper killed alone: brenn's keeper was never seen standing by"])
     r.wait(LIMIT)
-    faults += runcheck.run_faults("keeper killed alone", r, d)
+    faults = runcheck.run_faults("keeper killed alone", r, d)
     if r.returncode != 0:
         faults.append("keeper killed alone: status %d: %s" % (r.returncode, runcheck.tail(r.err)))
     elif os.path.getsize(os.path.join(d, "a.o")) != LARGE:
