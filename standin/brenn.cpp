@@ -247,8 +247,8 @@ std::string_view tool_name(const char *argv0) {
 } // namespace
 
 int main(int argc, char **argv) {
-  standin::end_with_driver();
   const std::string_view tool = tool_name(argv[0]);
+  standin::end_with_driver(tool);
   const auto words = standin::read_words(tool, argc, argv);
   if (!words)
     return failed;

@@ -73,7 +73,7 @@ int preprocess(const Job &job) {
 } // namespace
 
 int main(int argc, char **argv) {
-  standin::end_with_driver();
+  standin::end_with_driver(tool);
   const auto words = standin::read_words(tool, argc, argv);
   if (!words)
     return 1;

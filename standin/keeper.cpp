@@ -173,10 +173,10 @@ bool is_left_part(const PartNote &noted, const struct stat &found) {
 
 // The keeper's stand-by while the stand-in puts the helper's output in
 // place (a large object takes a while): the stand-in names each part it
-// makes (before and after it makes it), and says when it is done. A stand-in
-// that dies meanwhile (SIGKILL) closes the pipe unsaid, and the keeper removes
-// the part it named, if it is still that file, and the run's scratch directory
-// and files.
+// makes (before and after it makes it), and says when it is done and its
+// run's files are gone. A stand-in that dies meanwhile (SIGKILL) closes the
+// socket unsaid, and the keeper removes the part it named, if it is still
+// that file, and the run's scratch directory and files.
 [[noreturn]] void stand_by_placing(int notes_in) {
   std::string part;
   PartNote noted{};

@@ -17,8 +17,9 @@ struct Launch {
   std::vector<char *> args;
   std::vector<char *> env;
   int error_fd = -1;
-  // The pipe over which the stand-in names the part it places the helper's
-  // output from (placing_notes), both ends; -1 when no output is placed.
+  // The socket pair over which the stand-in names the part it places the
+  // helper's output from (placing_notes), both ends; -1 when no output is
+  // placed.
   int notes_in = -1;
   int notes_out = -1;
 };

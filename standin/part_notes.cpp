@@ -6,6 +6,8 @@
 
 #include "descriptors.hpp"
 
+#include <cerrno>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 namespace standin {
@@ -14,11 +16,24 @@ int placing_notes = -1;
 
 namespace {
 
+// A note goes over a socket whose peer, the keeper, may have been killed:
+// the send then fails with EPIPE, and no SIGPIPE ends a good run.
+void send_all(const char *data, size_t size) {
+  while (size > 0) {
+    const ssize_t sent = ::send(placing_notes, data, size, MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR)
+      continue;
+    if (sent <= 0)
+      return;
+    data += sent;
+    size -= static_cast<size_t>(sent);
+  }
+}
+
 void send_note(const PartNote &note, const std::string &path) {
   std::string message(reinterpret_cast<const char *>(&note), sizeof note);
   message += path;
-  [[maybe_unused]] const bool told =
-      write_all(placing_notes, message.data(), message.size());
+  send_all(message.data(), message.size());
 }
 
 } // namespace
@@ -43,8 +58,7 @@ void note_part(const std::string &path, int fd) {
 // Tells the keeper standing by that the output is placed, or failed.
 void tell_placed() {
   const PartNote done{};
-  [[maybe_unused]] const bool told = write_all(
-      placing_notes, reinterpret_cast<const char *>(&done), sizeof done);
+  send_all(reinterpret_cast<const char *>(&done), sizeof done);
   placing_notes = -1;
 }
 

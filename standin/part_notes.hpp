@@ -22,7 +22,7 @@ struct PartNote {
   size_t length = 0; // of the name that follows
 };
 
-// The pipe to the keeper that stands by, while an output is placed; -1
+// The socket to the keeper that stands by, while an output is placed; -1
 // when none does.
 extern int placing_notes;
 
@@ -36,11 +36,12 @@ void note_part_name(const std::string &path);
 void note_part(const std::string &path, int fd);
 
 // Tells the keeper standing by that the output is placed, or failed, and
-// forgets the pipe.
+// the run's files are removed, and forgets the socket. A keeper that is
+// gone is not told, and the stand-in goes on.
 void tell_placed();
 
 // Reads a note, and into `name` the part's name that follows it; false once
-// the stand-in has gone (the pipe closed unsaid) or the note is no note.
+// the stand-in has gone (the socket closed unsaid) or the note is no note.
 bool read_note(int fd, PartNote &note, std::string &name);
 
 } // namespace standin

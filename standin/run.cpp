@@ -5,6 +5,7 @@
 // ended.
 
 #include "descriptors.hpp"
+#include "driver_tie.hpp"
 #include "keeper.hpp"
 #include "part_notes.hpp"
 #include "private_output.hpp"
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,9 +95,11 @@ RunResult run(std::string_view tool, const Words &argv,
           : -1);
   const Words env = helper_environment();
   Launch launch{pointers_to(command), pointers_to(env), errors_fd.get()};
-  // The keeper stands by while the output is placed.
+  // The keeper stands by while the output is placed; a keeper killed
+  // meanwhile ends no good run by a broken pipe (part_notes.cpp).
   int notes_fds[2] = {-1, -1};
-  if (!output.empty() && ::pipe2(notes_fds, O_CLOEXEC) < 0) {
+  if (!output.empty() &&
+      ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, notes_fds) < 0) {
     report(tool, "cannot start '" + argv[0] + "': " + errno_text());
     return result;
   }
@@ -128,6 +132,11 @@ RunResult run(std::string_view tool, const Words &argv,
     placing_notes = notes_out.get();
     if (!place_output(tool, argv, output, options.output_word))
       result = RunResult{RunResult::End::exited, 1};
+    // The keeper stands by until the run's own files are gone too, so
+    // that a stand-in killed at any moment of placing leaves nothing.
+    remove_scratch_dir();
+    response_file.reset();
+    errors.reset();
     tell_placed();
   }
   if (!wait_for_keeper(pid)) {

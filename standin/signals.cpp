@@ -1,18 +1,17 @@
-// The signals that end a stand-in's run and its tie to the driver
-// (signals.hpp; end_with_driver of toolkit.hpp). The keeper that passes
-// them on to the helper is in keeper.cpp.
+// The signals that end a stand-in's run and the end it takes with its
+// driver (signals.hpp; end_with_driver of toolkit.hpp). Whether the driver
+// is gone is driver_tie.cpp's; the keeper that passes the signals on to
+// the helper is in keeper.cpp.
 
 #include "signals.hpp"
 
+#include "driver_tie.hpp"
 #include "run_files.hpp"
 #include "toolkit.hpp"
 
 #include <cerrno>
-#include <climits>
-#include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace standin {
@@ -33,14 +32,18 @@ volatile sig_atomic_t signal_received = 0;
 
 // A process of the run whose parent is gone ends with it: the stand-in
 // when its driver dies, however it died (SIGKILL, a crash), and a keeper
-// when its stand-in does. Each learns of it by this parent-death signal,
-// checked against the parent's id, since the signal also comes when a
-// thread of the parent ends, or from anyone at all.
+// when its stand-in does. Each learns of it by this parent-death signal
+// (a stand-in behind a wrapper from the watch of its driver), checked
+// against the driver's or the parent's id, since the signal also comes
+// when a thread of the parent ends, or from anyone at all.
 bool parent_gone_ignored = false;
 
 namespace {
 
-volatile sig_atomic_t driver_pid = 0; // 0: a stand-in run by hand
+// The tool's name and its driver's id, for the line that says the driver
+// is gone.
+std::string tool_name;
+pid_t driver_id = 0;
 
 // The routed signals are blocked while it runs (sa_mask), so the first one
 // to come is the one recorded. A signal that ends the run also takes away
@@ -48,7 +51,7 @@ volatile sig_atomic_t driver_pid = 0; // 0: a stand-in run by hand
 // fails.
 extern "C" void pass_on(int sig) {
   const int saved_errno = errno;
-  if (sig != parent_gone || driver_gone(driver_pid, ::getppid())) {
+  if (sig != parent_gone || driver_gone()) {
     if (signal_received == 0)
       signal_received = sig;
     remove_part();
@@ -104,6 +107,9 @@ void pass_signals_on() {
 // Every helper has ended and been reaped by its keeper when this runs.
 [[noreturn]] void end_by_signal(int sig) {
   remove_run_files();
+  if (sig == parent_gone)
+    report(tool_name, "stopped: its driver, process " +
+                          std::to_string(driver_id) + ", is gone");
   ::signal(sig, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);
@@ -113,23 +119,13 @@ void pass_signals_on() {
   ::_exit(128 + sig);
 }
 
-pid_t driver_named(const char *value) {
-  if (value == nullptr || *value == '\0')
-    return 0;
-  char *end = nullptr;
-  const long pid = std::strtol(value, &end, 10);
-  return *end == '\0' && pid > 1 && pid <= INT32_MAX ? static_cast<pid_t>(pid)
-                                                     : 0;
-}
-
-void end_with_driver() {
+void end_with_driver(std::string_view tool) {
   pass_signals_on();
-  driver_pid = driver_named(std::getenv(driver_variable));
-  if (driver_pid == 0)
-    return; // run by hand: it runs to its end, as cpp does
-  ::prctl(PR_SET_PDEATHSIG, parent_gone);
-  if (driver_gone(driver_pid, ::getppid()))
-    end_by_signal(parent_gone); // it died before the signal was asked for
+  tool_name = tool;
+  const DriverName driver = driver_named(std::getenv(driver_variable));
+  driver_id = driver.pid;
+  if (!tie_to_driver(driver, parent_gone))
+    end_by_signal(parent_gone);
 }
 
 } // namespace standin

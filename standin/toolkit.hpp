@@ -17,13 +17,14 @@ namespace standin {
 using Words = std::vector<std::string>;
 
 // Called first by a tool that runs helpers or writes the user's files: it
-// ends with the process that started it (the driver), however that one
-// ended, as it ends by a signal it passes on (README.md says how), and
-// writes nothing after. A signal of the same number while the driver
-// lives is ignored. Returns at once for a stand-in run by hand (no driver
-// named in the environment); ends the process when the driver is already
-// gone.
-void end_with_driver();
+// ends with the driver that started it (its parent, or an ancestor behind
+// a wrapper), however that one ended, as it ends by a signal it passes on
+// (README.md says how), and writes nothing after but the line
+// "tool: stopped: its driver, process ID, is gone". A signal of the same
+// number while the driver lives is ignored. Returns at once for a stand-in
+// run by hand (no driver named in the environment); ends the process when
+// the driver is already gone.
+void end_with_driver(std::string_view tool);
 
 // The words a tool was given: the lines of the argument file when the only
 // argument is "@file", otherwise the arguments themselves. Empty lines carry

@@ -72,21 +72,38 @@ bool redirect(const char *path, int fd, int relay) {
   return dup2(relay, fd) >= 0;
 }
 
+// The driver's start time, field 22 of /proc/self/stat (the fields after
+// the name follow its last ')'); 0 when it cannot be read.
+unsigned long long own_start_time() {
+  char text[1024];
+  const int fd = open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const ssize_t got = read(fd, text, sizeof text - 1);
+  close(fd);
+  if (got <= 0) return 0;
+  text[got] = '\0';
+  const char *field = std::strrchr(text, ')');
+  for (int n = 2; field != nullptr && n < 22; ++n) field = std::strchr(field + 1, ' ');
+  return field != nullptr ? std::strtoull(field + 1, nullptr, 10) : 0;
+}
+
 // The compiler's own tools end with the driver that runs them, and with no
-// other process: they find its id here, since by their start their parent
-// may already be another.
-void name_the_driver(pid_t driver) {
-  char id[24];
-  std::snprintf(id, sizeof id, "%d", static_cast<int>(driver));
-  setenv("__MORVA_COMPILER_DRIVER_PID", id, 1);
+// other process: they find it here, by its id and its start time, since by
+// their start their parent may already be another (or a wrapper that runs
+// them), and its id another process's. Made once, before the first fork.
+const char *driver_name() {
+  static char name[48];
+  if (name[0] == '\0')
+    std::snprintf(name, sizeof name, "%d:%llu", static_cast<int>(getpid()), own_start_time());
+  return name;
 }
 
 // In the child: never returns, and never runs the driver's exit processing.
 [[noreturn]] void run_child(const char *program, char *const *argv, const char *out,
                             const char *err, int relay, child_role role, const sigset_t &mask,
-                            pid_t driver) {
+                            const char *driver) {
   restore_inherited_signals();
-  name_the_driver(driver);
+  setenv("__MORVA_COMPILER_DRIVER_PID", driver, 1);
   sigprocmask(SIG_SETMASK, &mask, nullptr);
   const char *failed = nullptr;
   if (out != nullptr && !redirect(out, STDOUT_FILENO, relay)) failed = out;
@@ -158,7 +175,7 @@ pid_t start_child(const char *program, char *const *argv, const char *out, const
   handle_pending_signal();
   std::fflush(nullptr);  // nothing buffered may be written twice
   signal_hold hold;
-  const pid_t driver = getpid();
+  const char *driver = driver_name();
   pid_t pid = fork();
   if (pid == 0) run_child(program, argv, out, err, relay, role, hold.previous_mask(), driver);
   if (pid < 0) {

@@ -1,18 +1,23 @@
 // How a stand-in reads the words it is given (an argument file of one word
 // a line, as the driver writes it, or the arguments themselves), how it
 // quotes a long command's words for a helper, and its tie to the driver by
-// the variable in which the driver names itself.
+// the variable in which the driver names itself: by its id and start time,
+// whether it is the stand-in's parent or not.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "driver_tie.hpp"
 #include "response_file.hpp"
 #include "signals.hpp"
 #include "toolkit.hpp"
@@ -103,64 +108,116 @@ TEST(HelperResponseFile, OnlyALongCommandTakesOne) {
             standin::response_file_threshold);
 }
 
-// The driver's id as its variable gives it: a stand-in run by hand, or
-// given no process id, has none.
+// The driver as its variable names it, "ID:START": a stand-in run by hand,
+// or given no such name, has none.
 TEST(DriverTie, TheVariableNamesTheDriver) {
   const struct {
     const char *value;
-    pid_t driver;
+    standin::DriverName driver;
   } cases[] = {
-      {nullptr, 0},
-      {"", 0},
-      {"4242", 4242},
-      {"abc", 0},
-      {"12x", 0},
-      {"0", 0},
-      {"1", 0},
-      {"-7", 0},
-      {"2147483647", 2147483647},
-      {"2147483648", 0},
-      {"99999999999999999999", 0},
+      {nullptr, {}},
+      {"", {}},
+      {"4242:98765", {4242, 98765}},
+      {"4242:0", {4242, 0}},
+      {"4242", {}},
+      {"4242:", {}},
+      {":98765", {}},
+      {"4242:9x", {}},
+      {"4242:-1", {}},
+      {"abc:1", {}},
+      {"1:5", {}},
+      {"0:5", {}},
+      {"2147483647:5", {2147483647, 5}},
+      {"2147483648:5", {}},
+      {"99999999999999999999:5", {}},
   };
   for (const auto &c : cases)
     EXPECT_EQ(standin::driver_named(c.value), c.driver) << (c.value ? c.value : "(unset)");
 }
 
-// A parent-death signal acts only when the stand-in was tied to a driver
-// and its parent is now another process.
-TEST(DriverTie, GoneOnlyWhenTheParentIsAnother) {
-  EXPECT_FALSE(standin::driver_gone(0, 1));
-  EXPECT_FALSE(standin::driver_gone(0, 4242));
-  EXPECT_FALSE(standin::driver_gone(4242, 4242));
-  EXPECT_TRUE(standin::driver_gone(4242, 1));
-  EXPECT_TRUE(standin::driver_gone(4242, 4243));
+// The start time is field 22, counted after the name's last ')': a name may
+// hold blanks and parentheses. A process that has ended has none.
+TEST(DriverTie, TheStartTimeOfAStatFile) {
+  const std::string fields = " 1 1 1 0 -1 4194560 100 0 0 0 3 1 0 0 20 0 1 0 778899 8 1\n";
+  EXPECT_EQ(standin::start_time_in("42 (tulvo) S" + fields), 778899u);
+  EXPECT_EQ(standin::start_time_in("42 (a) b (c) 1 2) S" + fields), 778899u);
+  EXPECT_EQ(standin::start_time_in("42 (tulvo) Z" + fields), 0u);
+  EXPECT_EQ(
+      standin::start_time_in("42 (tulvo) S 1 1 1 0 -1 4194560 100 0 0 0 3 1 0 0 20 0 1 0 7788"),
+      0u);
+  EXPECT_EQ(standin::start_time_in("42 tulvo S" + fields), 0u);
 }
 
-// The tie as a stand-in takes it first: its parent named runs on, another
-// process named ends it by the parent-death signal, no name runs on.
-TEST(DriverTieDeathTest, EndsWhenTheNamedDriverIsNotItsParent) {
-  const std::string variable(standin::driver_variable);
+unsigned long long start_time_of(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return standin::start_time_in(text);
+}
+
+// In a child of its own: ties a stand-in to `driver` with `start`.
+void tie(pid_t driver, unsigned long long start) {
+  const std::string name = std::to_string(driver) + ":" + std::to_string(start);
+  ::setenv(standin::driver_variable, name.c_str(), 1);
+  standin::end_with_driver("brenn");
+}
+
+// The tie as a stand-in takes it first: its parent named runs on, and so
+// does an ancestor further up (a wrapper runs it); no name runs on; an id
+// whose process started at another time is a driver gone (its id taken by
+// another process), and says so.
+TEST(DriverTieDeathTest, EndsWhenNoProcessHasTheDriversIdAndStart) {
+  const pid_t parent = ::getpid();  // the death test's child's parent
+  const unsigned long long start = start_time_of(parent);
+  ASSERT_NE(start, 0u);
   EXPECT_EXIT(
       {
-        ::setenv(variable.c_str(), std::to_string(::getppid()).c_str(), 1);
-        standin::end_with_driver();
+        tie(parent, start);
         std::_Exit(0);
       },
       testing::ExitedWithCode(0), "");
   EXPECT_EXIT(
       {
-        ::unsetenv(variable.c_str());
-        standin::end_with_driver();
+        tie(::getppid(), start_time_of(::getppid()));
         std::_Exit(0);
       },
       testing::ExitedWithCode(0), "");
   EXPECT_EXIT(
       {
-        ::setenv(variable.c_str(), std::to_string(::getppid() == 2 ? 3 : 2).c_str(), 1);
-        standin::end_with_driver();
+        ::unsetenv(standin::driver_variable);
+        standin::end_with_driver("brenn");
         std::_Exit(0);
       },
-      testing::KilledBySignal(standin::parent_gone), "");
+      testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        tie(parent, start + 1);
+        std::_Exit(0);
+      },
+      testing::KilledBySignal(standin::parent_gone),
+      "^brenn: stopped: its driver, process " + std::to_string(parent) + ", is gone\n$");
+}
+
+// A driver that is not the stand-in's parent brings no parent-death signal
+// when it ends: the stand-in's watch of it does, and the stand-in ends.
+TEST(DriverTieDeathTest, EndsWhenADriverThatIsNotItsParentEnds) {
+  EXPECT_EXIT(
+      {
+        const pid_t driver = ::fork();
+        if (driver == 0) {
+          ::pause();
+          std::_Exit(0);
+        }
+        tie(driver, start_time_of(driver));
+        ::kill(driver, SIGKILL);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+          standin::end_if_signalled();
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::_Exit(0);
+      },
+      testing::KilledBySignal(standin::parent_gone),
+      "stopped: its driver, process [0-9]+, is gone");
 }
 
 }  // namespace
