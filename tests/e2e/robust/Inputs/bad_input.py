@@ -5,8 +5,8 @@ TMPDIR, and the user's file under the output name.
 usage: bad_input.py WORKDIR TULVO HELLO_SOURCE
 
 A case that should fail must fail with its message and must leave the file
-already under its output name as it was; one that should succeed must make
-a program that runs. Big inputs are made here, never kept.
+already under its output name as it was, or make none where there was none;
+one that should succeed must make a program that runs. Big inputs are made here, never kept.
 """
 import concurrent.futures
 import os
