@@ -15,6 +15,8 @@ import shutil
 import subprocess
 import sys
 
+import runcheck
+
 HELLO = "Hello from tulvo"
 SENTINEL = b"the user's earlier file\n"
 LONG = "v" * 10000
@@ -78,6 +80,8 @@ def output_cases():
     if os.geteuid() != 0:  # the superuser writes everywhere
         cases.append(("output in a read-only directory", {"ro/": None}, ["hello.f90", "-o", "ro/prog"],
                       "fail", "cannot open output file ro/prog"))
+    else:
+        runcheck.say_skipped("skipped: output in a read-only directory (the superuser writes everywhere)")
     return cases
 
 
