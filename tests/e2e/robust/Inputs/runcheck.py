@@ -350,7 +350,10 @@ def snapshot(d, skip=("tmp",)):
             files = [n for n in files if n not in skip]
         for name in dirs + files:
             path = os.path.join(root, name)
-            found[os.path.relpath(path, d)] = describe(path)
+            try:
+                found[os.path.relpath(path, d)] = describe(path)
+            except FileNotFoundError:
+                pass  # removed as the look went by (a stand-in's keeper at work): not there
     return found
 
 
