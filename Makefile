@@ -20,17 +20,21 @@ demo: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) --target stage
 	cd $(BUILD) && env -u LIBRARY_PATH ./stage/bin/tulvo $(CURDIR)/examples/hello.f90 -o hello && ./hello
 
+# Every test's result and whole output, in the build directory
+# (.ci/summary.py says from it what ran).
+CTEST_RESULTS = --output-junit ctest-results.xml --test-output-size-passed 1000000
+
 # Tests build with warnings as errors.
 check: setup $(BUILD)/build.ninja
 	cmake -S . -B $(BUILD) -DTULVO_WERROR=ON
 	cmake --build $(BUILD)
-	ctest --test-dir $(BUILD) --output-on-failure
+	ctest --test-dir $(BUILD) --output-on-failure $(CTEST_RESULTS)
 
 # Bounded fuzz runs, in a clang build directory of their own.
 check-fuzz: setup
 	CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DTULVO_WERROR=ON -DTULVO_FUZZ=ON
 	cmake --build build-fuzz --target fuzz_tokenizer fuzz_matcher fuzz_reader fuzz_fillins
-	ctest --test-dir build-fuzz -L fuzz --output-on-failure
+	ctest --test-dir build-fuzz -L fuzz --output-on-failure $(CTEST_RESULTS)
 
 # The whole suite again, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer in a build directory of its own; every report
@@ -47,7 +51,7 @@ check-sanitize: setup
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
 		-DTULVO_SANITIZE=ON -DTULVO_WERROR=ON
 	cmake --build $(SAN_BUILD)
-	env $(SAN_ENV) ctest --test-dir $(SAN_BUILD) --output-on-failure
+	env $(SAN_ENV) ctest --test-dir $(SAN_BUILD) --output-on-failure $(CTEST_RESULTS)
 
 clean:
 	rm -rf $(BUILD) build-fuzz $(SAN_BUILD)

@@ -24,8 +24,10 @@ config.environment = {
 # The sanitizer build's settings reach the driver, the stand-ins and the
 # test tools; the test format sends their reports to files of the test's own.
 # PIN_WRITE=1 renews the pinned files (Inputs/words/pin.sh) instead of
-# comparing with them.
-for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "ASAN_SYMBOLIZER_PATH", "PIN_WRITE"):
+# comparing with them. RUNCHECK_SKIP_LOG collects the cases the scripts
+# skipped (runcheck.say_skipped).
+for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "ASAN_SYMBOLIZER_PATH", "PIN_WRITE",
+             "RUNCHECK_SKIP_LOG"):
     if name in os.environ:
         config.environment[name] = os.environ[name]
 

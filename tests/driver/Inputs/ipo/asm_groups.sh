@@ -2,7 +2,8 @@
 # A compiler proper for an IPO run that stops at the assembly files, linked
 # as bin/brenn. The whole-program run names three groups, a.o, slow.o and
 # b.o; a group run writes the assembly file it is asked for, except that
-# the group of slow.o writes half of it, waits a second and fails.
+# the group of slow.o writes half of it, waits until the group of a.o has
+# ended (its process id gone from a.pid), and fails.
 if [ $# -eq 1 ] && [ "${1#@}" != "$1" ]; then
   file=${1#@}
   set --
@@ -27,9 +28,15 @@ if [ -n "$objects" ]; then
   exit 0
 fi
 case $files in
+  a.o)
+    echo $$ > a.pid.part && mv a.pid.part a.pid ;;
   slow.o)
     echo half > "$asm"
-    sleep 1
+    i=0
+    until [ -s a.pid ] && ! kill -0 "$(cat a.pid)" 2>/dev/null || [ $i -ge 600 ]; do
+      sleep 0.05
+      i=$((i + 1))
+    done
     exit 3 ;;
 esac
 echo whole > "$asm"

@@ -5,8 +5,8 @@ TMPDIR, and the user's file under the output name.
 usage: bad_input.py WORKDIR TULVO HELLO_SOURCE
 
 A case that should fail must fail with its message and must leave the file
-already under its output name as it was; one that should succeed must make
-a program that runs. Big inputs are made here, never kept.
+already under its output name as it was, or make none where there was none;
+one that should succeed must make a program that runs. Big inputs are made here, never kept.
 """
 import concurrent.futures
 import os
@@ -14,6 +14,8 @@ import resource
 import shutil
 import subprocess
 import sys
+
+import runcheck
 
 HELLO = "Hello from tulvo"
 SENTINEL = b"the user's earlier file\n"
@@ -78,6 +80,8 @@ def output_cases():
     if os.geteuid() != 0:  # the superuser writes everywhere
         cases.append(("output in a read-only directory", {"ro/": None}, ["hello.f90", "-o", "ro/prog"],
                       "fail", "cannot open output file ro/prog"))
+    else:
+        runcheck.say_skipped("skipped: output in a read-only directory (the superuser writes everywhere)")
     return cases
 
 
@@ -91,17 +95,24 @@ def output_of(args):
 
 
 def make_files(d, hello, files):
+    """The case's files; a name ending in / is a directory, made read-only
+    by seal_dirs once the case has put what it needs there."""
     shutil.copy(hello, os.path.join(d, "hello.f90"))
     for name, content in files.items():
         path = os.path.join(d, name)
         if name.endswith("/"):
             os.makedirs(path)
-            os.chmod(path, 0o555)
         elif content is None:
             shutil.copy(hello, path)
         else:
             with open(path, "wb") as f:
                 f.write(content)
+
+
+def seal_dirs(d, files):
+    for name in files:
+        if name.endswith("/"):
+            os.chmod(os.path.join(d, name), 0o555)
 
 
 def remove_case(d):
@@ -139,9 +150,14 @@ def check_case(work, tulvo, hello, n, case):
     os.makedirs(os.path.join(d, "tmp"))
     make_files(d, hello, files)
     out = os.path.join(d, output_of(args))
-    if expect == "fail" and os.path.isdir(os.path.dirname(out)) and len(os.path.basename(out)) < 255:
+    # The earlier file stands where the output could be made; a read-only
+    # directory is empty, and must stay so.
+    sentinel = (expect == "fail" and os.path.isdir(os.path.dirname(out)) and len(os.path.basename(out)) < 255
+                and not any(n.endswith("/") and out.startswith(os.path.join(d, n)) for n in files))
+    if sentinel:
         with open(out, "wb") as f:
             f.write(SENTINEL)
+    seal_dirs(d, files)
     p = run_driver(tulvo, d, args)
     err = p.stderr.decode(errors="replace")
     faults = common_faults(what, d, p)
@@ -151,10 +167,14 @@ def check_case(work, tulvo, hello, n, case):
         faults.append("%s: status 0" % what)
     if message is not None and message not in err:
         faults.append("%s: no message %r in: %s" % (what, message, err[:500]))
-    if expect == "fail" and os.path.exists(out):
+    if expect == "fail" and sentinel and not os.path.isfile(out):
+        faults.append("%s: the earlier %s was removed" % (what, output_of(args)))
+    elif expect == "fail" and sentinel:
         with open(out, "rb") as f:
             if f.read() != SENTINEL:
                 faults.append("%s: the earlier %s was changed" % (what, output_of(args)))
+    elif expect == "fail" and os.path.lexists(out):
+        faults.append("%s: %s was made" % (what, output_of(args)))
     if expect == "ok" and "-c" not in args and not os.path.isfile(out):
         faults.append("%s: no program %s" % (what, output_of(args)))
     elif expect == "ok" and "-c" not in args:

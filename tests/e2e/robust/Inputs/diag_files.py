@@ -103,7 +103,7 @@ def run_case(work, tulvo, n, other_user):
     args, env = [tulvo, option + name, "-c", "a.f90"], runcheck.driver_env(d)
     if bits and os.geteuid() == 0:
         if not other_user:
-            print("skipped: %s: no other user to run as" % what)
+            runcheck.say_skipped("skipped: %s: no other user to run as" % what)
             shutil.rmtree(d)
             return []
         args, env = as_nobody(d, env, args)

@@ -273,8 +273,8 @@ def main():
     found = runcheck.side_by_side(lambda n: run_case(work, tulvo, n, mounts, whole), len(CASES))
     faults = [f for f in found if f is not SKIPPED]
     if len(faults) < len(found):
-        print("skipped: %d cases on a tmpfs: no tmpfs can be mounted here (unshare -m)"
-              % (len(found) - len(faults)))
+        runcheck.say_skipped("skipped: %d cases on a tmpfs: no tmpfs can be mounted here (unshare -m)"
+                             % (len(found) - len(faults)))
     return runcheck.finish(faults, "%d cases, %d faults" % (len(CASES), len(faults)))
 
 

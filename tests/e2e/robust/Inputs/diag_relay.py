@@ -57,7 +57,7 @@ def small_tmpdir(work, tulvo, mounts):
     what = "a TMPDIR too small for the warnings"
     d = runcheck.case_dir(work, "small-tmpdir")
     if not mounts:
-        print("SKIP: %s: no tmpfs can be mounted here (unshare -m)" % what)
+        runcheck.say_skipped("SKIP: %s: no tmpfs can be mounted here (unshare -m)" % what)
         return runcheck.leave_if_faulty(d, [])
     with open(os.path.join(d, "warns.f90"), "w") as f:
         f.write(unused_variables("warns", "v"))

@@ -1,7 +1,8 @@
 """Kills the driver by SIGKILL while a stand-in's helper works, and checks
-that the stand-in ends with it: a look once the helper would have finished
-finds no process of the run, no output, nothing of the stand-ins' in
-TMPDIR and nothing written after the run had ended.
+that the stand-in ends with it: the helper is ended before its work is
+done, and a look once every process of the run has gone finds no output,
+nothing of the stand-ins' in TMPDIR and nothing written after the run had
+ended.
 
 usage: driver_killed.py WORKDIR TULVO
 
@@ -26,10 +27,6 @@ SOURCES = {
 }
 # How long any one step of a case may take before it counts as hung.
 STEP_SECONDS = 30
-# How long after the helper's slow start the compile would surely be done.
-DONE_SECONDS = runcheck.SLOW_SECONDS + 2.0
-# How long after the driver's death the run's processes may take to end.
-ENDED_SECONDS = runcheck.SLOW_SECONDS - 1.0
 
 # tool: the shim that is slow; slow_on: the word that makes it slow.
 Case = collections.namedtuple("Case", "what tool slow_on args")
@@ -60,14 +57,6 @@ def not_the_drivers(d):
     return [name for name in runcheck.tmp_left(d) if not name.startswith("tulvo")]
 
 
-def gone(sid, seconds):
-    """What is left of session sid once it has emptied, or after seconds."""
-    end = time.monotonic() + seconds
-    while runcheck.session_members(sid) and time.monotonic() < end:
-        time.sleep(0.01)
-    return runcheck.session_members(sid)
-
-
 def run_case(work, tulvo, n, case):
     what = case.what
     d, env = runcheck.shimmed_case(work, "case%d" % n, SOURCES, (case.tool,), **{runcheck.SLOW_ON: case.slow_on})
@@ -78,17 +67,16 @@ def run_case(work, tulvo, n, case):
         os.kill(r.p.pid, signal.SIGKILL)
     else:
         faults.append("%s: the helper was never seen at work" % what)
-    killed = time.monotonic()
     r.p.wait()
     at_end = runcheck.snapshot(d, AIDS)
-    # Ended well before the helper would have: it was ended, not finished.
-    left = gone(r.sid, ENDED_SECONDS)
-    # Looked at again once the helper would have finished had it gone on.
-    time.sleep(max(0.0, killed + DONE_SECONDS - time.monotonic()))
+    # Looked at again once no process of the run can write any more.
+    left = runcheck.gone(r.sid, STEP_SECONDS)
+    runcheck.end_session(r.sid)
     later = runcheck.snapshot(d, AIDS)
-    left += runcheck.end_session(r.sid)
     if left:
-        faults.append("%s: processes left running: %s" % (what, ", ".join(sorted(set(left)))))
+        faults.append("%s: processes left running: %s" % (what, ", ".join(left)))
+    if runcheck.slept_out(env):
+        faults.append("%s: the helper went on with its work after the driver's death" % what)
     faults += ["%s: left in TMPDIR: %s" % (what, name) for name in not_the_drivers(d)]
     # The stand-in's files may still be going as the driver ends.
     faults += ["%s: written after the run had ended: %s" % (what, c) for c in runcheck.changes(at_end, later)

@@ -30,7 +30,9 @@ MAIN = "program m\n  call quick\nend program m\n"
 STATEMENTS = 500
 SLOWER = 900
 # How long after the run a tool left running could still write: longer
-# than a slow compile and than a slowed tool.
+# than a slow compile and than a slowed tool. A tool left running is a
+# fault of its own, seen at the run's end whatever the machine's speed;
+# the look afterwards shows what it wrote.
 AFTERWARDS = runcheck.SLOW_SECONDS + 1.0
 
 # sources: name -> text, or the number of statements of a slow one; acts:

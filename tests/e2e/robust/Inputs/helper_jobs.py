@@ -12,9 +12,9 @@ job the terminal and waits for it (runs in a session of their own):
   object is written while it is stopped; continued, the job ends with
   status 0 and the object.
 Without a terminal, the compiler proper killed by SIGKILL or SIGSEGV while
-its helper works: the run fails, and a look after the helper would have
-finished finds no process of the run, nothing in TMPDIR, no object and no
-file written after the run had ended.
+its helper works: the run fails, every process of the run ends, and a
+look then finds nothing in TMPDIR, no object and no file written after
+the run had ended.
 
 Every case ends with no process left and nothing in TMPDIR, and each wait
 is bounded, so a job that hangs is a fault, not a hung test.
@@ -282,18 +282,6 @@ def nm(path):
                           text=True).stdout
 
 
-def measure(work, tulvo):
-    """How long a whole compile of the heavy source takes."""
-    d = setup(work, "whole", ["heavy.f90"])
-    began = time.monotonic()
-    r = runcheck.run([tulvo, "-c", "heavy.f90"], d, runcheck.driver_env(d))
-    seconds = time.monotonic() - began
-    if r.returncode != 0:
-        sys.exit("a whole compile failed (%s): %s" % (r.returncode, runcheck.tail(r.err)))
-    runcheck.leave_if_faulty(d, [])
-    return seconds
-
-
 def brenn_of(r):
     for m in runcheck.session_members(r.sid):
         if m.split()[1] == "brenn":
@@ -301,7 +289,7 @@ def brenn_of(r):
     return None
 
 
-def kill_case(work, tulvo, whole, sig):
+def kill_case(work, tulvo, sig):
     """The compiler proper dies of sig while gfortran's compiler works."""
     what = "brenn killed by %s" % signal.Signals(sig).name
     d = setup(work, "kill.%s" % signal.Signals(sig).name, ["heavy.f90"])
@@ -317,16 +305,16 @@ def kill_case(work, tulvo, whole, sig):
         faults.append("%s: the compiler was never seen at work" % what)
     else:
         os.kill(brenn, sig)
-    killed = time.monotonic()
     r.wait(STEP_SECONDS, end=False)
     at_end = runcheck.snapshot(d, skip=())
     if r.hung:
         faults.append("%s: still running after %d s" % (what, STEP_SECONDS))
     elif r.returncode == 0 or not runcheck.driver_said(r.err, "brenn"):
         faults.append("%s: status %d: %s" % (what, r.returncode, runcheck.tail(r.err)))
-    # Looked at again once the compile would have finished had it gone on.
-    time.sleep(max(0.0, killed + whole + 1.5 - time.monotonic()))
-    faults += after_run(what, d, runcheck.end_session(r.sid))
+    # Looked at again once no process of the run can write any more: a
+    # helper that went on to finish its compile has left its output by then.
+    faults += after_run(what, d, runcheck.gone(r.sid, STEP_SECONDS))
+    runcheck.end_session(r.sid)
     # The helper's tree may still be ending, and its keeper removing the
     # run's files, as the driver ends: nothing may be written later.
     later = runcheck.snapshot(d, skip=())
@@ -340,14 +328,13 @@ def main():
     work, tulvo = sys.argv[1], os.path.abspath(sys.argv[2])
     runcheck.fresh_dir(work)
     resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # a crash leaves no core in a case
-    whole = measure(work, tulvo)
     # The terminal's shell is forked from this process: no thread runs then.
     faults = []
     for n, case in enumerate(TOSTOP_CASES):
         faults += tostop_case(work, tulvo, n, case)
     faults += stop_case(work, tulvo)
     kills = (signal.SIGKILL, signal.SIGSEGV)
-    faults += runcheck.side_by_side(lambda n: kill_case(work, tulvo, whole, kills[n]), len(kills))
+    faults += runcheck.side_by_side(lambda n: kill_case(work, tulvo, kills[n]), len(kills))
     cases = len(TOSTOP_CASES) + 1 + len(kills)
     return runcheck.finish(faults, "%d cases, %d faults" % (cases, len(faults)))
 

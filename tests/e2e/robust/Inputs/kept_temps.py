@@ -23,7 +23,9 @@ import runcheck
 ROUNDS = 3
 PAIR_RUNS = 6  # runs of a round of the two programs, alternating
 SHARING = 16   # programs of a round sharing sub.f90
-# How long after a round a file could still appear, were a tool left.
+# How long after a round a file could still appear, were a tool left. A
+# tool left is a fault of its own, seen at each run's end whatever the
+# machine's speed; the look afterwards shows what it wrote.
 AFTERWARDS = 1.0
 
 MAIN = "program main\n  call util\n  call mark_%s\n  print '(a)', 'main %s'\nend program main\n" \

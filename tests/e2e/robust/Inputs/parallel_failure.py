@@ -20,6 +20,8 @@ BAD = "subroutine bad\n  x = = 1\nend subroutine bad\n"
 STATEMENTS = 500
 RUNS = 2
 # How long after the run objects could still appear, were its tools left.
+# A tool left is a fault of its own, seen at the run's end whatever the
+# machine's speed; the look afterwards shows what it wrote.
 AFTERWARDS = 3.0
 MESSAGE = "problem during post processing of parallel object compilation"
 

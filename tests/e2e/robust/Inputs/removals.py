@@ -177,7 +177,7 @@ def main():
             faults += [f for f in found if not f.startswith("note:")]
             ran += counted
     for line in sorted(set(notes)):
-        print(line)
+        runcheck.say_skipped(line)
     return runcheck.finish(faults, "%d cases, %d faults" % (ran, len(faults)))
 
 

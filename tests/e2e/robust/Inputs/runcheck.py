@@ -96,6 +96,15 @@ def left_running(sid, grace=2.0):
         time.sleep(0.01)
 
 
+def gone(sid, seconds=30):
+    """What is left of session sid once it has emptied, or after seconds:
+    the sign that no process of a run can write any more."""
+    end = time.monotonic() + seconds
+    while session_members(sid) and time.monotonic() < end:
+        time.sleep(0.01)
+    return session_members(sid)
+
+
 def end_session(sid):
     """Kills whatever is left of session sid, so that a faulty run cannot
     disturb the next; returns what was found."""
@@ -180,6 +189,22 @@ def run_cases(run_case, cases, workers=4):
     return finish(faults, "%d cases, %d faults" % (len(cases), len(faults)))
 
 
+# Where CI collects what the scripts skipped, to say it at its end.
+SKIP_LOG = "RUNCHECK_SKIP_LOG"
+
+
+def say_skipped(line):
+    """Prints a line saying what the script skipped and why, and adds it,
+    with the script's name, to the file $RUNCHECK_SKIP_LOG names, if any."""
+    print(line)
+    log = os.environ.get(SKIP_LOG)
+    if log:
+        # One write of a short line to a file opened for appending: the
+        # lines of scripts run side by side do not mix.
+        with open(log, "a") as f:
+            f.write("%s: %s\n" % (os.path.basename(sys.argv[0]), line))
+
+
 def run_cases_with_skips(run_one, count):
     """The end of a script of cases that may be skipped: run_one(n) gives
     (faults, lines saying what was skipped) for each case, run side by side;
@@ -194,7 +219,7 @@ def run_cases_with_skips(run_one, count):
     faults = side_by_side(one, count)
     for _, skipped in results:
         for line in skipped:
-            print(line)
+            say_skipped(line)
     return finish(faults, "%d cases, %d faults" % (count, len(faults)))
 
 
@@ -325,7 +350,10 @@ def snapshot(d, skip=("tmp",)):
             files = [n for n in files if n not in skip]
         for name in dirs + files:
             path = os.path.join(root, name)
-            found[os.path.relpath(path, d)] = describe(path)
+            try:
+                found[os.path.relpath(path, d)] = describe(path)
+            except FileNotFoundError:
+                pass  # removed as the look went by (a stand-in's keeper at work): not there
     return found
 
 
@@ -351,9 +379,10 @@ def changes(before, after):
 # a command with a word that the regular expression $RUNCHECK_CRASH_ON
 # finds ends by a segmentation fault, one that $RUNCHECK_KILL_ON finds by
 # SIGKILL; one with a word that $RUNCHECK_SLOW_ON finds first takes
-# SLOW_SECONDS, and one that $RUNCHECK_TALK_ON finds first writes TALK on
-# standard error and then takes SLOW_SECONDS, as a tool that reports while
-# it works.
+# SLOW_SECONDS (and notes in the log's .slept file that it went on after
+# them: slept_out), and one that $RUNCHECK_TALK_ON finds first writes TALK
+# on standard error and then takes SLOW_SECONDS, as a tool that reports
+# while it works.
 TOOL_LOG = "RUNCHECK_TOOL_LOG"
 CRASH_ON = "RUNCHECK_CRASH_ON"
 KILL_ON = "RUNCHECK_KILL_ON"
@@ -419,10 +448,18 @@ def act_up(words):
         os.kill(os.getpid(), signal.SIGKILL)
     if named(SLOW_ON):
         time.sleep(SLOW_SECONDS)
+        with open(os.environ[TOOL_LOG] + ".slept", "a") as f:
+            f.write(json.dumps(words) + "\n")
     if named(TALK_ON):
         sys.stderr.write(TALK)
         sys.stderr.flush()
         time.sleep(SLOW_SECONDS)
+
+
+def slept_out(env):
+    """Whether a slowed shim of the run with environment env took its whole
+    SLOW_SECONDS and went on, rather than being ended meanwhile."""
+    return os.path.exists(env[TOOL_LOG] + ".slept")
 
 
 def tools_run(log):

@@ -164,8 +164,13 @@ def send(r, sig, group):
 def stamped(d, skip=()):
     """runcheck.snapshot with each file's modification time (a file written
     again with the same bytes shows); by default the run's TMPDIR too."""
-    return {name: (kind, os.lstat(os.path.join(d, name)).st_mtime_ns if kind[0] == "file" else None)
-            for name, kind in runcheck.snapshot(d, skip).items()}
+    found = {}
+    for name, kind in runcheck.snapshot(d, skip).items():
+        try:
+            found[name] = (kind, os.lstat(os.path.join(d, name)).st_mtime_ns if kind[0] == "file" else None)
+        except FileNotFoundError:
+            pass  # removed as the look went by: not there
+    return found
 
 
 class LookAgain:

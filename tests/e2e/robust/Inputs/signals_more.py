@@ -78,6 +78,8 @@ def blocked_source(tulvo, work, second):
     if not wait_for_tool(r, "f951"):
         faults.append("%s: the compile never reached the compiler" % what)
     r.p.send_signal(INT)
+    # Nothing may happen: a driver that wrongly ends at the interrupt does
+    # so in far less than this, however loaded the machine.
     time.sleep(1.0)
     if r.p.poll() is not None:
         faults.append("%s: the driver ended (status %s) before the compiler proper had"

@@ -11,8 +11,8 @@ usage: standin_edges.py WORKDIR TULVO
   gfortran does.
 - A symbolic link to a directory named as the object: replaced by it.
 - A stand-in whose start is delayed (bin/brenn a wrapper that sleeps, then
-  runs the real one) with its driver killed meanwhile: once the compile
-  would have finished, no object and no process of the run.
+  runs the real one) with its driver killed meanwhile: every process of
+  the run ends, and no object is written.
 - brenn and cardo run by hand in the background of a shell that ends at
   once: each writes its output, as cpp does.
 - brenn killed by SIGKILL while it copies a large object into place: no
@@ -64,12 +64,9 @@ def default_acl(work, tulvo):
     os.mkdir(shared)
     subprocess.run(["setfacl", "-d", "-m", "u::rw,g::rw,g:100:rw,m::rw,o::r", shared], check=True)
     source_in(d)
-    old = os.umask(0o077)
-    try:
-        r = runcheck.run([tulvo, "-c", "a.f90", "-o", "shared/t.o"], d, runcheck.driver_env(d), timeout=LIMIT)
-        subprocess.run(["gfortran", "-c", "a.f90", "-o", "shared/g.o"], cwd=d, check=True)
-    finally:
-        os.umask(old)
+    r = runcheck.run([tulvo, "-c", "a.f90", "-o", "shared/t.o"], d, runcheck.driver_env(d), timeout=LIMIT,
+                     umask=0o077)
+    subprocess.run(["gfortran", "-c", "a.f90", "-o", "shared/g.o"], cwd=d, check=True, umask=0o077)
     faults = runcheck.run_faults("default ACL", r, d)
     if r.returncode != 0:
         return runcheck.leave_if_faulty(d, faults + ["default ACL: status %d: %s" % (r.returncode, runcheck.tail(r.err))]), []
@@ -87,11 +84,13 @@ def sticky_directory(work, tulvo):
     if os.geteuid() != 0:
         return [], ["skipped: a sticky shared directory (not the superuser, who acts as the users)"]
     d = runcheck.case_dir(work, "sticky")
+    # The member reads the case's directory and source whatever the umask.
+    os.chmod(d, 0o755)
     os.chmod(runcheck.tmp_of(d), 0o1777)
     st = os.path.join(d, "st")
     os.mkdir(st)
     os.chmod(st, 0o1777)
-    source_in(d)
+    os.chmod(os.path.join(d, source_in(d)), 0o644)
     obj = os.path.join(st, "t.o")
     with open(obj, "wb") as f:
         f.write(b"old\n")
@@ -124,6 +123,17 @@ def link_to_directory(work, tulvo):
     return runcheck.leave_if_faulty(d, faults), []
 
 
+def waits_in_wrapper(r):
+    """Whether the wrapper's sleep is seen in the run's session: brenn
+    has not started yet."""
+    end = time.monotonic() + LIMIT
+    while r.p.poll() is None and time.monotonic() < end:
+        if any(" sleep " in m for m in runcheck.session_members(r.sid)):
+            return True
+        time.sleep(0.01)
+    return False
+
+
 def delayed_start(work, tulvo):
     """The driver killed while its brenn has not yet started."""
     d = runcheck.case_dir(work, "delayed")
@@ -136,13 +146,14 @@ def delayed_start(work, tulvo):
     os.chmod(wrapper, 0o755)
     source_in(d)
     r = runcheck.Run([tulvo, "-Qlocation,f," + tools, "-c", "a.f90"], d, runcheck.driver_env(d))
-    time.sleep(0.5)
+    faults = []
+    if not waits_in_wrapper(r):
+        faults.append("delayed start: the wrapper was never seen waiting")
     os.kill(r.p.pid, signal.SIGKILL)
     r.p.wait()
-    # Once the wrapper has slept and the compile would have finished.
-    time.sleep(2 + 3)
-    faults = []
-    left = runcheck.end_session(r.sid)
+    # Once the wrapper has slept and run brenn, and all has ended.
+    left = runcheck.gone(r.sid, LIMIT)
+    runcheck.end_session(r.sid)
     if left:
         faults.append("delayed start: processes left running: %s" % ", ".join(left))
     if os.path.exists(os.path.join(d, "a.o")):
@@ -162,18 +173,21 @@ def by_hand(work, tulvo):
         "bg.i90": [os.path.join(bin_dir, "cardo"), "-P", "p.F90", "bg.i90"],
     }
     env = runcheck.driver_env(d)
+    sessions = []
     for command in commands.values():
         line = " ".join("'%s'" % w for w in command) + " >/dev/null 2>&1 &"
-        subprocess.run(["sh", "-c", line], cwd=d, env=env, check=True, start_new_session=True)
+        shell = subprocess.Popen(["sh", "-c", line], cwd=d, env=env, start_new_session=True)
+        if shell.wait() != 0:
+            sys.exit("run by hand: the shell failed (%d)" % shell.returncode)
+        sessions.append(shell.pid)
     faults = []
-    end = time.monotonic() + LIMIT
-    for name in commands:
-        path = os.path.join(d, name)
-        while not os.path.exists(path) and time.monotonic() < end:
-            time.sleep(0.05)
-        if not os.path.exists(path):
-            faults.append("run by hand: %s was never written" % name)
-    time.sleep(0.5)
+    # Each command ends after its output is in place and its files gone.
+    left = [m for sid in sessions for m in runcheck.gone(sid, LIMIT)]
+    for sid in sessions:
+        runcheck.end_session(sid)
+    if left:
+        faults.append("run by hand: processes left running: %s" % ", ".join(left))
+    faults += ["run by hand: %s was never written" % n for n in commands if not os.path.exists(os.path.join(d, n))]
     faults += ["run by hand: left in TMPDIR: %s" % n for n in runcheck.tmp_left(d)]
     return runcheck.leave_if_faulty(d, faults), []
 
@@ -210,10 +224,8 @@ def killed_while_placing(work, tulvo):
         faults.append("killed while placing: brenn was never seen placing the object")
     r.p.wait()
     # The keeper removes what brenn left, a large file among it.
-    end = time.monotonic() + 20
-    while runcheck.session_members(r.sid) and time.monotonic() < end:
-        time.sleep(0.05)
-    left = runcheck.end_session(r.sid)
+    left = runcheck.gone(r.sid, LIMIT)
+    runcheck.end_session(r.sid)
     if left:
         faults.append("killed while placing: processes left running: %s" % ", ".join(left))
     faults += ["killed while placing: %s was left" % n for n in os.listdir(d) if n.startswith(".brenn")]
