@@ -67,7 +67,7 @@ def main():
     if any(name in os.environ for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS")):
         # The sanitizer runtime takes descriptors of its own to check memory
         # and print its reports, and at these limits finds none.
-        print("SKIP: low limits on open files: the sanitizer runtime needs descriptors of its own")
+        runcheck.say_skipped("SKIP: low limits on open files: the sanitizer runtime needs descriptors of its own")
         return runcheck.finish([], summary % (len(LIMITS), 0))
     results = [None] * len(LIMITS)
 

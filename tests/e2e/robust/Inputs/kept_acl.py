@@ -89,7 +89,7 @@ def main():
     summary = "%d runs of tulvo, %d faults"
     skipped = [why for _, left, why in results if left is None]
     if skipped:
-        print("SKIP: kept files under a default ACL: %s" % skipped[0])
+        runcheck.say_skipped("SKIP: kept files under a default ACL: %s" % skipped[0])
         return runcheck.finish([], summary % (len(RUNS) - 1, 0))
     faults = [f for _, _, found in results for f in found]
     references = set(results[-1][1].values())

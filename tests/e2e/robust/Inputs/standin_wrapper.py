@@ -119,12 +119,10 @@ def shimmed_env(d, gfortran):
     return env
 
 
-def session_ended(sid, seconds=20):
+def session_ended(sid):
     """Waits until no process of the session is left (a keeper may still be
-    removing what its stand-in left); what is left then."""
-    end = time.monotonic() + seconds
-    while runcheck.session_members(sid) and time.monotonic() < end:
-        time.sleep(0.02)
+    removing what its stand-in left), then kills what is left; returns it."""
+    runcheck.gone(sid)
     return runcheck.end_session(sid)
 
 
