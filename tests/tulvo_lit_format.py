@@ -19,8 +19,11 @@ SANITIZER_OPTIONS = ("ASAN_OPTIONS", "UBSAN_OPTIONS")
 
 # A signal a test sends to a run's whole process group also ends the
 # symbolizer the sanitizer runtime starts in that group, which the runtime
-# then notes; the note says nothing of the code under test.
-SYMBOLIZER_LOST = re.compile(r"^==\d+==WARNING: Can't read from symbolizer at fd \d+\n", re.M)
+# then notes, in words that depend on how far the symbolizer had come: it
+# did not start, or a write to it or a read from it failed. The note says
+# nothing of the code under test; a report it was starting for still shows.
+SYMBOLIZER_LOST = re.compile(r"^==\d+==WARNING: (external symbolizer didn't start up correctly!"
+                             r"|Can't (read from|write to) symbolizer at fd \d+)\n", re.M)
 
 
 class StagedDriverTest(lit.formats.ShTest):
