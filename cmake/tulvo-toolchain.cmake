@@ -8,9 +8,38 @@
 # prefix lies. A compiler named on the command line is kept, so that a
 # wrapper that runs tulvo (an MPI compiler wrapper) gets the rules too; FC,
 # which is often set for other builds, is not read.
+get_filename_component(_tulvo_driver "${CMAKE_CURRENT_LIST_DIR}/../../../bin/tulvo" ABSOLUTE)
 if(NOT CMAKE_Fortran_COMPILER)
-  get_filename_component(CMAKE_Fortran_COMPILER "${CMAKE_CURRENT_LIST_DIR}/../../../bin/tulvo" ABSOLUTE)
+  set(CMAKE_Fortran_COMPILER "${_tulvo_driver}")
 endif()
+
+# CMake's identification knows no flags that identify the driver: for this
+# installation's driver, however it is named, the compiler id form takes its
+# place (the id, and the compiler file beside this one); the check of the
+# compiler's ABI that follows still reads the implicit link libraries and
+# directories from the driver's "-v" link. Another compiler (a wrapper) is
+# identified as CMake identifies any, and the rules still name it.
+if(NOT CMAKE_Fortran_COMPILER_ID_RUN)
+  list(GET CMAKE_Fortran_COMPILER 0 _tulvo_named)
+  get_filename_component(_tulvo_named_dir "${_tulvo_named}" PATH)
+  if(NOT _tulvo_named_dir)
+    # Looked up as CMake will look it up, in a cache entry removed again.
+    find_program(_tulvo_named_path NAMES "${_tulvo_named}")
+    set(_tulvo_named "${_tulvo_named_path}")
+    unset(_tulvo_named_path CACHE)
+  endif()
+  if(IS_ABSOLUTE "${_tulvo_named}")
+    get_filename_component(_tulvo_named "${_tulvo_named}" REALPATH)
+    get_filename_component(_tulvo_driver "${_tulvo_driver}" REALPATH)
+    if(_tulvo_named STREQUAL _tulvo_driver)
+      set(CMAKE_Fortran_COMPILER_ID_RUN ON)
+      set(CMAKE_Fortran_COMPILER_ID Tulvo)
+    endif()
+  endif()
+  unset(_tulvo_named)
+  unset(_tulvo_named_dir)
+endif()
+unset(_tulvo_driver)
 
 # A project that names a Fortran rules file of its own keeps it; it takes
 # these rules by the compiler id form.
@@ -18,9 +47,9 @@ if(NOT CMAKE_USER_MAKE_RULES_OVERRIDE_Fortran)
   set(CMAKE_USER_MAKE_RULES_OVERRIDE_Fortran "${CMAKE_CURRENT_LIST_DIR}/tulvo-rules.cmake")
 endif()
 
-# The compiler id form (-DCMAKE_Fortran_COMPILER_ID=Tulvo) finds its
-# compiler file under this directory, in inner projects too. (list(FIND):
-# the file is read under the policies of projects older than IN_LIST.)
+# The compiler id form finds its compiler file under this directory, in
+# inner projects too. (list(FIND): the file is read under the policies of
+# projects older than IN_LIST.)
 list(FIND CMAKE_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}" _tulvo_module_dir)
 if(_tulvo_module_dir EQUAL -1)
   list(APPEND CMAKE_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}")

@@ -1,5 +1,6 @@
-# The compiler id Tulvo, for projects that refuse an unknown compiler:
-# configure with -DCMAKE_Fortran_COMPILER_ID_RUN=ON
+# The compiler id Tulvo, in place of CMake's identification: the toolchain
+# file above takes it for this installation's driver; with another
+# configure, give -DCMAKE_Fortran_COMPILER_ID_RUN=ON
 # -DCMAKE_Fortran_COMPILER_ID=Tulvo and the directory above this one in
 # CMAKE_MODULE_PATH.
 include("${CMAKE_CURRENT_LIST_DIR}/../tulvo-rules.cmake")
