@@ -219,7 +219,7 @@ def killed_after_rename(work, tulvo):
         if event is None:
             break
         if event[0] & IN_MOVED_TO and event[1] == "a.o":
-            os.kill(brenn, signal.SIGKILL)
+            signalled(brenn, signal.SIGKILL)
             killed = True
     watch.close()
     if not killed:
@@ -241,9 +241,20 @@ def killed_after_rename(work, tulvo):
     return runcheck.leave_if_faulty(d, faults)
 
 
+def signalled(pid, sig):
+    """Sends sig to pid; whether pid was still there to take it (a loaded
+    machine may have let it end first)."""
+    try:
+        os.kill(pid, sig)
+        return True
+    except ProcessLookupError:
+        return False
+
+
 def stopped(pid, seconds=20):
     """Stops pid by SIGSTOP; whether it was seen stopped."""
-    os.kill(pid, signal.SIGSTOP)
+    if not signalled(pid, signal.SIGSTOP):
+        return False
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         try:
@@ -265,18 +276,16 @@ def kill_keeper(d, brenn):
     try:
         placing = not os.path.exists(os.path.join(d, "a.o")) and any(n.startswith(".brenn") for n in os.listdir(d))
         keepers = children(brenn, "brenn") if placing else []
-        if keepers:
-            os.kill(keepers[0], signal.SIGKILL)
-        return bool(keepers)
+        return bool(keepers) and signalled(keepers[0], signal.SIGKILL)
     finally:
-        os.kill(brenn, signal.SIGCONT)
+        signalled(brenn, signal.SIGCONT)
 
 
 def keeper_killed_alone(work, tulvo):
     """brenn's keeper alone killed by SIGKILL while brenn places the object.
     A run whose placing was over before brenn could be stopped (a loaded
     machine) is tried again."""
-    for attempt in range(3):
+    for attempt in range(5):
         d, r, watch = placing_case(work, tulvo, "keeper%d" % attempt)
         brenn = brenn_placing(r, watch, time.monotonic() + LIMIT)
         watch.close()
