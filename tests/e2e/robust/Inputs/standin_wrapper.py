@@ -208,13 +208,23 @@ def brenn_placing(r, watch, deadline):
 
 
 def killed_after_rename(work, tulvo):
-    """brenn killed by SIGKILL as soon as the object is in place."""
-    d, r, watch = placing_case(work, tulvo, "renamed")
-    deadline = time.monotonic() + LIMIT
+    """brenn killed by SIGKILL as soon as the object is in place. A run
+    whose brenn had gone before it could be found placing (a loaded
+    machine) is tried again."""
+    for attempt in range(5):
+        d, r, watch = placing_case(work, tulvo, "renamed%d" % attempt)
+        deadline = time.monotonic() + LIMIT
+        brenn = brenn_placing(r, watch, deadline)
+        if brenn is not None:
+            break
+        watch.close()
+        r.wait(LIMIT)
+        shutil.rmtree(d)
+    else:
+        return runcheck.leave_if_faulty(d, ["killed after the rename: brenn was never seen placing the object"])
     faults = []
-    brenn = brenn_placing(r, watch, deadline)
     killed = False
-    while brenn is not None and not killed:
+    while not killed:
         event = watch.next(deadline)
         if event is None:
             break
