@@ -22,7 +22,6 @@ is bounded, so a job that hangs is a fault, not a hung test.
 import collections
 import os
 import pty
-import resource
 import select
 import signal
 import subprocess
@@ -58,14 +57,16 @@ def shell(argv, cwd, env, tostop, events, orders):
             termios.tcsetattr(0, termios.TCSANOW, attrs)
         for sig in SHELL_SIGNALS:
             signal.signal(sig, signal.SIG_IGN)
-        job = os.fork()
-        if job == 0:
+
+        def take_terminal():
+            # In the job, before its exec: the terminal is taken while
+            # SIGTTOU is still ignored, then the job's signals act.
             os.setpgid(0, 0)
             os.tcsetpgrp(0, os.getpgrp())
             for sig in SHELL_SIGNALS:
                 signal.signal(sig, signal.SIG_DFL)
-            os.chdir(cwd)
-            os.execve(argv[0], argv, env)
+
+        job = subprocess.Popen(argv, cwd=cwd, env=env, preexec_fn=runcheck.child_setup(then=take_terminal)).pid
         try:
             os.setpgid(job, job)
             os.tcsetpgrp(0, job)
@@ -327,7 +328,6 @@ def kill_case(work, tulvo, sig):
 def main():
     work, tulvo = sys.argv[1], os.path.abspath(sys.argv[2])
     runcheck.fresh_dir(work)
-    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # a crash leaves no core in a case
     # The terminal's shell is forked from this process: no thread runs then.
     faults = []
     for n, case in enumerate(TOSTOP_CASES):

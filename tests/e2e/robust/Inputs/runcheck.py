@@ -117,17 +117,44 @@ def end_session(sid):
     return left
 
 
+# The signals a terminal or a supervisor sends, whose actions a run starts
+# with as a user's command starts at a terminal.
+TERMINAL_SIGNALS = (signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGTERM)
+
+
+def child_setup(ignoring=(), limits=None, then=None):
+    """The preexec_fn of a case's run: in the child, before its exec, a
+    crash leaves no core in the case; the terminal's signals take their
+    default actions whatever this script inherited, but those of ignoring,
+    which are ignored, as a shell starts a background job; the resource
+    limits of limits (resource.RLIMIT_X -> value) are set; then then() runs.
+    The cases of a script run side by side, so none of this is ever done to
+    the script's own process."""
+    def setup():
+        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+        for sig in TERMINAL_SIGNALS:
+            signal.signal(sig, signal.SIG_IGN if sig in ignoring else signal.SIG_DFL)
+        for kind, value in (limits or {}).items():
+            resource.setrlimit(kind, (value, value))
+        if then is not None:
+            then()
+    return setup
+
+
 class Run:
     """A command started in a session of its own, its output going to files
     (a pipe would keep the wait going as long as any helper that inherited
-    it runs on), unless the caller gives it others."""
+    it runs on), unless the caller gives it others; its child is set up by
+    child_setup with ignoring and limits."""
 
-    def __init__(self, args, cwd, env, stderr=None, stdout=None, **popen):
+    def __init__(self, args, cwd, env, stderr=None, stdout=None, ignoring=(), limits=None, **popen):
         self._out = tempfile.TemporaryFile()
         self._err = tempfile.TemporaryFile()
         self.p = subprocess.Popen(args, cwd=cwd, env=env, start_new_session=True,
                                   stdin=subprocess.DEVNULL, stdout=self._out if stdout is None else stdout,
-                                  stderr=self._err if stderr is None else stderr, **popen)
+                                  stderr=self._err if stderr is None else stderr,
+                                  preexec_fn=child_setup(ignoring, limits, popen.pop("preexec_fn", None)),
+                                  **popen)
         self.sid = self.p.pid
         self.returncode = None
         self.hung = False
@@ -442,7 +469,8 @@ def act_up(words):
         return bool(pattern) and any(re.search(pattern, w) for w in words)
 
     if named(CRASH_ON):
-        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+        # No core: the run's child_setup gave the driver, and so its
+        # tools, none.
         os.kill(os.getpid(), signal.SIGSEGV)
     if named(KILL_ON):
         os.kill(os.getpid(), signal.SIGKILL)

@@ -17,7 +17,6 @@ import collections
 import concurrent.futures
 import os
 import random
-import resource
 import shutil
 import signal
 import sys
@@ -62,22 +61,14 @@ class Case:
 Sequence = collections.namedtuple("Sequence", "label signals status group ignores_int",
                                   defaults=(False, False))
 
-# Starts a command with SIGINT ignored, as a shell starts a background job.
-IGNORING_INT = [sys.executable, "-c", "import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_IGN); "
-                "os.execvp(sys.argv[1], sys.argv[1:])"]
-
 
 def terminal_sources(work, sources):
     """work/sources with the sources and a generated heavy.f90 (first of
     the names returned), for the cases of terminal_cases. The runs get the
     default signal actions whatever this script inherited, and a quit
-    dumps no core into a run's directory."""
+    dumps no core into a run's directory (runcheck.child_setup)."""
     src = os.path.join(work, "sources")
     runcheck.fresh_dir(src)
-    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
-    for sig in (TERM, HUP, QUIT):
-        signal.signal(sig, signal.SIG_DFL)
-    signal.signal(INT, signal.default_int_handler)
     names = ["heavy.f90"]
     for s in sources:
         shutil.copy(s, src)
@@ -136,21 +127,6 @@ def user_file_faults(what, case, before, d, status):
     return faults + ["%s: %s" % (what, c) for c in runcheck.changes(before, after)]
 
 
-def ignoring(pid, sig, seconds=10):
-    """Waits until process pid ignores sig (the wrapper has run), at most
-    seconds."""
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        try:
-            with open("/proc/%d/status" % pid) as f:
-                masks = dict(line.split(":", 1) for line in f)
-        except OSError:
-            return
-        if int(masks["SigIgn"], 16) & 1 << (sig - 1):
-            return
-        time.sleep(0.005)
-
-
 def send(r, sig, group):
     """Sends sig while the run goes on: to the driver, or to its group."""
     if r.p.poll() is not None:
@@ -201,12 +177,8 @@ def signalled_run(tulvo, work, look, case, sequence, n, rng):
     what = "%s %s run %d" % (case.name, sequence.label, n)
     d = run_dir(work, "%s.%s.%d" % (case.name, sequence.label.replace(" ", "_"), n))
     before = runcheck.snapshot(d)
-    command = [tulvo] + case.args
-    if sequence.ignores_int:
-        command = IGNORING_INT + command
-    r = runcheck.Run(command, d, runcheck.driver_env(d))
-    if sequence.ignores_int:
-        ignoring(r.p.pid, INT)
+    r = runcheck.Run([tulvo] + case.args, d, runcheck.driver_env(d),
+                     ignoring=(INT,) if sequence.ignores_int else ())
     time.sleep(rng.uniform(0.0, 0.8 * case.seconds))
     for i, sig in enumerate(sequence.signals):
         if i:

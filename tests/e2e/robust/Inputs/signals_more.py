@@ -16,7 +16,6 @@ SIGNALS_SEED replays them).
 import concurrent.futures
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import time
@@ -99,11 +98,7 @@ def ignored_interrupt(tulvo, work, md5):
     with them ignored: an interrupt then changes nothing."""
     what = "SIGINT ignored by the parent"
     d = signalrun.run_dir(work, "ignored")
-    previous = signal.signal(INT, signal.SIG_IGN)
-    try:
-        r = runcheck.Run([tulvo, "-c", "slow.f90"], d, runcheck.driver_env(d))
-    finally:
-        signal.signal(INT, previous)
+    r = runcheck.Run([tulvo, "-c", "slow.f90"], d, runcheck.driver_env(d), ignoring=(INT,))
     faults = []
     if wait_for_tool(r, "f951"):
         r.p.send_signal(INT)
