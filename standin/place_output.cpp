@@ -10,13 +10,13 @@
 #include "run_files.hpp"
 #include "signals.hpp"
 #include "toolkit.hpp"
+#include "util/new_file.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <linux/magic.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 
@@ -46,36 +46,6 @@ bool write_content(std::string_view tool, const std::string &name, int fd,
   return false;
 }
 
-// Fills the last six characters of `path` with letters and digits of a
-// random draw; false when the system gives no random bytes.
-bool draw_name(std::string &path) {
-  static constexpr std::string_view letters =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  unsigned char bytes[6];
-  if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
-    return false;
-  for (size_t i = 0; i < sizeof bytes; ++i)
-    path[path.size() - sizeof bytes + i] = letters[bytes[i] % letters.size()];
-  return true;
-}
-
-// Makes a new file under `path` ("...XXXXXX", the last six drawn afresh
-// until a name is free) as any program makes a new file: mode 0666, from
-// which the kernel takes what the umask, or the directory's default ACL,
-// takes away. Its descriptor, or -1 with errno set.
-int make_new_file(std::string &path) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    if (!draw_name(path))
-      return -1;
-    note_part_name(path);
-    const int fd =
-        ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST)
-      return fd;
-  }
-  return -1;
-}
-
 // A file of the stand-in's own beside an output name, to be renamed over
 // it: a short name of its own (so that it fits wherever the output's name
 // does) that no other process can have made, removed unless it was put in
@@ -89,7 +59,7 @@ public:
             "." + std::string(tool) + "XXXXXX";
     sigset_t previous;
     ::sigprocmask(SIG_BLOCK, &routed_signals, &previous);
-    fd_ = make_new_file(path_);
+    fd_ = make_new_file(path_, note_part_name);
     const int made_errno = errno;
     if (fd_ >= 0) {
       placing_part = path_.c_str();

@@ -6,7 +6,6 @@
 #include "driver/files/kept_files.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "driver/base/globals.h"
 #include "driver/run/orderly_exit.h"
 #include "driver/run/run_settings.h"
+#include "util/new_file.h"
 
 namespace {
 
@@ -70,37 +69,10 @@ bool copy_into(int fd, const char *from) {
 
 // The part: a short name of its own in the kept name's directory, so that
 // it fits wherever the kept name does, however long that one is.
-constexpr size_t kDrawn = 6;
 std::string part_template(const char *name) {
   const char *slash = std::strrchr(name, '/');
   std::string part = slash == nullptr ? std::string() : std::string(name, slash + 1);
-  return part + ".tulvo" + std::string(kDrawn, 'X');
-}
-
-// Fills the part's last characters from a random draw; false when the
-// system gives no random bytes.
-bool draw_name(std::string &part) {
-  static constexpr std::string_view letters =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  unsigned char bytes[kDrawn];
-  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) return false;
-  for (size_t i = 0; i < kDrawn; i++)
-    part[part.size() - kDrawn + i] = letters[bytes[i] % letters.size()];
-  return true;
-}
-
-// Made as any program makes a new file, mode 0666, from which the kernel
-// takes what the umask or the directory's default ACL takes away, so that
-// a kept file has the access of the compiler's own outputs beside it. A
-// name another process took first is drawn again. The descriptor, or -1
-// with errno set.
-int make_part(std::string &part) {
-  for (int attempt = 0; attempt < 100; attempt++) {
-    if (!draw_name(part)) return -1;
-    const int fd = open(part.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
+  return part + ".tulvoXXXXXX";
 }
 
 // Makes the file whole beside `name` under a name of its own, then renames
@@ -112,7 +84,9 @@ template <typename Fill> kept_result keep_with(const char *name, Fill fill) {
     return kept_result::is_link;
   }
   std::string part = part_template(name);
-  const int fd = make_part(part);
+  // Made as a new file is made (make_new_file), so that a kept file has
+  // the access of the compiler's own outputs beside it.
+  const int fd = make_new_file(part);
   if (fd < 0) return kept_result::not_opened;
   bool ok = fill(fd);
   int cause = errno;
