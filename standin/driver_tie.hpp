@@ -25,11 +25,6 @@ struct DriverName {
 };
 DriverName driver_named(const char *value);
 
-// The start time in the text of a /proc/ID/stat file; 0 for a process that
-// has ended (a zombie) or a text that is no such file. Safe in a signal
-// handler.
-unsigned long long start_time_in(std::string_view stat);
-
 // Ties the stand-in to `driver` (a pid of 0: to none) and asks for `sig`
 // as its parent-death signal; when the driver is not its parent, a watch
 // sends the stand-in `sig` as soon as the driver ends. False when the

@@ -72,13 +72,6 @@ struct sigaction inherited_actions[std::size(kEndingSignals)]{};
 struct sigaction inherited_file_size_action {};
 bool exiting = false;
 
-// The signals the driver ends on, with SIGCHLD when asked.
-sigset_t ending_signals(bool with_child_end = false) {
-  sigset_t set = routed_signals();
-  if (with_child_end) sigaddset(&set, SIGCHLD);
-  return set;
-}
-
 // Hang-up, quit and broken pipe end the driver by the signal itself.
 bool ends_by_signal(int sig) { return sig == SIGHUP || sig == SIGQUIT || sig == SIGPIPE; }
 
@@ -172,7 +165,7 @@ void wait_for_compiler_proper() {
 }  // namespace
 
 signal_hold::signal_hold() {
-  sigset_t set = ending_signals();
+  sigset_t set = signals_taken(false);
   sigprocmask(SIG_BLOCK, &set, &previous_);
 }
 
@@ -237,7 +230,7 @@ pid_t wait_for_children(const pid_t *pids, int n, int *status) {
   // Between the checks the signals are held back, and the wait takes them
   // (a child's end included) as they come, so none slips past; the tools'
   // pipes are read while it waits.
-  const sigset_t watched = ending_signals(true);
+  const sigset_t watched = signals_taken(true);
   sigset_t previous;
   sigprocmask(SIG_BLOCK, &watched, &previous);
   pid_t got;

@@ -27,13 +27,6 @@ extern "C" void record_signal(int n) {
 // Only breaks a wait: the wait reaps.
 extern "C" void wake_for_child_end(int) {}
 
-// The signals a wait takes, blocked for the caller's look at the record.
-sigset_t taken(bool child_end) {
-  sigset_t set = routed;
-  if (child_end) sigaddset(&set, SIGCHLD);
-  return set;
-}
-
 // The mask `before` with the signals of `set` unblocked.
 sigset_t without(sigset_t before, const sigset_t &set) {
   for (int sig = 1; sig < NSIG; sig++)
@@ -64,6 +57,12 @@ int route_to_recorder(int sig) {
 
 const sigset_t &routed_signals() { return routed; }
 
+sigset_t signals_taken(bool child_end) {
+  sigset_t set = routed;
+  if (child_end) sigaddset(&set, SIGCHLD);
+  return set;
+}
+
 int pending_signal() { return first_signal; }
 
 int later_signal() { return latest_signal; }
@@ -84,7 +83,7 @@ int poll_taking_signals(pollfd *fds, nfds_t count, int timeout_ms, bool child_en
   if (child_end) take_child_ends();
   sigset_t before;
   sigprocmask(SIG_SETMASK, nullptr, &before);
-  const sigset_t during = without(before, taken(child_end));
+  const sigset_t during = without(before, signals_taken(child_end));
   const timespec limit = {timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
   const int got = ppoll(fds, count, timeout_ms < 0 ? nullptr : &limit, &during);
   return got < 0 && errno == EINTR ? 0 : got;
@@ -93,7 +92,7 @@ int poll_taking_signals(pollfd *fds, nfds_t count, int timeout_ms, bool child_en
 bool wait_until_writable(int fd) {
   // Held back while the record is read, so that a signal that comes after
   // the look ends the wait.
-  const sigset_t held = taken(false);
+  const sigset_t held = signals_taken(false);
   sigset_t before;
   sigprocmask(SIG_BLOCK, &held, &before);
   if (first_signal == 0) {

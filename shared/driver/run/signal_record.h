@@ -24,6 +24,9 @@ int route_to_recorder(int sig);
 // The signals routed to the recorder: a blocked signal stays pending even
 // while it is ignored, so a wait must never take one the driver ignores.
 const sigset_t &routed_signals();
+// The signals a wait takes: those routed, with SIGCHLD when `child_end`. A
+// caller holds them back while it looks at the record and the children.
+sigset_t signals_taken(bool child_end);
 
 // The number of a recorded signal, or 0: the first one, which decides how
 // the run ends.

@@ -22,6 +22,7 @@
 #include "driver/run/tool_output.h"
 #include "driver/tools/waitstack.h"
 #include "env/env_vars.h"
+#include "util/proc_stat.h"
 
 namespace {
 
@@ -72,21 +73,6 @@ bool redirect(const char *path, int fd, int relay) {
   return dup2(relay, fd) >= 0;
 }
 
-// The driver's start time, field 22 of /proc/self/stat (the fields after
-// the name follow its last ')'); 0 when it cannot be read.
-unsigned long long own_start_time() {
-  char text[1024];
-  const int fd = open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  const ssize_t got = read(fd, text, sizeof text - 1);
-  close(fd);
-  if (got <= 0) return 0;
-  text[got] = '\0';
-  const char *field = std::strrchr(text, ')');
-  for (int n = 2; field != nullptr && n < 22; ++n) field = std::strchr(field + 1, ' ');
-  return field != nullptr ? std::strtoull(field + 1, nullptr, 10) : 0;
-}
-
 // The compiler's own tools end with the driver that runs them, and with no
 // other process: they find it here, by its id and its start time, since by
 // their start their parent may already be another (or a wrapper that runs
@@ -94,7 +80,8 @@ unsigned long long own_start_time() {
 const char *driver_name() {
   static char name[48];
   if (name[0] == '\0')
-    std::snprintf(name, sizeof name, "%d:%llu", static_cast<int>(getpid()), own_start_time());
+    std::snprintf(name, sizeof name, "%d:%llu", static_cast<int>(getpid()),
+                  start_time_of("/proc/self/stat"));
   return name;
 }
 

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -21,6 +20,7 @@
 #include "response_file.hpp"
 #include "signals.hpp"
 #include "toolkit.hpp"
+#include "util/proc_stat.h"
 
 namespace {
 
@@ -139,19 +139,15 @@ TEST(DriverTie, TheVariableNamesTheDriver) {
 // hold blanks and parentheses. A process that has ended has none.
 TEST(DriverTie, TheStartTimeOfAStatFile) {
   const std::string fields = " 1 1 1 0 -1 4194560 100 0 0 0 3 1 0 0 20 0 1 0 778899 8 1\n";
-  EXPECT_EQ(standin::start_time_in("42 (tulvo) S" + fields), 778899u);
-  EXPECT_EQ(standin::start_time_in("42 (a) b (c) 1 2) S" + fields), 778899u);
-  EXPECT_EQ(standin::start_time_in("42 (tulvo) Z" + fields), 0u);
-  EXPECT_EQ(
-      standin::start_time_in("42 (tulvo) S 1 1 1 0 -1 4194560 100 0 0 0 3 1 0 0 20 0 1 0 7788"),
-      0u);
-  EXPECT_EQ(standin::start_time_in("42 tulvo S" + fields), 0u);
+  EXPECT_EQ(start_time_in("42 (tulvo) S" + fields), 778899u);
+  EXPECT_EQ(start_time_in("42 (a) b (c) 1 2) S" + fields), 778899u);
+  EXPECT_EQ(start_time_in("42 (tulvo) Z" + fields), 0u);
+  EXPECT_EQ(start_time_in("42 (tulvo) S 1 1 1 0 -1 4194560 100 0 0 0 3 1 0 0 20 0 1 0 7788"), 0u);
+  EXPECT_EQ(start_time_in("42 tulvo S" + fields), 0u);
 }
 
 unsigned long long start_time_of(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return standin::start_time_in(text);
+  return ::start_time_of(("/proc/" + std::to_string(pid) + "/stat").c_str());
 }
 
 // In a child of its own: ties a stand-in to `driver` with `start`.
