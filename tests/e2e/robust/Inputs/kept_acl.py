@@ -8,16 +8,11 @@ with a line where setfacl is missing or the file system takes no ACL.
 usage: kept_acl.py WORKDIR TULVO
 """
 import os
-import shutil
 import stat
-import struct
-import subprocess
 import sys
 
 import runcheck
 
-DEFAULT_ACL = "u::rw-,g::rw-,g:100:rw-,m::rw-,o::r--"
-ACCESS = "system.posix_acl_access"
 SOURCE = "program p\n#ifdef SHOWN\n  print *, 1\n#endif\nend program p\n"
 RUNS = [
     ("tulvo -save-temps", ["TULVO", "-DSHOWN", "-save-temps", "-c", "c.F90"]),
@@ -26,38 +21,9 @@ RUNS = [
 ]
 
 
-TAGS = {1: "u:", 2: "u:", 4: "g:", 8: "g:", 0x10: "m:", 0x20: "o:"}
-
-
-def acl_text(raw):
-    """The kernel's form of an ACL (a version word, then tag, permissions
-    and id of each entry) in setfacl's words."""
-    entries = []
-    for at in range(4, len(raw) - 7, 8):
-        tag, perm, who = struct.unpack_from("<HHI", raw, at)
-        named = str(who) if tag in (2, 8) else ""
-        bits = "".join(c if perm & b else "-" for c, b in (("r", 4), ("w", 2), ("x", 1)))
-        entries.append("%s%s:%s" % (TAGS.get(tag, "?:"), named, bits))
-    return ",".join(entries) or "none"
-
-
 def access(path):
-    """A file's mode bits and access ACL, as the kernel holds them."""
-    try:
-        raw = os.getxattr(path, ACCESS)
-    except OSError:
-        raw = b""
-    return oct(stat.S_IMODE(os.stat(path).st_mode)), acl_text(raw)
-
-
-def with_default_acl(d):
-    """Gives d the default ACL; the reason when it cannot be given."""
-    if shutil.which("setfacl") is None:
-        return "setfacl is not installed"
-    done = subprocess.run(["setfacl", "-d", "-m", DEFAULT_ACL, d], stderr=subprocess.PIPE)
-    if done.returncode != 0:
-        return "no default ACL here: %s" % done.stderr.decode(errors="replace").strip()
-    return None
+    """A file's mode bits and access ACL."""
+    return oct(stat.S_IMODE(os.stat(path).st_mode)), runcheck.acl_of(path)
 
 
 def left_files(work, tulvo, n):
@@ -67,7 +33,7 @@ def left_files(work, tulvo, n):
     d = runcheck.case_dir(work, "run%d" % n)
     files = os.path.join(d, "files")
     os.mkdir(files)
-    why = with_default_acl(files)
+    why = runcheck.give_default_acl(files)
     if why:
         return what, None, why
     with open(os.path.join(files, "c.F90"), "w") as f:

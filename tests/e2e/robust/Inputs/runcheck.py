@@ -339,6 +339,26 @@ def write_heavy(path, statements, name="heavy"):
         f.write("\n".join(lines) + "\n")
 
 
+# A default ACL that gives group 100 the access of the owner's group.
+DEFAULT_ACL = "u::rw-,g::rw-,g:100:rw-,m::rw-,o::r--"
+
+
+def give_default_acl(d):
+    """Gives directory d DEFAULT_ACL; the reason when it cannot be given
+    (no setfacl, or a file system that takes no ACL), else None."""
+    if shutil.which("setfacl") is None:
+        return "setfacl is not installed"
+    done = subprocess.run(["setfacl", "-d", "-m", DEFAULT_ACL, d], stderr=subprocess.PIPE)
+    if done.returncode != 0:
+        return "no default ACL here: %s" % done.stderr.decode(errors="replace").strip()
+    return None
+
+
+def acl_of(path):
+    """A file's access ACL in getfacl's words."""
+    return subprocess.run(["getfacl", "-cp", path], capture_output=True, text=True).stdout
+
+
 def md5(path):
     with open(path, "rb") as f:
         return hashlib.md5(f.read()).hexdigest()

@@ -51,18 +51,15 @@ def is_elf(path):
         return f.read(4) == b"\x7fELF"
 
 
-def acl_of(path):
-    return subprocess.run(["getfacl", "-cp", path], capture_output=True, text=True).stdout
-
-
 def default_acl(work, tulvo):
     """The object's mode and ACL against gfortran's, under umask 077."""
-    if shutil.which("setfacl") is None:
-        return [], ["skipped: a default ACL (no setfacl)"]
     d = runcheck.case_dir(work, "acl")
     shared = os.path.join(d, "shared")
     os.mkdir(shared)
-    subprocess.run(["setfacl", "-d", "-m", "u::rw,g::rw,g:100:rw,m::rw,o::r", shared], check=True)
+    why = runcheck.give_default_acl(shared)
+    if why:
+        shutil.rmtree(d)
+        return [], ["skipped: a default ACL (%s)" % why]
     source_in(d)
     r = runcheck.run([tulvo, "-c", "a.f90", "-o", "shared/t.o"], d, runcheck.driver_env(d), timeout=LIMIT,
                      umask=0o077)
@@ -74,8 +71,8 @@ def default_acl(work, tulvo):
     if stat.S_IMODE(os.stat(ours).st_mode) != stat.S_IMODE(os.stat(theirs).st_mode):
         faults.append("default ACL: the object has mode %o, gfortran's %o"
                       % (stat.S_IMODE(os.stat(ours).st_mode), stat.S_IMODE(os.stat(theirs).st_mode)))
-    if acl_of(ours) != acl_of(theirs):
-        faults.append("default ACL: the object's ACL %r, gfortran's %r" % (acl_of(ours), acl_of(theirs)))
+    if runcheck.acl_of(ours) != runcheck.acl_of(theirs):
+        faults.append("default ACL: the object's ACL %r, gfortran's %r" % (runcheck.acl_of(ours), runcheck.acl_of(theirs)))
     return runcheck.leave_if_faulty(d, faults), []
 
 
