@@ -1,7 +1,9 @@
 // The profile and IPO step (fix_additional_options): instrumentation, the
 // profile file names, source directories, the hotness threshold and the
 // IPO phase, in that order. reconcile_late.cpp runs it; the profile words
-// that read it are words/be_extra_words.
+// that read it are words/be_extra_words. Beside it, the rule of the IPO
+// level and of a link of objects alone, which settle_ipo_level and the
+// early tool questions both read.
 
 #include "driver/reconcile/profile_ipo_checks.h"
 

@@ -1,6 +1,8 @@
 // The profile and IPO checks of the reconciliation: fix_additional_options
 // settles the profile and IPO settings once and names the profile files.
-// One step of the reconciliation (reconcile.h).
+// One step of the reconciliation (reconcile.h). Beside it, the rule of the
+// IPO level, said once for the reconciliation and for the tools' questions
+// it starts before settling the level.
 #pragma once
 
 // The profile files derived from "-prof-file": its name with ".dpi" and
