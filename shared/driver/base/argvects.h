@@ -60,7 +60,10 @@ inline constexpr int32_t ARGVECT_GROWTH = 200;
 void v_init(argvect &v);
 // Appends `text` (borrowed) as `kind`, link -1; null or empty adds nothing.
 void v_add_member(argvect &v, const char *text, int32_t kind);
-// Appends `text` as MT_OPTION: one word of a tool's command line.
+// Appends `text` (borrowed, as by v_add_member: it must live as long as the
+// vector, so a word made in a local buffer is copied first, by drv_strdup
+// or concat) as MT_OPTION, one word of a tool's command line; null or
+// empty adds nothing.
 void v_add_option(argvect &v, const char *text);
 // Appends src's item at `position` with its kind and link word, empty or
 // not; a position outside src is an internal error.

@@ -38,25 +38,12 @@ bool only_fortran_or_assembly_sources() {
   return true;
 }
 
-// The options answered by printing alone end the run before any compile
-// (answer_print_only_option); none is given.
-bool no_print_only_answer() {
-  return !OPT_dump_full_version_flag && !OPT_print_multi_lib_flag && !OPT_dumpmachine_flag;
-}
-
 // The GNU driver the link asks is its plain name: no option, variable or
 // developer tree moves it, so naming it now checks and reports nothing.
 bool gnu_driver_is_plain_name() {
   const char *root = env_value(env_var::gccroot);
   return OPT_gcc_root_name == nullptr && (root == nullptr || root[0] == '\0') &&
          dev_usr_bin_dir == nullptr;
-}
-
-// Something for the multi-file run to take: an object or a library.
-bool has_object_or_library() {
-  for (int32_t i = 0; i < objlibuv.cnt; i++)
-    if (objlibuv.types[i] == MT_OBJECT || objlibuv.types[i] == MT_LIBRARY) return true;
-  return false;
 }
 
 // The ld link's first start file is looked up in gcc's list whatever the
@@ -70,23 +57,14 @@ bool link_looks_up_start_file() {
 
 }  // namespace
 
-// A link of objects alone turns the multi-file optimisation on; nothing the
-// reconciliation settles after GCC discovery turns it off again but "-no-ipo"
-// and instrumentation, both on the command line (the static-verification
-// launch keeps it on: its verifier runs over the objects with the same
-// words). This restates settle_ipo_level's rule ahead of it: a change there
-// is a change here, and the reconciliation test of the early rule
-// (tests/unit/link/tool_queries_test.cpp) fails where the two part.
-bool link_runs_whole_program() {
-  return phase::links(OPT_phaselim_val) && number_of_sources == 0 && OPT_optim_ipo_off_flag != 1 &&
-         !pgo_phase::instruments(OPT_optim_pgo_phase_val) && no_print_only_answer() &&
-         has_object_or_library();
+bool answered_by_printing() {
+  return OPT_dump_full_version_flag || OPT_print_multi_lib_flag || OPT_dumpmachine_flag;
 }
 
 // Every full compile of a Fortran source puts the assembler's answer and the
 // linker's version into the compiler proper's words.
 bool run_compiles_fortran() {
-  return phase::full_compile(OPT_phaselim_val) && has_fortran_source() && no_print_only_answer();
+  return phase::full_compile(OPT_phaselim_val) && has_fortran_source() && !answered_by_printing();
 }
 
 // The ld link without IPO looks its first start file up in gcc's list,
@@ -107,9 +85,8 @@ bool link_reads_gnu_search_list() {
   return start_file || search_dirs;
 }
 
-void start_compile_tool_queries() {
+void start_compile_tool_queries(bool whole_program) {
   if (os_target != OS_TARGET_LINUX) return;
-  const bool whole_program = link_runs_whole_program();
   if (!run_compiles_fortran() && !whole_program) return;
   start_gas_version_probe();
   if (linux_linker_version == nullptr) start_link_version_query(OPT_link_name);

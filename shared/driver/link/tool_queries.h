@@ -16,17 +16,18 @@ bool run_compiles_fortran();
 // sources and objects, whose GNU driver is named plainly).
 bool link_reads_gnu_search_list();
 
-// Whether the run is a link of objects alone, which runs the compiler
-// proper over them (the multi-file run) before the link; read before the
-// reconciliation settles the multi-file optimisation.
-bool link_runs_whole_program();
+// Whether an option that the reconciliation answers by printing alone is
+// given (answer_print_only_option): it ends the run before any compile.
+bool answered_by_printing();
 
 // Starts, without waiting, the assembler's version probe and "ld -v" when
-// the run compiles a Fortran source through the compiler proper or runs it
-// over the objects of a link, and then also gcc's library search list when
-// that link's line certainly looks a start file up in it. The
-// reconciliation calls it beside gcc's questions, once the tools are named.
-void start_compile_tool_queries();
+// the run compiles a Fortran source through the compiler proper or, with
+// `whole_program`, runs it over the objects of a link, and then also gcc's
+// library search list when that link's line certainly looks a start file
+// up in it. The reconciliation calls it beside gcc's questions, once the
+// tools are named, and says whether the link runs the multi-file run (its
+// link_runs_whole_program, whose rule is the reconciliation's own).
+void start_compile_tool_queries(bool whole_program);
 
 // Starts, without waiting, gcc's library search list when the link will look
 // a start file or its directories up in it. Called once the options are

@@ -1,14 +1,20 @@
 // The profile and IPO step (fix_additional_options): instrumentation, the
 // profile file names, source directories, the hotness threshold and the
 // IPO phase, in that order. reconcile_late.cpp runs it; the profile words
-// that read it are words/be_extra_words.
+// that read it are words/be_extra_words. Beside it, the rule of the IPO
+// level and of a link of objects alone, which settle_ipo_level and the
+// early tool questions both read.
 
 #include "driver/reconcile/profile_ipo_checks.h"
 
+#include <cstring>
+
 #include "driver/base/drvmsg.h"
+#include "driver/base/globals.h"
 #include "driver/base/strings_paths.h"
 #include "driver/cmdline/cmdline.h"
 #include "driver/host/host_setup.h"
+#include "driver/link/tool_queries.h"
 #include "driver/options/options.h"
 #include "driver/options/target_values.h"
 #include "driver/reconcile/reconcile_state.h"
@@ -76,6 +82,30 @@ void settle_ipo_phase() {
 }  // namespace
 
 bool ipo_on() { return OPT_optim_ipo_level_val != 0; }
+
+bool ipo_settles_on() {
+  // settle_static_verification gives the launch its phase.
+  if (OPT_sv_launch_flag || OPT_optim_ipo_phase_val != ipo_phase::off) return true;
+  return OPT_optim_ipo_off_flag != 1 && (OPT_optim_ipo_level_val != 0 || number_of_sources == 0);
+}
+
+bool named_as_object(const char *item) {
+  return has_suffix(item, obj_ext_ndot) && std::strncmp(item, "-Wl,", 4) != 0;
+}
+
+bool link_of_objects_alone() {
+  if (!phase::links(OPT_phaselim_val) || number_of_sources != 0) return false;
+  for (int32_t i = 0; i < objlibuv.cnt; i++)
+    if (objlibuv.types[i] == MT_OBJECT || objlibuv.types[i] == MT_LIBRARY ||
+        named_as_object(objlibuv.items[i]))
+      return true;
+  return false;
+}
+
+bool link_runs_whole_program() {
+  return link_of_objects_alone() && ipo_settles_on() &&
+         !pgo_phase::instruments(OPT_optim_pgo_phase_val) && !answered_by_printing();
+}
 
 void fix_additional_options() {
   if (OPT_optim_pgo_weighted_flag && OPT_optim_pgo_merge_flag3 == 0)

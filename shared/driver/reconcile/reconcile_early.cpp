@@ -62,7 +62,7 @@ void settle_early_defaults() {
 // are named.
 void discover_gcc() {
   const char *gnu_driver = target_name_tools_and_ask_gcc();
-  start_compile_tool_queries();
+  start_compile_tool_queries(link_runs_whole_program());
   target_fix_options_and_globals_first(gnu_driver);
 }
 
@@ -197,26 +197,19 @@ void settle_frame_pointer() {
   if (OPT_traceback_flag) OPT_optim_omit_fptr_flag3 = 0;
 }
 
-// link_runs_whole_program (link/tool_queries.cpp) restates the rule of a
-// link of objects ahead of the reconciliation, to start the tools' questions
-// early: a change here is a change there, and
-// tests/unit/link/tool_queries_test.cpp fails where the two part.
+// The level follows ipo_settles_on alone, which the tools' questions read
+// before the reconciliation (link_runs_whole_program): a setting that
+// changes it changes the rule there, not here.
 void settle_ipo_level() {
-  if (OPT_optim_ipo_off_flag == 1) OPT_optim_ipo_level_val = 0;
-  if (number_of_sources == 0 && OPT_optim_ipo_level_val == 0 && OPT_optim_ipo_off_flag != 1) {
-    // A link of objects only is an IPO link.
-    OPT_optim_ipo_level_val = 1;
+  const bool on = ipo_settles_on();
+  // IPO that only the missing sources turn on warns of no file to take.
+  if (number_of_sources == 0 && OPT_optim_ipo_level_val == 0 && OPT_optim_ipo_off_flag != 1)
     ipo_used_with_link_flag = 0;
-  } else if (OPT_optim_ipo_level_val == 0 && OPT_optim_ipo_phase_val != ipo_phase::off) {
-    OPT_optim_ipo_level_val = 1;
-  }
-  if (!ipo_on()) return;
-  for (int32_t i = 0; i < objlibuv.cnt; i++) {
-    const char *item = objlibuv.items[i];
-    if (has_suffix(item, obj_ext_ndot) && objlibuv.types[i] != MT_OBJECT &&
-        std::strncmp(item, "-Wl,", 4) != 0)
-      objlibuv.types[i] = MT_OBJECT;
-  }
+  if (!on || OPT_optim_ipo_off_flag == 1) OPT_optim_ipo_level_val = 0;
+  if (!on) return;
+  if (OPT_optim_ipo_level_val == 0) OPT_optim_ipo_level_val = 1;
+  for (int32_t i = 0; i < objlibuv.cnt; i++)
+    if (named_as_object(objlibuv.items[i])) objlibuv.types[i] = MT_OBJECT;
 }
 
 void settle_thread_tools() {

@@ -31,6 +31,7 @@
 #include "driver/words/fe_words.h"
 #include "driver/words/word_rows.h"
 #include "files/scratch_dirs.h"
+#include "options/entry_spellings.h"
 #include "target/fake_gnu_driver.h"
 #include "words/words_test_support.h"
 
@@ -223,42 +224,6 @@ const untied_row *untied(const row_fact &row) {
 }
 
 // ---- Spelling an entry -----------------------------------------------------
-
-// The ways of choosing an entry on the command line, none for an entry that
-// takes a text or is dropped; a number argument is `number`, and a form
-// whose number may be missing is spelled both ways.
-std::vector<strings> spellings_of(const option_rec &e, int32_t number) {
-  if (e.avail != availability::supported && e.avail != availability::deprecated &&
-      e.avail != availability::only_64bit)
-    return {};
-  const std::string name = std::string("-") + e.name;
-  const std::string_view last =
-      e.name_len > 0 ? std::string_view(e.name).substr(e.name_len - 1) : "";
-  const std::string joiner = last == "=" || last == ":" ? "" : "=";
-  const std::string numbered = name + joiner + std::to_string(number);
-  const bool takes_number = e.arg_type == accepted_arg::number;
-  switch (e.arg_kind) {
-    case arg_form::no_arg: return {{name}};
-    case arg_form::joined_or_missing:
-      if (takes_number) return {{name}, {numbered}};
-      return {{name}};
-    case arg_form::separate_or_missing:
-      if (takes_number) return {{name}, {name, std::to_string(number)}};
-      return {{name}};
-    case arg_form::keyword_joined: return {{name + joiner + e.arg_keyword}};
-    case arg_form::keyword_joined_or_separate:
-    case arg_form::keyword_separate:
-    case arg_form::keyword_prefix_separate: return {{name, e.arg_keyword}};
-    case arg_form::joined:
-    case arg_form::joined_or_separate:
-      if (takes_number) return {{numbered}};
-      return {};
-    case arg_form::separate:
-      if (takes_number) return {{name, std::to_string(number)}};
-      return {};
-  }
-  return {};
-}
 
 // The number that passes a row's test.
 int32_t passing_number(const row_fact &row) {
