@@ -9,6 +9,7 @@
 #include "part_notes.hpp"
 #include "run_files.hpp"
 #include "signals.hpp"
+#include "util/part_note.h"
 
 #include <cerrno>
 #include <csignal>
@@ -160,17 +161,6 @@ bool output_follows(const Launch &launch, const HelperEnd &end) {
 
 namespace {
 
-// Whether `found`, under the name of the last note, is the part the
-// stand-in left: the file it named once made, or, named before it was made,
-// an empty file of the stand-in's user under that fresh name (the stand-in
-// died between the open and its note of the part).
-bool is_left_part(const PartNote &noted, const struct stat &found) {
-  if (noted.kind == PartNote::Kind::part)
-    return found.st_dev == noted.dev && found.st_ino == noted.ino;
-  return S_ISREG(found.st_mode) && found.st_uid == ::geteuid() &&
-         found.st_size == 0;
-}
-
 // The keeper's stand-by while the stand-in puts the helper's output in
 // place (a large object takes a while): the stand-in names each part it
 // makes (before and after it makes it), and says when it is done and its
@@ -187,7 +177,9 @@ bool is_left_part(const PartNote &noted, const struct stat &found) {
   }
   struct stat found {};
   if (!part.empty() && ::lstat(part.c_str(), &found) == 0 &&
-      is_left_part(noted, found))
+      is_noted_part(
+          {part, noted.kind == PartNote::Kind::part, noted.dev, noted.ino},
+          found))
     ::unlink(part.c_str());
   remove_run_files();
   ::_exit(0);

@@ -1,8 +1,12 @@
 // The notes a stand-in sends the keeper that stands by while it puts a
 // helper's output in place (keeper.hpp): which part it made beside the
 // output's name, and when it is done, so that a keeper whose stand-in dies
-// meanwhile removes the part. The placing itself is in place_output.hpp.
-// Nothing here reports, and nothing ends the process.
+// meanwhile removes the part. A stand-in that a driver runs leaves the same
+// notes of every part it makes for the driver too (util/part_note.h), in
+// the directory the driver gives it as TMPDIR, so that a part stays behind
+// neither when the keeper dies with the stand-in (both killed by one
+// command) nor when no keeper stands by. The placing itself is in
+// place_output.hpp. Nothing here reports, and nothing ends the process.
 #pragma once
 
 #include <cstddef>
@@ -26,14 +30,17 @@ struct PartNote {
 // when none does.
 extern int placing_notes;
 
-// Tells the keeper standing by that a part is about to be made under
-// `path`, so that a stand-in killed before note_part leaves no empty part;
-// nothing when none stands by.
+// Tells the keeper standing by, and the driver, that a part is about to be
+// made under `path`, so that a stand-in killed before note_part leaves no
+// empty part; the keeper only when one stands by.
 void note_part_name(const std::string &path);
 
-// Tells the keeper standing by that the part `path`, open as fd, is made;
-// nothing when none stands by. A note that cannot be sent is not told.
+// Tells the keeper standing by, and the driver, that the part `path`, open
+// as fd, is made. A note that cannot be sent or left is not told.
 void note_part(const std::string &path, int fd);
+
+// The part is placed, or removed: the driver's note of it goes.
+void forget_part_notes();
 
 // Tells the keeper standing by that the output is placed, or failed, and
 // the run's files are removed, and forgets the socket. A keeper that is

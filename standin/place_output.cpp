@@ -74,6 +74,7 @@ public:
     if (fd_ >= 0)
       ::close(fd_);
     remove_part();
+    forget_part_notes();
   }
   bool made() const { return fd_ >= 0; }
   int fd() const { return fd_; }

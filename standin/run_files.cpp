@@ -4,6 +4,8 @@
 
 #include "run_files.hpp"
 
+#include "part_notes.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -46,6 +48,7 @@ void remove_part() {
 
 void remove_run_files() {
   remove_part();
+  forget_part_notes();
   remove_scratch_dir();
   for (const std::string &path : live_temp_files())
     ::unlink(path.c_str());

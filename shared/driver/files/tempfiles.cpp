@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "driver/base/drvmsg.h"
@@ -20,6 +22,7 @@
 #include "driver/run/orderly_exit.h"
 #include "driver/run/run_settings.h"
 #include "env/env_vars.h"
+#include "util/part_note.h"
 
 const char *drv_temp_dir_name = nullptr;
 uint8_t save_temp_files_flag = 0;
@@ -33,6 +36,7 @@ constexpr int32_t kNameLimit = 8190;
 
 std::string private_dir;             // empty until the first temporary name
 std::string name_prefix;             // "DIR/STEM" of every name made in it
+std::string tools_dir;               // "DIR/tools", empty until a tool is run
 std::set<std::string> used_letters;  // a removed name is never handed out twice
 
 // Only a directory this process may write and search will do.
@@ -59,17 +63,23 @@ std::string name_stem() {
   fatal(where, get_drv_text(text_msg));
 }
 
-// The private directory's path and the driver's stem after it, made with
-// the directory and kept with it.
-const std::string &private_name_prefix() {
-  if (!private_dir.empty()) return name_prefix;
+// Makes the private directory, and with it the driver's stem of the names
+// made in it; false when it cannot be made.
+bool make_private_dir() {
+  if (!private_dir.empty()) return true;
   const char *dir = drv_temp_dir_name != nullptr ? drv_temp_dir_name : get_default_temp_dir();
   const std::string stem = name_stem();
   std::string templ = std::string(dir) + "/" + stem + "XXXXXX";
-  if (mkdtemp(templ.data()) == nullptr)
-    temp_failure(site::temp_name_not_made, msg::error_generating_temp_file_name_check);
+  if (mkdtemp(templ.data()) == nullptr) return false;
   private_dir = templ;
   name_prefix = templ + "/" + stem;
+  return true;
+}
+
+// The private directory's path and the driver's stem after it.
+const std::string &private_name_prefix() {
+  if (!make_private_dir())
+    temp_failure(site::temp_name_not_made, msg::error_generating_temp_file_name_check);
   return name_prefix;
 }
 
@@ -141,8 +151,30 @@ void remove_files() {
   remove_temp_dir();
 }
 
+const char *tools_temp_dir() {
+  if (!tools_dir.empty()) return tools_dir.c_str();
+  // Inside the private directory, which no one else can enter, so that no
+  // one can have made the name first.
+  if (!make_private_dir()) return nullptr;
+  const std::string dir = private_dir + "/tools";
+  if (mkdir(dir.c_str(), 0700) != 0) return nullptr;
+  tools_dir = dir;
+  return tools_dir.c_str();
+}
+
+void remove_parts_left() {
+  if (!tools_dir.empty()) remove_noted_parts(tools_dir, true);
+}
+
 void remove_temp_dir() {
+  // The parts are the user's directory's, never temporaries to keep.
+  if (!tools_dir.empty()) remove_noted_parts(tools_dir);
   if (private_dir.empty() || save_temp_files_flag) return;
+  if (!tools_dir.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(tools_dir, ignored);
+    tools_dir.clear();
+  }
   if (rmdir(private_dir.c_str()) != 0) return;
   private_dir.clear();
   name_prefix.clear();

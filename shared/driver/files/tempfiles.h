@@ -1,6 +1,8 @@
 // Temporary files and the removal list emptied at exit. Every temporary
 // file of a run lives in one private directory (mode 0700), made on first
-// use in the temporary directory and removed at exit.
+// use in the temporary directory and removed at exit. So do the tools'
+// own: each tool gets as TMPDIR a directory inside it, removed whole at
+// exit, so that what a killed tool leaves there goes with the run.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +35,18 @@ void remove_files();
 // Echoes "rm NAME" (or "keeping NAME") at the echo levels above 0, and
 // removes the file unless temporary files are kept.
 void verbose_remove(const char *name);
-// Removes the private directory when it is empty and temporaries are not
-// kept; safe to call more than once.
+// The tools' temporary directory, "tools" inside the private directory,
+// made with it on the first call; null when it cannot be made (the tools
+// then keep the TMPDIR they inherit). Nothing is reported.
+const char *tools_temp_dir();
+
+// Removes the parts beside the user's outputs that the notes in the tools'
+// directory name, of the stand-ins that have ended (a live one may still
+// be placing its part); once a failed tool's run has ended.
+void remove_parts_left();
+
+// Removes the tools' directory whole, first the parts beside the user's
+// outputs that the stand-ins' notes in it name (util/part_note.h), and
+// then the private directory when it is empty; with temporaries kept, only
+// those parts. Safe to call more than once.
 void remove_temp_dir();

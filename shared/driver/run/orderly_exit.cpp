@@ -261,6 +261,16 @@ void end_running_children() {
   pid_t pids[kMaxRunning];
   const int n = running_count;
   for (int i = 0; i < n; i++) pids[i] = running[i];
+  end_children(pids, n);
+}
+
+bool is_noted_child(pid_t pid) {
+  for (int i = 0; i < running_count; i++)
+    if (running[i] == pid) return true;
+  return false;
+}
+
+void end_children(pid_t *pids, int n) {
   // Termination first, whichever way the run ends: a child killed at once
   // would leave its own helpers running on, writing its outputs and
   // leaving their temporaries after the run has ended.

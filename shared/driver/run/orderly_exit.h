@@ -94,6 +94,13 @@ void remove_unfinished_output(const char *name);
 // path that ends children uses it.
 void end_running_children();
 
+// Ends the `n` children of `pids` as end_running_children ends its own,
+// setting each entry to 0 once reaped.
+void end_children(pid_t *pids, int n);
+
+// Whether `pid` is a child the driver started and has not yet reaped.
+bool is_noted_child(pid_t pid);
+
 // Holds the signals that end a run back for its lifetime; a signal that
 // arrives meanwhile is delivered (and recorded) when the hold ends.
 class signal_hold {

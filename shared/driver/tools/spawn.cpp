@@ -17,9 +17,11 @@
 #include "driver/base/drvmsg.h"
 #include "driver/base/globals.h"
 #include "driver/base/strings_paths.h"
+#include "driver/files/tempfiles.h"
 #include "driver/run/orderly_exit.h"
 #include "driver/run/run_settings.h"
 #include "driver/run/tool_output.h"
+#include "driver/tools/leftovers.h"
 #include "driver/tools/waitstack.h"
 #include "env/env_vars.h"
 #include "util/proc_stat.h"
@@ -85,12 +87,18 @@ const char *driver_name() {
   return name;
 }
 
+// The TMPDIR of the child about to start: the tools' temporary directory,
+// so that what a tool killed before it could remove its own temporaries
+// leaves goes with the run; null to leave the inherited one.
+const char *child_tmpdir = nullptr;
+
 // In the child: never returns, and never runs the driver's exit processing.
 [[noreturn]] void run_child(const char *program, char *const *argv, const char *out,
                             const char *err, int relay, child_role role, const sigset_t &mask,
                             const char *driver) {
   restore_inherited_signals();
   setenv("__MORVA_COMPILER_DRIVER_PID", driver, 1);
+  if (child_tmpdir != nullptr) setenv("TMPDIR", child_tmpdir, 1);
   sigprocmask(SIG_SETMASK, &mask, nullptr);
   const char *failed = nullptr;
   if (out != nullptr && !redirect(out, STDOUT_FILENO, relay)) failed = out;
@@ -161,6 +169,8 @@ pid_t start_child(const char *program, char *const *argv, const char *out, const
                   int relay, int32_t slot, child_role role) {
   handle_pending_signal();
   std::fflush(nullptr);  // nothing buffered may be written twice
+  adopt_leftovers();
+  child_tmpdir = tools_temp_dir();
   signal_hold hold;
   const char *driver = driver_name();
   pid_t pid = fork();
@@ -200,6 +210,8 @@ int32_t unix_spawn(const char *program, char *const *argv, const char *out, cons
   if (slot != no_slot) return 0;
   int status = 0;
   my_wait(pid, &status);
+  // A failed tool's run ends with it, before its end is reported.
+  if (status != 0) end_leftovers();
   hand_on_tool_output(pid);
   return decode_wait_status(program, status);
 }

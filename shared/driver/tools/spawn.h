@@ -22,8 +22,10 @@ enum class child_role : uint8_t { tool, english_query, probe };
 // hand on through the engine, tool_output.h; a pipe that cannot be had
 // reports msg::unable_to_open for the file and ends the run with status 1).
 // With no_slot waits and returns the decoded status, the tool's text for the
-// diagnostics file handed on before it; otherwise records the child in that
-// slot of the job table, whose reaping hands its text on, and returns 0.
+// diagnostics file handed on before it, and what a failed tool left running
+// ended before that (leftovers.h); otherwise records the child in that slot
+// of the job table, whose reaping does the same, and returns 0. The child
+// gets the tools' temporary directory as TMPDIR (tempfiles.h).
 int32_t unix_spawn(const char *program, char *const *argv, const char *out, const char *err,
                    int32_t slot, child_role role = child_role::tool);
 

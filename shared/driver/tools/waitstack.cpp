@@ -14,6 +14,7 @@
 #include "driver/base/strings_paths.h"
 #include "driver/run/orderly_exit.h"
 #include "driver/run/tool_output.h"
+#include "driver/tools/leftovers.h"
 
 namespace {
 
@@ -124,6 +125,8 @@ int32_t reap_one() {
     forget_child(got);
     int32_t slot = slot_of(got);
     if (slot < 0) continue;
+    // A failed job's run ends with it, before its end is reported.
+    if (status != 0) end_leftovers();
     if (WIFSIGNALED(status)) {
       std::fprintf(stderr, "            [ wait exited, unknown status %d ]\n", status);
       return finish_job(slot, 1);

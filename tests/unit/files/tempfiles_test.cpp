@@ -11,6 +11,7 @@
 #include "driver/files/tempfiles.h"
 #include "driver/run/run_settings.h"
 #include "files/scratch_dirs.h"
+#include "util/part_note.h"
 
 namespace {
 
@@ -165,5 +166,50 @@ TEST(RemoveFiles, SavedTemporariesAreKept) {
   EXPECT_TRUE(exists(a));
   remove_files();
   EXPECT_FALSE(exists(dir_of(a)));
+  v_free(rmv);
+}
+
+TEST(ToolsTempDir, PrivateAndInsideThePrivateDirectory) {
+  start_without_private_temp_dir();
+  v_init(rmv);
+  const std::string tools = tools_temp_dir();
+  EXPECT_EQ(tools_temp_dir(), tools);  // made once
+  EXPECT_EQ(base_of(tools), "tools");
+  EXPECT_EQ(dir_of(tools), dir_of(temp_name("o")));
+  struct stat st;
+  ASSERT_EQ(stat(tools.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  struct stat parent;
+  ASSERT_EQ(stat(dir_of(tools).c_str(), &parent), 0);
+  EXPECT_EQ(parent.st_mode & 07777, 0700u);
+  remove_files();
+  EXPECT_FALSE(exists(dir_of(tools)));
+  v_free(rmv);
+}
+
+TEST(RemoveFiles, TheToolsDirectoryGoesWholeAndTheNotedPartsFirst) {
+  start_without_private_temp_dir();
+  v_init(rmv);
+  const std::string tools = tools_temp_dir();
+  // What a stand-in killed with its keeper leaves: its scratch directory,
+  // and a part beside the user's object, noted.
+  ASSERT_EQ(mkdir((tools + "/brennAAAAAA").c_str(), 0700), 0);
+  write_file(tools + "/brennAAAAAA/a.o", "whole");
+  const std::string user_dir = scratch_dir();
+  const std::string part = user_dir + "/.brennBBBBBB";
+  write_file(part, "half");
+  struct stat st;
+  ASSERT_EQ(lstat(part.c_str(), &st), 0);
+  ASSERT_FALSE(leave_part_note(tools, 1 << 30, 1, {part, true, st.st_dev, st.st_ino}).empty());
+  write_file(user_dir + "/.brennCCCCCC", "the user's");
+  save_temp_files_flag = 1;
+  remove_files();
+  save_temp_files_flag = 0;
+  // Kept with the temporaries, but the part was never one.
+  EXPECT_TRUE(exists(tools + "/brennAAAAAA/a.o"));
+  EXPECT_FALSE(exists(part));
+  remove_files();
+  EXPECT_FALSE(exists(dir_of(tools)));
+  EXPECT_TRUE(exists(user_dir + "/.brennCCCCCC"));
   v_free(rmv);
 }

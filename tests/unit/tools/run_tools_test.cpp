@@ -5,14 +5,17 @@
 
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "driver/base/drvmsg.h"
 #include "driver/base/globals.h"
 #include "driver/files/tempfiles.h"
 #include "driver/host/version.h"
 #include "driver/run/orderly_exit.h"
+#include "driver/tools/leftovers.h"
 #include "driver/tools/runtool.h"
 #include "driver/tools/spawn.h"
 #include "driver/tools/waitstack.h"
@@ -100,6 +103,51 @@ TEST(OutputsDeathTest, WhatAFailedStepLeaves) {
     EXPECT_EXIT(step(), testing::ExitedWithCode(status), "") << c.name;
     EXPECT_EQ(exists(out), c.remains) << c.name;
   }
+}
+
+namespace {
+
+// The driver's children now.
+std::vector<pid_t> children_now() {
+  std::ifstream in("/proc/self/task/" + std::to_string(getpid()) + "/children");
+  std::vector<pid_t> pids;
+  for (pid_t pid; in >> pid;) pids.push_back(pid);
+  return pids;
+}
+
+// In a child, which becomes the reaper of its tools' orphans: a tool that
+// fails leaving a process of its own session and a daemon (a session of
+// its own) behind. The first is ended before the failure is reported, the
+// second stays. A tool that succeeds has its leftover left alone. Exits
+// with the number of the first check that failed, 0 when all held.
+[[noreturn]] void leaves_behind(bool fails) {
+  prog_name = "tulvo";
+  // The tool ends once the daemon is in its own session.
+  const std::string script =
+      std::string("sleep 600 & setsid sleep 601 & ") +
+      "while [ \"$(cut -d' ' -f6 /proc/$!/stat)\" = \"$(cut -d' ' -f6 /proc/$$/stat)\" ]; do :; "
+      "done; exit " +
+      (fails ? "3" : "0");
+  char *argv[] = {const_cast<char *>("/bin/sh"), const_cast<char *>("-c"),
+                  const_cast<char *>(script.c_str()), nullptr};
+  const int32_t status = unix_spawn("/bin/sh", argv, nullptr, nullptr, no_slot);
+  if (status != (fails ? 3 : 0)) _exit(1);
+  const std::vector<pid_t> left = children_now();
+  const size_t expected = fails ? 1 : 2;
+  if (left.size() != expected) _exit(2);
+  for (pid_t pid : left) {
+    if (fails && getsid(pid) == getsid(0)) _exit(3);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  _exit(0);
+}
+
+}  // namespace
+
+TEST(LeftoversDeathTest, AFailedToolsRunEndsWithItButADaemonStays) {
+  EXPECT_EXIT((adopt_leftovers(), leaves_behind(true)), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT((adopt_leftovers(), leaves_behind(false)), testing::ExitedWithCode(0), "");
 }
 
 // An interrupt and a termination that come while the driver holds the

@@ -52,11 +52,6 @@ def slow_shim_of(r, shims, case):
     return False
 
 
-def not_the_drivers(d):
-    """What TMPDIR holds beside the driver's own directory."""
-    return [name for name in runcheck.tmp_left(d) if not name.startswith("tulvo")]
-
-
 def run_case(work, tulvo, n, case):
     what = case.what
     d, env = runcheck.shimmed_case(work, "case%d" % n, SOURCES, (case.tool,), **{runcheck.SLOW_ON: case.slow_on})
@@ -77,7 +72,7 @@ def run_case(work, tulvo, n, case):
         faults.append("%s: processes left running: %s" % (what, ", ".join(left)))
     if runcheck.slept_out(env):
         faults.append("%s: the helper went on with its work after the driver's death" % what)
-    faults += ["%s: left in TMPDIR: %s" % (what, name) for name in not_the_drivers(d)]
+    faults += ["%s: left in TMPDIR: %s" % (what, name) for name in runcheck.tools_left(d)]
     # The stand-in's files may still be going as the driver ends.
     faults += ["%s: written after the run had ended: %s" % (what, c) for c in runcheck.changes(at_end, later)
                if " was removed " not in c]

@@ -327,6 +327,19 @@ def tmp_left(d, tmp=None):
     return sorted(left)
 
 
+def tools_left(d, tmp=None):
+    """What a run whose driver was killed (and so removed nothing) left in
+    its TMPDIR beside the driver's own files: the driver's directory
+    (tulvoXXXXXX) and what the driver put in it are its own, but not what
+    its tools left in the TMPDIR it gave them there (tulvoXXXXXX/tools)."""
+    left = []
+    for name in tmp_left(d, tmp):
+        parts = name.split(os.sep)
+        if not parts[0].startswith("tulvo") or (len(parts) > 2 and parts[1] == "tools"):
+            left.append(name)
+    return left
+
+
 def write_heavy(path, statements, name="heavy"):
     """A source that keeps the compiler proper at work for a while: the
     time grows faster than the number of statements."""

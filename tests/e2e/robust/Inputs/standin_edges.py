@@ -155,7 +155,7 @@ def delayed_start(work, tulvo):
         faults.append("delayed start: processes left running: %s" % ", ".join(left))
     if os.path.exists(os.path.join(d, "a.o")):
         faults.append("delayed start: the object was written after the run had ended")
-    faults += ["delayed start: left in TMPDIR: %s" % n for n in runcheck.tmp_left(d) if not n.startswith("tulvo")]
+    faults += ["delayed start: left in TMPDIR: %s" % n for n in runcheck.tools_left(d)]
     return runcheck.leave_if_faulty(d, faults), []
 
 

@@ -180,8 +180,7 @@ def driver_killed_behind_wrapper(work, tulvo):
     if os.path.exists(os.path.join(d, "a.o")):
         faults.append("driver killed behind a wrapper: an object was written")
     # The driver's own files stay: nothing removes what a SIGKILL left.
-    faults += ["driver killed behind a wrapper: left in TMPDIR: %s" % n
-               for n in runcheck.tmp_left(d) if not n.startswith("tulvo")]
+    faults += ["driver killed behind a wrapper: left in TMPDIR: %s" % n for n in runcheck.tools_left(d)]
     return runcheck.leave_if_faulty(d, faults)
 
 
