@@ -18,6 +18,15 @@ if(NOT CMAKE_Fortran_COMPILER_VERSION)
   unset(_tulvo_version_rc)
 endif()
 
+# The build types' flags, meaning for the driver what CMake gives the
+# compilers it knows. The driver compiles -g alone at -O0, but a processor
+# or interprocedural option (-x, -ip, -ipo) would raise it to -O2: Debug
+# names its level, so that its objects stay as debuggable as gfortran's.
+set(CMAKE_Fortran_FLAGS_DEBUG_INIT "-O0 -g")
+set(CMAKE_Fortran_FLAGS_RELEASE_INIT "-O3")
+set(CMAKE_Fortran_FLAGS_RELWITHDEBINFO_INIT "-O2 -g")
+set(CMAKE_Fortran_FLAGS_MINSIZEREL_INIT "-Os")
+
 # Modules are written to and read from the target's Fortran_MODULE_DIRECTORY.
 # CMake writes the directory right after the flag, so the blank is its own.
 set(CMAKE_Fortran_MODDIR_FLAG "-module ")

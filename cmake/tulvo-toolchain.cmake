@@ -13,32 +13,57 @@ if(NOT CMAKE_Fortran_COMPILER)
   set(CMAKE_Fortran_COMPILER "${_tulvo_driver}")
 endif()
 
-# CMake's identification knows no flags that identify the driver: for this
-# installation's driver, however it is named, the compiler id form takes its
-# place (the id, and the compiler file beside this one); the check of the
-# compiler's ABI that follows still reads the implicit link libraries and
-# directories from the driver's "-v" link. Another compiler (a wrapper) is
-# identified as CMake identifies any, and the rules still name it.
-if(NOT CMAKE_Fortran_COMPILER_ID_RUN)
-  list(GET CMAKE_Fortran_COMPILER 0 _tulvo_named)
-  get_filename_component(_tulvo_named_dir "${_tulvo_named}" PATH)
-  if(NOT _tulvo_named_dir)
-    # Looked up as CMake will look it up, in a cache entry removed again.
-    find_program(_tulvo_named_path NAMES "${_tulvo_named}")
-    set(_tulvo_named "${_tulvo_named_path}")
-    unset(_tulvo_named_path CACHE)
-  endif()
-  if(IS_ABSOLUTE "${_tulvo_named}")
-    get_filename_component(_tulvo_named "${_tulvo_named}" REALPATH)
-    get_filename_component(_tulvo_driver "${_tulvo_driver}" REALPATH)
-    if(_tulvo_named STREQUAL _tulvo_driver)
+# Which file the compiler named is: a bare name is looked up as CMake will
+# look it up, a relative path with a directory is left as it is.
+list(GET CMAKE_Fortran_COMPILER 0 _tulvo_named)
+get_filename_component(_tulvo_named_dir "${_tulvo_named}" PATH)
+if(NOT _tulvo_named_dir)
+  # In a cache entry removed again.
+  find_program(_tulvo_named_path NAMES "${_tulvo_named}")
+  set(_tulvo_named "${_tulvo_named_path}")
+  unset(_tulvo_named_path CACHE)
+endif()
+if(IS_ABSOLUTE "${_tulvo_named}")
+  get_filename_component(_tulvo_real "${_tulvo_named}" REALPATH)
+  get_filename_component(_tulvo_driver "${_tulvo_driver}" REALPATH)
+  if(_tulvo_real STREQUAL _tulvo_driver)
+    # The driver takes its installation's libraries from the parent of the
+    # directory it was started from, so a link to it in another directory
+    # (/usr/local/bin/tulvo) is handed to CMake as the file it names. A name
+    # beside the driver, or a path through a link to the installation's
+    # directory, is kept as given.
+    get_filename_component(_tulvo_named_dir "${_tulvo_named}" DIRECTORY)
+    get_filename_component(_tulvo_named_dir "${_tulvo_named_dir}" REALPATH)
+    get_filename_component(_tulvo_real_dir "${_tulvo_real}" DIRECTORY)
+    if(NOT _tulvo_named_dir STREQUAL _tulvo_real_dir)
+      list(REMOVE_AT CMAKE_Fortran_COMPILER 0)
+      list(INSERT CMAKE_Fortran_COMPILER 0 "${_tulvo_real}")
+      # The user's entry too, as CMake writes the path of a bare name into
+      # it: a configure run again with the same -D line finds the compiler
+      # unchanged, instead of deleting the cache.
+      get_property(_tulvo_cached CACHE CMAKE_Fortran_COMPILER PROPERTY TYPE)
+      if(_tulvo_cached)
+        set(CMAKE_Fortran_COMPILER "${CMAKE_Fortran_COMPILER}" CACHE STRING "Fortran compiler" FORCE)
+      endif()
+      unset(_tulvo_cached)
+    endif()
+    unset(_tulvo_real_dir)
+    # CMake's identification knows no flags that identify the driver: the
+    # compiler id form takes its place (the id, and the compiler file beside
+    # this one), unless the user chose either way; the check of the
+    # compiler's ABI that follows still reads the implicit link libraries
+    # and directories from the driver's "-v" link. Another compiler (a
+    # wrapper) is identified as CMake identifies any, and the rules still
+    # name it.
+    if(NOT DEFINED CMAKE_Fortran_COMPILER_ID_RUN)
       set(CMAKE_Fortran_COMPILER_ID_RUN ON)
       set(CMAKE_Fortran_COMPILER_ID Tulvo)
     endif()
   endif()
-  unset(_tulvo_named)
-  unset(_tulvo_named_dir)
+  unset(_tulvo_real)
 endif()
+unset(_tulvo_named)
+unset(_tulvo_named_dir)
 unset(_tulvo_driver)
 
 # A project that names a Fortran rules file of its own keeps it; it takes
