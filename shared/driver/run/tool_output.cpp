@@ -131,10 +131,12 @@ bool wait_for_a_pipe_end() {
   return true;
 }
 
-// The spawn layer then reports the file it cannot open for the tool; that
-// report goes into the file, so the reason is told where the user looks.
+// Reported as the driver's other errors are, into the diagnostics file
+// while it takes them: the reason is told where the user looks.
 int relay_not_made() {
-  message(msg::tool_pipe_not_made, std::strerror(errno));
+  const int cause = errno;
+  error(msg::tool_pipe_not_made, std::strerror(cause));
+  errno = cause;
   return -1;
 }
 
