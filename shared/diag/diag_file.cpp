@@ -34,23 +34,28 @@ diag_write_wait_hook write_wait = poll_writable;
 
 // A reader that has gone makes a write fail with EPIPE and raise SIGPIPE:
 // that signal is the file's news, told as its failure, not an end of the
-// run. The write is made with SIGPIPE held back, and the one it raised is
-// taken back. One that was already pending (sent from outside before, or
-// held back by the caller) stays, since the two are then one; one sent
-// from outside during the write is told apart by its sender, as the
-// kernel sends a write's SIGPIPE from the writer itself, and is put back.
+// run. The writes are made with SIGPIPE held back, and the one that a
+// write raised is taken back. One that was already pending as that write
+// began (sent from outside, or held back by the caller) stays, the two
+// being then one; one sent from outside during the write is told apart by
+// its sender, since the kernel sends a write's SIGPIPE from the writer
+// itself, and is put back.
 class broken_pipe_hold {
  public:
   broken_pipe_hold() {
     sigemptyset(&pipe_);
     sigaddset(&pipe_, SIGPIPE);
     sigprocmask(SIG_BLOCK, &pipe_, &before_);
-    sigset_t pending;
-    pending_before_ = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
   }
   ~broken_pipe_hold() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
   broken_pipe_hold(const broken_pipe_hold &) = delete;
   broken_pipe_hold &operator=(const broken_pipe_hold &) = delete;
+
+  // Before each write: a wait for the file may have taken one meanwhile.
+  void look_before_write() {
+    sigset_t pending;
+    pending_before_ = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+  }
 
   // After a write that failed with EPIPE; keeps errno.
   void take_back_own() {
@@ -77,6 +82,7 @@ enum class write_end { whole, dropped, failed };
 write_end write_whole(int fd, const char *text, size_t size) {
   broken_pipe_hold hold;
   while (size > 0) {
+    hold.look_before_write();
     const ssize_t n = write(fd, text, size);
     if (n > 0) {
       text += n;

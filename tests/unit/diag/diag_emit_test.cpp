@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cerrno>
 #include <csignal>
@@ -377,7 +378,12 @@ TEST(DiagOutputFileDeathTest, AReaderThatHasGoneIsABrokenFileNotASignal) {
       sigemptyset(&pipe_only);
       sigaddset(&pipe_only, SIGPIPE);
       if (c.held) sigprocmask(SIG_BLOCK, &pipe_only, nullptr);
-      if (c.sent_before) kill(getpid(), SIGPIPE);
+      if (c.sent_before) {
+        const pid_t sender = fork();
+        if (sender == 0) _exit(kill(getppid(), SIGPIPE) == 0 ? 0 : 1);
+        int status = 0;
+        if (waitpid(sender, &status, 0) != sender || status != 0) std::_Exit(3);
+      }
       int ends[2];
       if (pipe(ends) != 0) std::_Exit(3);
       const std::string path = "/proc/self/fd/" + std::to_string(ends[1]);
