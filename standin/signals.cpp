@@ -21,9 +21,9 @@ namespace standin {
 // programs belong to gfortran's: they stay in the stand-in's process group,
 // so that they write to its terminal, stop and continue with its job, and
 // get what the terminal sends the group. Every signal that ends a run
-// (interrupt, termination, hang-up, quit, broken pipe) that reaches the
-// stand-in is passed on to the helper by process id, and the stand-in then
-// ends by the first of them once every helper is gone. A signal ignored
+// (passed_signals, the driver's own) that reaches the stand-in is passed
+// on to the helper by process id, and the stand-in then ends by the first
+// of them once every helper is gone. A signal ignored
 // when the stand-in started (a background job's interrupt) stays ignored,
 // by the helpers too.
 sigset_t routed_signals;

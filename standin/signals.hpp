@@ -6,13 +6,15 @@
 // in run_files.hpp.
 #pragma once
 
+#include "util/ending_signals.h"
+
 #include <csignal>
 
 namespace standin {
 
-// The signals that end a run (interrupt, termination, hang-up, quit,
-// broken pipe), passed on to the helper by process id.
-constexpr int passed_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+// The signals that end a run, the driver's (util/ending_signals.def),
+// passed on to the helper by process id.
+inline constexpr auto &passed_signals = kEndingSignals;
 
 // A process of the run learns that its parent is gone by this signal, as
 // its parent-death signal; a stand-in learns so of its driver

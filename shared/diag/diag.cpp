@@ -208,7 +208,7 @@ void DIAG_Message_Vargs(uint32_t severity_word, const char *name, int32_t line,
     if (is_error_class(s) && !is_error_class(d.severity)) ++promoted_errors;
   }
   diag_engine_depth -= engine_report;
-  std::fflush(diag_fp);  // null before start-up: every open stream
+  diag_flush_reports();
 }
 
 int32_t DIAG_Promoted_Error_Count() { return promoted_errors; }

@@ -88,8 +88,10 @@ extern int32_t diag_num_edg_messages;
 // ---- Operations ----------------------------------------------------------
 
 // Builds the four lists, takes the flags, opens the output file
-// (DIAG_output_file_not_opened and standard error when it cannot be opened)
-// and, when asked, opens the message catalogue: diagsf.cat through catopen,
+// (DIAG_output_file_not_opened and standard error when it cannot be opened;
+// standard error without a word when a signal broke the open, as it breaks
+// a FIFO's wait for its reader: the caller acts on its signal) and, when
+// asked, opens the message catalogue: diagsf.cat through catopen,
 // then with LANG cut at its first "." (LANG stays cut for the run and its
 // children), then in the directory of diag_driver_prog_name.
 void DIAG_Init();

@@ -63,7 +63,6 @@ int diag_output_file_append_flag = 0;
 int diag_use_message_catalog_flag = 0;
 int use_diag_message_catalog = 0;
 nl_catd diag_message_catalog = nullptr;  // valid only while use_diag_message_catalog
-FILE *diag_fp = nullptr;
 const char *diag_output_file_name = nullptr;
 const char *diag_prog_name = nullptr;
 int diag_engine_depth = 0;

@@ -1,12 +1,8 @@
-// Start-up and end of the engine, the control lists, the message catalogue
-// file and the lookups between ids and mnemonics.
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// Start-up of the engine, the control lists, the message catalogue file
+// and the lookups between ids and mnemonics. The diagnostics file that
+// start-up opens is diag_file.cpp's.
 #include <cctype>
-#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -21,14 +17,6 @@ constexpr const char *catalogue_name = "diagsf.cat";
 const nl_catd no_catalogue = reinterpret_cast<nl_catd>(-1);  // catopen's failure
 
 diag_out_of_memory_hook out_of_memory = nullptr;
-diag_output_failed_hook output_failed = nullptr;
-
-bool poll_writable(int fd) {
-  pollfd out{fd, POLLOUT, 0};
-  poll(&out, 1, -1);
-  return true;
-}
-diag_write_wait_hook write_wait = poll_writable;
 
 [[noreturn]] void memory_exhausted() {
   if (out_of_memory != nullptr) out_of_memory();
@@ -84,57 +72,6 @@ void close_catalogue() {
   use_diag_message_catalog = 0;
 }
 
-void open_output_file() {
-  diag_fp = stderr;
-  if (!diag_output_file_name) return;
-  FILE *fp = std::fopen(diag_output_file_name, diag_output_file_append_flag ? "a+e" : "we");
-  if (fp) {
-    diag_fp = fp;
-    // A reader that stalls must not stall the writer beyond what the
-    // write-wait hook allows. The description is the engine's own.
-    struct stat st;
-    const int fd = fileno(fp);
-    if (fstat(fd, &st) == 0 && !S_ISREG(st.st_mode))
-      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-  } else
-    DIAG_Message(DIAG_SEV_ERROR, nullptr, -1, -1, nullptr, DIAG_output_file_not_opened,
-                 diag_output_file_name);
-}
-
-// Called once the stream is standard error, where the hook's report goes.
-void tell_output_failed(int cause) {
-  if (output_failed != nullptr) output_failed(diag_output_file_name, cause != 0 ? cause : EIO);
-}
-
-void give_up_output_file(FILE *file, int cause) {
-  diag_fp = stderr;
-  std::fclose(file);
-  tell_output_failed(cause);
-}
-
-enum class write_end { whole, dropped, failed };
-
-// The text goes straight to the descriptor, the stream's buffer being
-// empty. A write that would wait, or that a signal broke, is no broken
-// file: the hook decides whether to go on.
-write_end write_whole(int fd, const char *text, size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, text, size);
-    if (n > 0) {
-      text += n;
-      size -= static_cast<size_t>(n);
-      continue;
-    }
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-      if (!write_wait(fd)) return write_end::dropped;
-      continue;
-    }
-    if (n == 0) errno = EIO;
-    return write_end::failed;
-  }
-  return write_end::whole;
-}
-
 }  // namespace
 
 void *diag_malloc(size_t size) {
@@ -150,29 +87,6 @@ char *diag_strdup(const char *text) {
 }
 
 void DIAG_Set_Out_Of_Memory(diag_out_of_memory_hook hook) { out_of_memory = hook; }
-
-void DIAG_Set_Output_Failed(diag_output_failed_hook hook) { output_failed = hook; }
-
-void DIAG_Set_Write_Wait(diag_write_wait_hook hook) {
-  write_wait = hook != nullptr ? hook : poll_writable;
-}
-
-// Each text is flushed and checked as it is written: a full disk is found
-// at the first text it refuses, which then goes to standard error whole
-// (whatever part of it the file took stays there too).
-void DIAG_Write_Text(const char *text, size_t size) {
-  FILE *fp = diag_fp ? diag_fp : stderr;
-  errno = 0;
-  if (fp == stderr) {  // nowhere else to go
-    std::fwrite(text, 1, size, fp);
-    std::fflush(fp);
-    return;
-  }
-  if (std::fflush(fp) == 0 && write_whole(fileno(fp), text, size) != write_end::failed) return;
-  give_up_output_file(fp, errno);
-  std::fwrite(text, 1, size, stderr);
-  std::fflush(stderr);
-}
 
 void diag_split_list(diag_list &list, const char *text) {
   list.count = 0;
@@ -221,21 +135,9 @@ void DIAG_Init() {
   if (diag_driver_prog_name) diag_prog_name = diag_strdup(diag_driver_prog_name);
 
   diag_num_edg_messages = diag_edg_message_count;
-  open_output_file();
+  diag_open_output_file();
   if (diag_use_message_catalog_flag == 1) find_catalogue();
 }
-
-void DIAG_End() {
-  FILE *fp = diag_fp;
-  if (diag_fp) diag_fp = stderr;
-  if (!fp || fp == stderr || !diag_output_file_name) return;
-  // A file system that writes back late (NFS, a quota) may refuse the
-  // reports only now.
-  errno = 0;
-  if (std::fclose(fp) != 0) tell_output_failed(errno);
-}
-
-int DIAG_Output_File_Open() { return diag_fp != nullptr && diag_fp != stderr ? 1 : 0; }
 
 char *DIAG_Get_Numeric_Id(const char *mnemonic) {
   if (!mnemonic) return nullptr;

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 // The engine's own messages by mnemonic, worth their message numbers.
@@ -60,7 +59,6 @@ extern int diag_output_file_append_flag;
 extern int diag_use_message_catalog_flag;  // the catalogue was asked for
 extern int use_diag_message_catalog;       // a catalogue is open and in use
 extern nl_catd diag_message_catalog;
-extern FILE *diag_fp;  // null before start-up: standard error
 extern const char *diag_output_file_name;
 extern const char *diag_prog_name;
 
@@ -80,6 +78,16 @@ void diag_split_list(diag_list &list, const char *text);
 // atoi-style: leading blanks and a sign, digits up to the first non-digit,
 // 0 without digits. Large values saturate instead of overflowing.
 int64_t diag_read_decimal(const char *text);
+
+// The diagnostics file (diag_file.cpp). Opened by DIAG_Init, when
+// diag_output_file_name is set, as "w" or, with the append flag, as "a+"
+// opens it; when it cannot be, DIAG_output_file_not_opened is reported and
+// the reports go to standard error. An open that a signal breaks (the wait
+// for a FIFO's reader) reports nothing: the caller acts on its signal.
+void diag_open_output_file();
+// The last step of every report: standard error is flushed while the
+// reports go there, every open stream before start-up.
+void diag_flush_reports();
 
 // Memory for the engine's own lists and texts, never freed; when none is
 // left the out-of-memory hook ends the run.

@@ -19,6 +19,7 @@
 #include "driver/files/tempfiles.h"
 #include "driver/run/orderly_exit.h"
 #include "driver/run/run_settings.h"
+#include "driver/run/signal_record.h"
 #include "driver/tools/runtool.h"
 #include "driver/tools/tool_files.h"
 #include "svc_common.h"

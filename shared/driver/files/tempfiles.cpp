@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,8 +60,12 @@ std::string name_stem() {
   return stem;
 }
 
+// The message's text with the reason the call that failed gave, as in
+// "...: Too many open files".
 [[noreturn]] void temp_failure(error_site where, msg::number text_msg) {
-  fatal(where, get_drv_text(text_msg));
+  const int cause = errno;
+  const std::string text = std::string(get_drv_text(text_msg)) + ": " + std::strerror(cause);
+  fatal(where, text.c_str());
 }
 
 // Makes the private directory, and with it the driver's stem of the names

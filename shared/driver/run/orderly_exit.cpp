@@ -1,7 +1,8 @@
-// Signals, running children, outputs in the making and the exit: the signal
-// recorder and its routing, the child list the exit ends, and driver_exit
-// with its clean-up. The contract is orderly_exit.h; spawn.cpp and waitstack.cpp
-// note and reap the children.
+// The routing of the signals that end a run and the driver's answer to
+// them, the list of running children that the exit ends, the outputs in
+// the making, and driver_exit with its clean-up. The contract is
+// orderly_exit.h; the recorder and the waits are signal_record.cpp's;
+// spawn.cpp and waitstack.cpp note and reap the children.
 
 #include "driver/run/orderly_exit.h"
 
@@ -71,9 +72,6 @@ int exit_signal = 0;
 struct sigaction inherited_actions[std::size(kEndingSignals)]{};
 struct sigaction inherited_file_size_action {};
 bool exiting = false;
-
-// Hang-up, quit and broken pipe end the driver by the signal itself.
-bool ends_by_signal(int sig) { return sig == SIGHUP || sig == SIGQUIT || sig == SIGPIPE; }
 
 // Last of the exit processing: the signal, now at its default action.
 void raise_exit_signal() {
@@ -227,33 +225,17 @@ void forget_child(pid_t pid) {
 }
 
 pid_t wait_for_children(const pid_t *pids, int n, int *status) {
-  // Between the checks the signals are held back, and the wait takes them
-  // (a child's end included) as they come, so none slips past; the tools'
-  // pipes are read while it waits.
-  const sigset_t watched = signals_taken(true);
-  sigset_t previous;
-  sigprocmask(SIG_BLOCK, &watched, &previous);
-  pid_t got;
-  for (;;) {
-    if (pending_signal() != 0 && !exiting) {
-      sigprocmask(SIG_SETMASK, &previous, nullptr);
-      handle_pending_signal();
-      sigprocmask(SIG_BLOCK, &watched, nullptr);
-    }
-    // On the way out only a further signal ends the wait early.
-    if (exiting && later_signal() != 0) {
-      got = -1;
-      errno = EINTR;
-      break;
-    }
-    got = reap_ended(pids, n, status);
-    if (got != 0) break;
-    wait_reading_tool_output(-1);
-  }
-  int saved = errno;
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
-  errno = saved;
-  return got;
+  // The tools' pipes are read while it waits. On the way out only a
+  // further signal ends the wait early.
+  pid_t got = 0;
+  const wait_end end = wait_taking_signals(
+      true, exiting ? later_signal : pending_signal,
+      [&] { return (got = reap_ended(pids, n, status)) != 0; },
+      [] { wait_reading_tool_output(-1); });
+  if (end == wait_end::done) return got;
+  handle_pending_signal();  // does not return unless on the way out
+  errno = EINTR;
+  return -1;
 }
 
 void end_running_children() {
@@ -310,7 +292,7 @@ void sigexit(int n) {
   if (n == SIGINT && glob_pid > 0 && glob_pid == sigintpid_save) wait_for_compiler_proper();
   end_running_children();
   remove_unfinished_outputs();
-  if (ends_by_signal(n)) exit_signal = n;
+  if (ending_of(n) == signal_end::by_signal) exit_signal = n;
   exit_with(n);
 }
 

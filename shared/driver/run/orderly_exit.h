@@ -16,8 +16,6 @@
 #include <csignal>
 #include <cstdint>
 
-#include "driver/run/signal_record.h"
-
 // The child most recently started and not yet reaped, 0 when none.
 extern int32_t glob_pid;
 // The most recent child whose program path was be_name (the compiler proper).
@@ -41,8 +39,8 @@ void forget_child(pid_t pid);
 pid_t wait_for_children(const pid_t *pids, int n, int *status);
 
 // Takes a child's end as a wake-up of the waits (take_child_ends), routes
-// the signals that end a run (SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE)
-// to the recorder, except those the driver was started with ignored, which
+// the signals that end a run (util/ending_signals.def) to the recorder
+// (signal_record.h), except those the driver was started with ignored, which
 // stay ignored, and ignores SIGXFSZ: a write past the file-size limit then
 // fails and is reported like any failed write, where the signal would end
 // the run silently and leave its files behind.
@@ -66,8 +64,8 @@ void handle_pending_signal();
 // The driver's answer to signal n: waits for a running compiler proper on an
 // interrupt (until it ends or a further signal comes), ends every other
 // child, removes the outputs of the steps it cut short (note_output), closes
-// the diagnostic output and exits with status n; after a hang-up, a quit or
-// a broken pipe the exit processing ends by raising that signal again.
+// the diagnostic output and exits with status n, or, where the signal's row
+// says it ends by_signal, ends the exit processing by raising it again.
 [[noreturn]] void sigexit(int n);
 
 // Ends every running child (end_running_children), closes the diagnostic

@@ -90,16 +90,12 @@ int poll_taking_signals(pollfd *fds, nfds_t count, int timeout_ms, bool child_en
 }
 
 bool wait_until_writable(int fd) {
-  // Held back while the record is read, so that a signal that comes after
-  // the look ends the wait.
-  const sigset_t held = signals_taken(false);
-  sigset_t before;
-  sigprocmask(SIG_BLOCK, &held, &before);
-  if (first_signal == 0) {
+  bool polled = false;
+  auto poll_once = [&] {
     pollfd out{fd, POLLOUT, 0};
     poll_taking_signals(&out, 1, -1, false);
-  }
-  const bool go_on = first_signal == 0;
-  sigprocmask(SIG_SETMASK, &before, nullptr);
-  return go_on;
+    polled = true;
+  };
+  return wait_taking_signals(
+             false, pending_signal, [&] { return polled; }, poll_once) == wait_end::done;
 }

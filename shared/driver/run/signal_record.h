@@ -5,17 +5,18 @@
 // between its look and the wait: one that came meanwhile ends the wait at
 // once. The waits for the children and for the tools' pipes, and the
 // diagnostics engine's wait for a file that takes no more for now, are all
-// of this one kind.
+// of this one kind (wait_taking_signals).
 #pragma once
 
 #include <poll.h>
 
+#include <cerrno>
 #include <csignal>
 
-// The signals that end a run: those a terminal, a supervisor or a closed
-// pipe sends. Each is routed to the recorder unless the driver was started
-// with it ignored, as a background job or a supervised one is.
-inline constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+// The signals that end a run (kEndingSignals, one row each with how it
+// ends): each is routed to the recorder unless the driver was started with
+// it ignored, as a background job or a supervised one is.
+#include "util/ending_signals.h"
 
 // Routes signal `sig` to the recorder; returns sigaction's result. An
 // interrupted call is not restarted, so no blocking call outlasts the signal.
@@ -51,3 +52,31 @@ int poll_taking_signals(pollfd *fds, nfds_t count, int timeout_ms, bool child_en
 // once a signal is recorded: the run is ending, and what the file has not
 // taken is dropped with it rather than keep the driver from its end.
 bool wait_until_writable(int fd);
+
+// How a wait_taking_signals ended: what it waited for came, or a signal.
+enum class wait_end { done, signal };
+
+// The hold, look and wait of every wait that takes the signals: holds back
+// the signals taken (signals_taken(child_end)) and, until `signalled()`
+// gives a signal's number or `done()` says what the caller waits for has
+// come, calls `wait_once()`, which waits with them taken
+// (poll_taking_signals), so that none comes between a look and the wait
+// unseen. The mask is then as it was, errno as the looks left it.
+template <typename Done, typename WaitOnce>
+wait_end wait_taking_signals(bool child_end, int (*signalled)(), Done done, WaitOnce wait_once) {
+  const sigset_t held = signals_taken(child_end);
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &held, &before);
+  wait_end end = wait_end::signal;
+  while (signalled() == 0) {
+    if (done()) {
+      end = wait_end::done;
+      break;
+    }
+    wait_once();
+  }
+  const int saved = errno;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  errno = saved;
+  return end;
+}

@@ -120,25 +120,23 @@ size_t pipes_open() {
 
 // Out of descriptors, the run takes fewer jobs at once: it reads the
 // running jobs' pipes until one of them ends. Returns false when there is
-// none to wait for. A signal meanwhile ends the run; it is held back
-// between the looks at the record, so that none is missed.
+// none to wait for. A signal meanwhile ends the run.
 bool wait_for_a_pipe_end() {
   const size_t open = pipes_open();
   if (open == 0) return false;
-  sigset_t before;
-  sigprocmask(SIG_BLOCK, &routed_signals(), &before);
-  while (pipes_open() >= open) {
-    if (pending_signal() != 0) end_run(1);  // the exit acts on the signal
-    wait_reading_tool_output(-1);
-  }
-  sigprocmask(SIG_SETMASK, &before, nullptr);
+  const wait_end end = wait_taking_signals(
+      false, pending_signal, [open] { return pipes_open() < open; },
+      [] { wait_reading_tool_output(-1); });
+  if (end == wait_end::signal) end_run(1);  // the exit acts on the signal
   return true;
 }
 
-// The spawn layer then reports the file it cannot open for the tool; that
-// report goes into the file, so the reason is told where the user looks.
+// Reported as the driver's other errors are, into the diagnostics file
+// while it takes them: the reason is told where the user looks.
 int relay_not_made() {
-  message(msg::tool_pipe_not_made, std::strerror(errno));
+  const int cause = errno;
+  error(msg::tool_pipe_not_made, std::strerror(cause));
+  errno = cause;
   return -1;
 }
 

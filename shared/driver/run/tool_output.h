@@ -23,7 +23,7 @@ bool is_tools_diag_file(const char *path);
 // standard output or error (close-on-exec, never one of descriptors 0 to
 // 2). Out of descriptors, it first waits for a running job's pipe to end
 // (the run then takes fewer jobs at once; a signal meanwhile ends the run).
-// When no pipe can be had it says why on standard error (tool_pipe_not_made)
+// When no pipe can be had it reports why (the error tool_pipe_not_made)
 // and returns -1 with errno set.
 int open_tool_relay();
 // The child `pid` was started on the pipe open_tool_relay made last: the

@@ -187,16 +187,13 @@ pid_t start_child(const char *program, char *const *argv, const char *out, const
 // What the tool writes for the diagnostics file goes into a pipe that the
 // driver reads while it waits (tool_output.h): a job's text is handed on
 // whole when it is reaped, a foreground tool's as it comes. A pipe that
-// cannot be had is a file that cannot be opened for the tool.
+// cannot be had ends the run; open_tool_relay has said why.
 pid_t start_tool(const char *program, char *const *argv, const char *out, const char *err,
                  int32_t slot, child_role role) {
   if (!is_tools_diag_file(out) && !is_tools_diag_file(err))
     return start_child(program, argv, out, err, -1, slot, role);
   const int relay = open_tool_relay();
-  if (relay < 0) {
-    error(msg::unable_to_open, is_tools_diag_file(err) ? err : out);
-    driver_exit(1);
-  }
+  if (relay < 0) driver_exit(1);
   const pid_t pid = start_child(program, argv, out, err, relay, slot, role);
   note_tool_relay(pid, slot != no_slot);
   return pid;

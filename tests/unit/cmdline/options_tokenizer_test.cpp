@@ -16,6 +16,7 @@
 #include "driver/cmdline/cmdline.h"
 #include "driver/options/options.h"
 #include "driver/run/orderly_exit.h"
+#include "driver/run/signal_record.h"
 
 namespace {
 

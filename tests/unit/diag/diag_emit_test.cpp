@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cerrno>
 #include <csignal>
@@ -160,7 +161,6 @@ TEST(DiagEmitLine, MessageOutOfRangeReportsMessage5AndExits) {
         start_engine({});
         diag_output_file_name = nullptr;
         DIAG_End();
-        diag_fp = nullptr;
         report(6, "tulvo", diags_max + 1);
       },
       testing::ExitedWithCode(1), "^error #13005: diagnostic with id #6527 not found\n$");
@@ -353,6 +353,55 @@ TEST(DiagOutputFile, AFifoThatTakesNoMoreWaitsThroughTheHook) {
   }
   DIAG_Set_Write_Wait(nullptr);
   DIAG_Set_Output_Failed(nullptr);
+}
+
+// A reader that has gone (a FIFO's reader that took what it wanted and
+// closed) makes a broken file, not a signal: the hook is told once of the
+// broken pipe, the texts go to standard error whole, and the process lives
+// on, the SIGPIPE the write raised taken back. A SIGPIPE that was pending
+// when the write began (sent from outside) stays pending. Each case runs
+// in a process of its own, SIGPIPE at its default action.
+TEST(DiagOutputFileDeathTest, AReaderThatHasGoneIsABrokenFileNotASignal) {
+  struct Case {
+    const char *what;
+    bool held;         // the caller holds SIGPIPE back
+    bool sent_before;  // one from outside is pending as the write begins
+  } cases[] = {
+      {"SIGPIPE at its default action", false, false},
+      {"SIGPIPE held back by the caller", true, false},
+      {"a SIGPIPE from outside pending", true, true},
+  };
+  for (const Case &c : cases) {
+    auto run = [&] {
+      std::signal(SIGPIPE, SIG_DFL);
+      sigset_t pipe_only;
+      sigemptyset(&pipe_only);
+      sigaddset(&pipe_only, SIGPIPE);
+      if (c.held) sigprocmask(SIG_BLOCK, &pipe_only, nullptr);
+      if (c.sent_before) {
+        const pid_t sender = fork();
+        if (sender == 0) _exit(kill(getppid(), SIGPIPE) == 0 ? 0 : 1);
+        int status = 0;
+        if (waitpid(sender, &status, 0) != sender || status != 0) std::_Exit(3);
+      }
+      int ends[2];
+      if (pipe(ends) != 0) std::_Exit(3);
+      const std::string path = "/proc/self/fd/" + std::to_string(ends[1]);
+      DIAG_Set_Output_Failed(note_given_up);
+      start_engine({.output = path.c_str()});
+      close(ends[0]);
+      DIAG_Write_Text("a tool's line\n", 14);
+      DIAG_Write_Text("another\n", 8);
+      DIAG_End();
+      sigset_t pending;
+      sigpending(&pending);
+      const bool still_pending = sigismember(&pending, SIGPIPE) == 1;
+      std::_Exit(given_up.size() == 1 && still_pending == c.sent_before ? 0 : 2);
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0),
+                "^given up /proc/self/fd/[0-9]+: Broken pipe\na tool's line\nanother\n$")
+        << c.what;
+  }
 }
 
 TEST(DiagOutputFile, EndTwiceClosesOnceAndLaterReportsGoToStandardError) {

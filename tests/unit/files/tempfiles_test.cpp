@@ -20,14 +20,14 @@ std::string base_of(const std::string &path) { return path.substr(path.rfind('/'
 
 }  // namespace
 
-// While no private directory exists yet.
+// While no private directory exists yet. The message names the cause.
 TEST(TempNameDeathTest, UnusableDirectoryIsAnInternalError) {
   start_without_private_temp_dir();
   prog_name = "tulvo";
   drv_temp_dir_name = "/no/such/dir";
   EXPECT_EXIT(temp_name("arg"), testing::ExitedWithCode(1),
               "internal error: error generating temporary file name, check disk space and "
-              "permissions  \\(shared/driver/hostutil, line 849\\)");
+              "permissions: No such file or directory  \\(shared/driver/hostutil, line 849\\)");
   drv_temp_dir_name = nullptr;
 }
 

@@ -4,9 +4,9 @@ same run without the file:
 - where the run without the file succeeds, the run with it succeeds too,
   every object made: out of descriptors for the tools' pipes, the driver
   runs fewer jobs at once;
-- where it fails because the driver has no pipe for a single job (it
-  reports the file unopened, in the file), standard error says that the
-  pipe could not be made and why; some limit comes to that.
+- where it fails because the driver has no pipe for a single job, the
+  driver says so and why, as it says its other errors: in the file, and
+  blames no file for it; some limit comes to that.
 
 usage: diag_descriptors.py WORKDIR TULVO
 """
@@ -17,7 +17,7 @@ import runcheck
 
 SOURCES = ["s%d.f90" % i for i in range(1, 9)]
 LIMITS = range(4, 17)
-NO_PIPE = "cannot make a pipe for the tools' output: Too many open files"
+NO_PIPE = "tulvo: error #10059: cannot make a pipe for the tools' output: Too many open files"
 UNOPENED = "#10104: unable to open 'x.diag'"
 
 
@@ -52,12 +52,12 @@ def run_limit(work, tulvo, n):
     if without.returncode == 0 and made0 and (r.returncode != 0 or not made):
         faults.append("%s: status %d and %s, where the run without the file succeeds: %s"
                       % (what, r.returncode, "objects made" if made else "objects missing", runcheck.tail(r.err)))
-    unopened = UNOPENED in file_text(os.path.join(d, "x.diag"))
-    if unopened and NO_PIPE not in r.err:
-        faults.append("%s: no pipe for the tools, and standard error does not say so: %r"
-                      % (what, runcheck.tail(r.err)))
+    said = file_text(os.path.join(d, "x.diag")) + r.err
+    if NO_PIPE in said and UNOPENED in said:
+        faults.append("%s: no pipe for the tools, and a file is blamed for it: %r"
+                      % (what, runcheck.tail(said)))
     runcheck.leave_if_faulty(d0, [])
-    return runcheck.leave_if_faulty(d, faults), NO_PIPE in r.err
+    return runcheck.leave_if_faulty(d, faults), NO_PIPE in said
 
 
 def main():
