@@ -12,6 +12,7 @@ usage: standin_tie.py WORKDIR TULVO
 - Runs at a limit of 4 to 6 open files, where a stand-in has no descriptor
   to spare for its tie: the run may fail for want of descriptors, but it
   says so ("Too many open files"), and no stand-in says its driver is gone.
+  Skipped under the sanitizers, whose runtime needs descriptors of its own.
 """
 import functools
 import os
@@ -95,6 +96,10 @@ def namespace_link(work, tulvo):
 def short_of_descriptors(work, tulvo, n, words):
     """A run at a limit of n open files."""
     name = "nofile-%d-%s" % (n, words[-1])
+    if any(var in os.environ for var in ("ASAN_OPTIONS", "UBSAN_OPTIONS")):
+        # The sanitizer runtime takes descriptors of its own to check memory
+        # and print its reports, and at these limits finds none.
+        return [], ["skipped: %s: the sanitizer runtime needs descriptors of its own" % name]
     d = runcheck.case_dir(work, name)
     source_in(d, "a.f90", SOURCE)
     source_in(d, "m.F90", PROGRAM)
