@@ -6,11 +6,8 @@
 #include "util/proc_stat.h"
 
 #include <cerrno>
-#include <climits>
 #include <csignal>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -40,6 +37,25 @@ extern "C" void *watch_driver(void *) {
   return nullptr;
 }
 
+// What the stat file under the driver's id says of its process.
+enum class start_seen {
+  the_drivers, // it started when the driver did
+  another,     // another process holds the id, or none does
+  unknown,     // no start time to compare, or no file to read it from
+};
+
+start_seen process_under_driver_id() {
+  if (driver_start == 0)
+    return start_seen::unknown;
+  unsigned long long start = 0;
+  const int failed = read_start_time(stat_path, start);
+  if (failed == ENOENT || failed == ESRCH)
+    return start_seen::another;
+  if (failed != 0)
+    return start_seen::unknown;
+  return start == driver_start ? start_seen::the_drivers : start_seen::another;
+}
+
 // Every signal stays the main thread's: the watch takes none.
 void start_watch() {
   sigset_t all;
@@ -54,35 +70,21 @@ void start_watch() {
 
 } // namespace
 
-DriverName driver_named(const char *value) {
-  if (value == nullptr)
-    return {};
-  const std::string_view text(value);
-  const auto colon = text.find(':');
-  unsigned long long pid = 0;
-  unsigned long long start = 0;
-  if (colon == std::string_view::npos ||
-      !digits_value(text.substr(0, colon), pid) ||
-      !digits_value(text.substr(colon + 1), start) || pid <= 1 ||
-      pid > INT32_MAX)
-    return {};
-  return {static_cast<pid_t>(pid), start};
-}
-
-bool tie_to_driver(DriverName driver, int sig) {
+bool tie_to_driver(driver_name driver, int sig) {
   if (driver.pid == 0)
     return true;
   std::snprintf(stat_path, sizeof stat_path, "/proc/%d/stat",
                 static_cast<int>(driver.pid));
   driver_pid = driver.pid;
-  driver_start = driver.start;
+  // Where /proc is another namespace's, /proc/ID/stat is another process's.
+  driver_start = own_start_time() != 0 ? driver.start : 0;
   parent_signal = sig;
   driver_fd = static_cast<int>(::syscall(SYS_pidfd_open, driver.pid, 0));
   if (driver_fd < 0 && errno == ESRCH)
     return false;
   // The id may be another process's by now; the pidfd is the driver's when
   // the process under the id started when the driver did.
-  if (driver.start != 0 && start_time_of(stat_path) != driver.start)
+  if (process_under_driver_id() == start_seen::another)
     return false;
   tied = 1;
   ::prctl(PR_SET_PDEATHSIG, sig);
@@ -100,8 +102,14 @@ bool driver_gone() {
     pollfd ended{driver_fd, POLLIN, 0};
     return ::poll(&ended, 1, 0) == 1;
   }
-  if (driver_start != 0)
-    return start_time_of(stat_path) != driver_start;
+  switch (process_under_driver_id()) {
+  case start_seen::the_drivers:
+    return false;
+  case start_seen::another:
+    return true;
+  case start_seen::unknown:
+    break;
+  }
   return ::kill(driver_pid, 0) < 0 && errno == ESRCH;
 }
 

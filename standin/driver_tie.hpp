@@ -6,30 +6,21 @@
 // reports, and nothing ends the process.
 #pragma once
 
-#include <string_view>
-#include <sys/types.h>
+#include "util/driver_name.h"
 
 namespace standin {
 
-// The variable in which the driver names itself to the stand-ins it runs,
-// as "ID:START": its process id, and its start time as field 22 of
-// /proc/ID/stat gives it (0 when the driver could not read it).
-constexpr char driver_variable[] = "__MORVA_COMPILER_DRIVER_PID";
-
-// The driver as the variable names it; pid 0 when the variable is unset or
-// names no driver, as for a stand-in run by hand.
-struct DriverName {
-  pid_t pid = 0;
-  unsigned long long start = 0;
-  bool operator==(const DriverName &) const = default;
-};
-DriverName driver_named(const char *value);
-
-// Ties the stand-in to `driver` (a pid of 0: to none) and asks for `sig`
-// as its parent-death signal; when the driver is not its parent, a watch
-// sends the stand-in `sig` as soon as the driver ends. False when the
-// driver is already gone: no process with its id and start time lives.
-bool tie_to_driver(DriverName driver, int sig);
+// Ties the stand-in to `driver` (a pid of 0: to none), as the driver's
+// variable names it (util/driver_name.h), and asks for `sig` as its
+// parent-death signal; when the driver is not its parent, a watch sends the
+// stand-in `sig` as soon as the driver ends. False when the driver is
+// already gone: no process has its id, or the one that has it started at
+// another time. What cannot be checked counts for nothing: a start time is
+// compared only where this process's /proc is its own namespace's (there
+// /proc/ID/stat is the process that ID names here), and where no pidfd or
+// stat file can be opened (no descriptor free) the driver is known by its
+// id alone.
+bool tie_to_driver(driver_name driver, int sig);
 
 // Whether the driver the stand-in is tied to is gone; false when it is tied
 // to none. A parent-death signal acts only then: it also comes when a

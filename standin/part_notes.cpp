@@ -5,7 +5,7 @@
 #include "part_notes.hpp"
 
 #include "descriptors.hpp"
-#include "driver_tie.hpp"
+#include "util/driver_name.h"
 #include "util/part_note.h"
 
 #include <cerrno>
@@ -51,7 +51,8 @@ std::string driver_note;
 // stand-in run by hand leaves none.
 const char *driver_notes_dir() {
   const char *dir = std::getenv("TMPDIR");
-  if (std::getenv(driver_variable) == nullptr || dir == nullptr || *dir == '\0')
+  if (std::getenv(kDriverNameVariable) == nullptr || dir == nullptr ||
+      *dir == '\0')
     return nullptr;
   return dir;
 }

@@ -5,7 +5,6 @@
 // ended.
 
 #include "descriptors.hpp"
-#include "driver_tie.hpp"
 #include "keeper.hpp"
 #include "part_notes.hpp"
 #include "private_output.hpp"
@@ -14,6 +13,7 @@
 #include "signals.hpp"
 #include "temporaries.hpp"
 #include "toolkit.hpp"
+#include "util/driver_name.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -30,7 +30,7 @@ namespace {
 // The driver's name of itself is the stand-in's alone: a helper's helper
 // that is a stand-in again (or a driver) has another parent.
 Words helper_environment() {
-  const std::string driver_entry = std::string(driver_variable) + "=";
+  const std::string driver_entry = std::string(kDriverNameVariable) + "=";
   Words env;
   for (char **entry = environ; *entry != nullptr; ++entry)
     if ((!starts_with(*entry, "TMPDIR=") || live_scratch_dir().empty()) &&

@@ -122,7 +122,7 @@ void pass_signals_on() {
 void end_with_driver(std::string_view tool) {
   pass_signals_on();
   tool_name = tool;
-  const DriverName driver = driver_named(std::getenv(driver_variable));
+  const driver_name driver = read_driver_name(std::getenv(kDriverNameVariable));
   driver_id = driver.pid;
   if (!tie_to_driver(driver, parent_gone))
     end_by_signal(parent_gone);

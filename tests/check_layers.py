@@ -19,7 +19,14 @@ variable is a row of its table and every read goes through it. Any other
 file that names getenv, secure_getenv, environ or __environ in its code
 (comments aside) fails at that line.
 
-    check_layers.py SHARED_DIR
+The stand-ins of standin/ are programs of their own that share with the
+driver only what any program could use: they include their own headers and
+those of shared/util/ and shared/env/ alone, and nothing that they reach
+there includes anything further (the diagnostics engine, the version, the
+driver). They read their environment as any program does: the door is the
+driver's.
+
+    check_layers.py SHARED_DIR STANDIN_DIR
 """
 import os
 import re
@@ -179,12 +186,80 @@ def check_circles(shared):
             for circle in circles(unit_graph(shared))]
 
 
+# The folders of shared/ that the stand-ins may include.
+STANDIN_REACH = ('util', 'env')
+STANDIN_SOURCES = ('.hpp', '.h', '.cpp', '.def')
+
+
+def includes_of(lines):
+    """The line number and the name of each #include "..." of lines."""
+    for number, line in lines:
+        m = INCLUDE.match(line)
+        if m:
+            yield number, m.group(1)
+
+
+def beyond_standin_reach(included):
+    """The layer of an include of shared/ that a stand-in may not reach, or
+    None for one of STANDIN_REACH."""
+    layer = layer_of(os.path.dirname(included))
+    if layer is not None and LAYERS[layer] in STANDIN_REACH:
+        return None
+    return LAYERS[layer] if layer is not None else 'no layer'
+
+
+def read_lines(path):
+    with open(path, encoding='utf-8') as f:
+        return list(enumerate(f, 1))
+
+
+def check_standins(shared, standin):
+    """The includes of standin/ beyond its reach, and those of the files of
+    shared/ it reaches, through any chain."""
+    own = set()
+    files = []
+    for top, _, names in os.walk(standin):
+        for name in sorted(names):
+            if name.endswith(STANDIN_SOURCES):
+                full = os.path.join(top, name)
+                own.add(os.path.relpath(full, standin))
+                files.append(full)
+    faults = []
+    reached = {}  # an include of shared/ -> the stand-in file that first reached it
+    for full in files:
+        path = os.path.relpath(full, standin)
+        for number, included in includes_of(read_lines(full)):
+            if os.path.normpath(os.path.join(os.path.dirname(path), included)) in own:
+                continue
+            beyond = beyond_standin_reach(included)
+            if beyond is not None:
+                faults.append('standin/%s:%d: includes "%s" of %s; a stand-in includes only %s' % (
+                    path, number, included, beyond, ' and '.join('shared/%s/' % f for f in STANDIN_REACH)))
+            else:
+                reached.setdefault(included, 'standin/' + path)
+    pending = sorted(reached)
+    while pending:
+        path = pending.pop()
+        full = os.path.join(shared, path)
+        if not os.path.isfile(full):
+            continue
+        for number, included in includes_of(read_lines(full)):
+            beyond = beyond_standin_reach(included)
+            if beyond is not None:
+                faults.append('shared/%s:%d: includes "%s" of %s, which the stand-ins reach through %s' % (
+                    path, number, included, beyond, reached[path]))
+            elif included not in reached:
+                reached[included] = reached[path]
+                pending.append(included)
+    return faults
+
+
 def main():
-    if len(sys.argv) != 2:
-        sys.exit('usage: check_layers.py SHARED_DIR')
-    shared = sys.argv[1]
+    if len(sys.argv) != 3:
+        sys.exit('usage: check_layers.py SHARED_DIR STANDIN_DIR')
+    shared, standin = sys.argv[1], sys.argv[2]
     faults = (check(shared) + check_circles(shared) + check_env_reads(shared) +
-              check_unit_counts(shared))
+              check_unit_counts(shared) + check_standins(shared, standin))
     for fault in faults:
         print(fault)
     return 1 if faults else 0

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Plants include circles, layer breaches, reads of the environment around
-its door and folders of too many units in small trees of their own, and wants check_layers.py to
-name each one and to pass a clean tree.
+its door, folders of too many units and stand-ins that reach into the
+driver in small trees of their own, and wants check_layers.py to
+name each one and to pass a clean tree. A file named standin/... is a
+stand-in's; every other is under shared/.
 
     check_layers_test.py
 """
@@ -74,6 +76,38 @@ CASES = [
     ('twelve units of three files each, and many files outside the driver',
      dict(folder_of('driver/tools', 12, ('.h', '.cpp', '.def')), **folder_of('util', 20)),
      None),
+    ('a stand-in on a driver header', {
+        'standin/a.hpp': '#include "b.hpp"\n#include "driver/base/drvmsg.h"\n',
+        'standin/b.hpp': '',
+        'driver/base/drvmsg.h': '',
+    }, 'standin/a.hpp:2: includes "driver/base/drvmsg.h" of driver/base; '
+       'a stand-in includes only shared/util/ and shared/env/'),
+    ('a stand-in on the diagnostics engine', {
+        'standin/a.cpp': '#include "diag/diag.h"\n',
+        'diag/diag.h': '',
+    }, 'standin/a.cpp:1: includes "diag/diag.h" of diag; '
+       'a stand-in includes only shared/util/ and shared/env/'),
+    ('a stand-in on a folder of no layer', {
+        'standin/a.cpp': '#include "standin_extra/b.h"\n',
+    }, 'standin/a.cpp:1: includes "standin_extra/b.h" of no layer; '
+       'a stand-in includes only shared/util/ and shared/env/'),
+    ('a stand-in that reaches the driver through a header of util', {
+        'standin/a.cpp': '#include "util/b.h"\n',
+        'util/b.h': '#include "util/c.h"\n',
+        'util/c.h': '#include "env/d.h"\n#include "version/e.h"\n',
+        'env/d.h': '',
+        'version/e.h': '',
+    }, 'shared/util/c.h:2: includes "version/e.h" of version, which the stand-ins reach through standin/a.cpp'),
+    ('stand-ins on their own headers, on util and on env, and a util that includes the diagnostics '
+     'engine where no stand-in reaches it', {
+        'standin/a.cpp': '#include "a.hpp"\n#include "util/b.h"\n#include "env/c.h"\n',
+        'standin/a.hpp': '#include "util/b.h"\n',
+        'standin/runtime/d.cpp': '#include "../a.hpp"\n',
+        'util/b.h': '#include "env/c.h"\n',
+        'env/c.h': '',
+        'util/e.h': '#include "diag/f.h"\n',
+        'diag/f.h': '',
+    }, None),
     ('a chain downwards, a body with its header and rows', {
         'driver/base/a.h': '',
         'driver/base/a.def': '',
@@ -86,12 +120,16 @@ CASES = [
 
 def run_case(files):
     with tempfile.TemporaryDirectory() as root:
+        shared, standin = os.path.join(root, 'shared'), os.path.join(root, 'standin')
+        os.makedirs(shared)
+        os.makedirs(standin)
         for path, text in files.items():
-            full = os.path.join(root, path)
+            full = os.path.join(root if path.startswith('standin/') else shared, path)
             os.makedirs(os.path.dirname(full), exist_ok=True)
             with open(full, 'w', encoding='utf-8') as f:
                 f.write(text)
-        done = subprocess.run([sys.executable, '-B', CHECK, root], capture_output=True, text=True)
+        done = subprocess.run([sys.executable, '-B', CHECK, shared, standin], capture_output=True,
+                              text=True)
         return done.returncode, done.stdout
 
 

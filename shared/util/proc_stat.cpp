@@ -4,14 +4,33 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-bool digits_value(std::string_view text, unsigned long long &value) {
-  if (text.empty() || text.size() > 19) return false;
-  value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<unsigned long long>(c - '0');
-  }
-  return true;
+#include <cerrno>
+#include <climits>
+
+#include "util/digits.h"
+
+namespace {
+
+// Reads the stat file at `path` into `text`, setting `got` to its length;
+// 0, or the errno of the open or the read that failed.
+int read_stat(const char *path, char (&text)[1024], size_t &got) {
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const ssize_t n = read(fd, text, sizeof text);
+  const int failed = n < 0 ? errno : 0;
+  close(fd);
+  got = n > 0 ? static_cast<size_t>(n) : 0;
+  return failed;
+}
+
+}  // namespace
+
+pid_t id_in(std::string_view stat) {
+  unsigned long long id = 0;
+  const auto blank = stat.find(' ');
+  if (blank == std::string_view::npos || !digits_value(stat.substr(0, blank), id) || id > INT_MAX)
+    return 0;
+  return static_cast<pid_t>(id);
 }
 
 unsigned long long start_time_in(std::string_view stat) {
@@ -32,11 +51,18 @@ unsigned long long start_time_in(std::string_view stat) {
   return 0;
 }
 
-unsigned long long start_time_of(const char *stat_path) {
-  const int fd = open(stat_path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
+int read_start_time(const char *stat_path, unsigned long long &start) {
   char text[1024];
-  const ssize_t got = read(fd, text, sizeof text);
-  close(fd);
-  return got > 0 ? start_time_in({text, static_cast<size_t>(got)}) : 0;
+  size_t got = 0;
+  const int failed = read_stat(stat_path, text, got);
+  start = failed == 0 ? start_time_in({text, got}) : 0;
+  return failed;
+}
+
+unsigned long long own_start_time() {
+  char text[1024];
+  size_t got = 0;
+  if (read_stat("/proc/self/stat", text, got) != 0) return 0;
+  const std::string_view stat(text, got);
+  return id_in(stat) == getpid() ? start_time_in(stat) : 0;
 }

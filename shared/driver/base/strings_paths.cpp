@@ -153,6 +153,7 @@ char *drv_basename(char *path) {
   size_t len = std::strlen(path);
   if (len > 0 && path[len - 1] == '/') path[len - 1] = '\0';
   const char *sep = last_dir_separator(path);
+  if (sep == nullptr) sep = std::strrchr(path, ':');  // a drive: C:x.f
   return sep != nullptr ? const_cast<char *>(sep + 1) : path;
 }
 

@@ -56,8 +56,10 @@ int is_full_path(const char *path);
 // slash, cut at the last slash or backslash. A shared "" (never to be
 // written) when there is neither; a null path is an internal error.
 char *dirname(const char *path);
-// Points into `path` just after its last slash or backslash, or at `path`;
-// a trailing slash is first cut off in place. Null is an internal error.
+// Points into `path` just after the later of its last slash and its last
+// backslash; with neither, just after its last colon (a drive: x.f of
+// C:x.f); with none, at `path`. A trailing slash is first cut off in place.
+// Null is an internal error.
 char *drv_basename(char *path);
 // 1 when the name after the last slash or backslash holds no ".", else 0.
 int has_no_suffix(const char *name);

@@ -24,6 +24,7 @@
 #include "driver/tools/leftovers.h"
 #include "driver/tools/waitstack.h"
 #include "env/env_vars.h"
+#include "util/driver_name.h"
 #include "util/proc_stat.h"
 
 namespace {
@@ -78,12 +79,12 @@ bool redirect(const char *path, int fd, int relay) {
 // The compiler's own tools end with the driver that runs them, and with no
 // other process: they find it here, by its id and its start time, since by
 // their start their parent may already be another (or a wrapper that runs
-// them), and its id another process's. Made once, before the first fork.
-const char *driver_name() {
-  static char name[48];
-  if (name[0] == '\0')
-    std::snprintf(name, sizeof name, "%d:%llu", static_cast<int>(getpid()),
-                  start_time_of("/proc/self/stat"));
+// them), and its id another process's. Where /proc is not the namespace's
+// whose ids getpid() gives, the start time is left out (0), and the tools
+// know the driver by its id alone. Made once, before the first fork.
+const char *own_name() {
+  static char name[kDriverNameSize];
+  if (name[0] == '\0') write_driver_name({getpid(), own_start_time()}, name);
   return name;
 }
 
@@ -97,7 +98,7 @@ const char *child_tmpdir = nullptr;
                             const char *err, int relay, child_role role, const sigset_t &mask,
                             const char *driver) {
   restore_inherited_signals();
-  setenv("__MORVA_COMPILER_DRIVER_PID", driver, 1);
+  setenv(kDriverNameVariable, driver, 1);
   if (child_tmpdir != nullptr) setenv("TMPDIR", child_tmpdir, 1);
   sigprocmask(SIG_SETMASK, &mask, nullptr);
   const char *failed = nullptr;
@@ -172,7 +173,7 @@ pid_t start_child(const char *program, char *const *argv, const char *out, const
   adopt_leftovers();
   child_tmpdir = tools_temp_dir();
   signal_hold hold;
-  const char *driver = driver_name();
+  const char *driver = own_name();
   pid_t pid = fork();
   if (pid == 0) run_child(program, argv, out, err, relay, role, hold.previous_mask(), driver);
   if (pid < 0) {

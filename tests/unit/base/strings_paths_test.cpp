@@ -89,8 +89,13 @@ TEST(Paths, DirnameAndBasename) {
   EXPECT_STREQ(dir, "dir");
   char path[] = "a/b\\c.f";
   EXPECT_STREQ(drv_basename(path), "c.f");
+  // A colon cuts the name only where no slash or backslash does.
   char drive[] = "C:x.f";
-  EXPECT_STREQ(drv_basename(drive), "C:x.f");
+  EXPECT_STREQ(drv_basename(drive), "x.f");
+  char drive_in_dir[] = "dir/C:x.f";
+  EXPECT_STREQ(drv_basename(drive_in_dir), "C:x.f");
+  char colons[] = "a:b:c";
+  EXPECT_STREQ(drv_basename(colons), "c");
 }
 
 TEST(Paths, Suffixes) {
@@ -123,6 +128,9 @@ TEST(Paths, MakeName) {
   EXPECT_STREQ(make_name(".f", ".o", 0, 1), ".f.o");
   EXPECT_STREQ(make_name("/usr/bin/tulvo", "", 0, 1), "tulvo");
   EXPECT_STREQ(make_name("out/", ".o", 1, 0), "out.o");
+  EXPECT_STREQ(make_name("C:x.f90", ".o", 0, 1), "x.o");
+  EXPECT_STREQ(make_name("C:x.f90", ".o", 1, 1), "C:x.o");
+  EXPECT_STREQ(make_name("dir/C:x.f90", ".o", 0, 1), "C:x.o");
 }
 
 TEST(Paths, MakeOutputName) {

@@ -32,13 +32,17 @@ struct names_case {
   strings objects;  // "TEMP" for a name in the run's temporary directory
   const char *exe;  // null: not checked
   const char *map;
-  strings kept = {};  // the copies "-save-temps" keeps of the objects; empty: none
+  strings kept = {};           // the copies "-save-temps" keeps of the objects; empty: none
+  const char *diag = nullptr;  // the diagnostics file's name; null: not checked
 };
 
 TEST_F(ReconcileTest, ObjectAndLinkOutputNames) {
   const names_case cases[] = {
       {{"-c", "a.f90"}, {"a.o"}, nullptr, nullptr},
       {{"-c", "src/b.f"}, {"b.o"}, nullptr, nullptr},
+      // A colon is a drive's only in a name without a directory.
+      {{"-c", "C:x.f90"}, {"x.o"}, nullptr, nullptr, {}, "x.diag"},
+      {{"-c", "dir/C:x.f90"}, {"C:x.o"}, nullptr, nullptr, {}, "C:x.diag"},
       {{"-c", "a.f90", "-o", "obj/x"}, {"obj/x"}, nullptr, nullptr},
       {{"-c", "a.f90", "-o", "x.obj"}, {"x.obj"}, nullptr, nullptr},
       {{"a.f90"}, {"TEMP"}, "a.out", "a.map"},
@@ -80,6 +84,9 @@ TEST_F(ReconcileTest, ObjectAndLinkOutputNames) {
     }
     if (c.map != nullptr) {
       EXPECT_EQ(as_text(OPT_map_output_name), c.map) << tag;
+    }
+    if (c.diag != nullptr) {
+      EXPECT_EQ(as_text(OPT_diag_file_name), c.diag) << tag;
     }
   }
 }

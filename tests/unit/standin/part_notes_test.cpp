@@ -14,8 +14,8 @@
 #include <system_error>
 #include <vector>
 
-#include "driver_tie.hpp"
 #include "part_notes.hpp"
+#include "util/driver_name.h"
 #include "util/part_note.h"
 
 namespace {
@@ -134,7 +134,7 @@ namespace {
 // part made names it so that the driver removes it. Exits with the number
 // of the first check that failed, 0 when all held.
 [[noreturn]] void notes_a_part(const Scratch &s, bool by_driver) {
-  if (by_driver) setenv(standin::driver_variable, "1:0", 1);
+  if (by_driver) setenv(kDriverNameVariable, "1:0", 1);
   setenv("TMPDIR", s.notes().c_str(), 1);
   const std::string part = s / ".brennAAAAAA";
   standin::note_part_name(part);

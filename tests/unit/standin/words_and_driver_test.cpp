@@ -4,6 +4,7 @@
 // the variable in which the driver names itself: by its id and start time,
 // whether it is the stand-in's parent or not.
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +21,8 @@
 #include "response_file.hpp"
 #include "signals.hpp"
 #include "toolkit.hpp"
+#include "util/driver_name.h"
+#include "util/limits_and_namespaces.h"
 #include "util/proc_stat.h"
 
 namespace {
@@ -108,52 +111,16 @@ TEST(HelperResponseFile, OnlyALongCommandTakesOne) {
             standin::response_file_threshold);
 }
 
-// The driver as its variable names it, "ID:START": a stand-in run by hand,
-// or given no such name, has none.
-TEST(DriverTie, TheVariableNamesTheDriver) {
-  const struct {
-    const char *value;
-    standin::DriverName driver;
-  } cases[] = {
-      {nullptr, {}},
-      {"", {}},
-      {"4242:98765", {4242, 98765}},
-      {"4242:0", {4242, 0}},
-      {"4242", {}},
-      {"4242:", {}},
-      {":98765", {}},
-      {"4242:9x", {}},
-      {"4242:-1", {}},
-      {"abc:1", {}},
-      {"1:5", {}},
-      {"0:5", {}},
-      {"2147483647:5", {2147483647, 5}},
-      {"2147483648:5", {}},
-      {"99999999999999999999:5", {}},
-  };
-  for (const auto &c : cases)
-    EXPECT_EQ(standin::driver_named(c.value), c.driver) << (c.value ? c.value : "(unset)");
-}
-
-// The start time is field 22, counted after the name's last ')': a name may
-// hold blanks and parentheses. A process that has ended has none.
-TEST(DriverTie, TheStartTimeOfAStatFile) {
-  const std::string fields = " 1 1 1 0 -1 4194560 100 0 0 0 3 1 0 0 20 0 1 0 778899 8 1\n";
-  EXPECT_EQ(start_time_in("42 (tulvo) S" + fields), 778899u);
-  EXPECT_EQ(start_time_in("42 (a) b (c) 1 2) S" + fields), 778899u);
-  EXPECT_EQ(start_time_in("42 (tulvo) Z" + fields), 0u);
-  EXPECT_EQ(start_time_in("42 (tulvo) S 1 1 1 0 -1 4194560 100 0 0 0 3 1 0 0 20 0 1 0 7788"), 0u);
-  EXPECT_EQ(start_time_in("42 tulvo S" + fields), 0u);
-}
-
 unsigned long long start_time_of(pid_t pid) {
-  return ::start_time_of(("/proc/" + std::to_string(pid) + "/stat").c_str());
+  unsigned long long start = 0;
+  read_start_time(("/proc/" + std::to_string(pid) + "/stat").c_str(), start);
+  return start;
 }
 
 // In a child of its own: ties a stand-in to `driver` with `start`.
 void tie(pid_t driver, unsigned long long start) {
   const std::string name = std::to_string(driver) + ":" + std::to_string(start);
-  ::setenv(standin::driver_variable, name.c_str(), 1);
+  ::setenv(kDriverNameVariable, name.c_str(), 1);
   standin::end_with_driver("brenn");
 }
 
@@ -179,11 +146,12 @@ TEST(DriverTieDeathTest, EndsWhenNoProcessHasTheDriversIdAndStart) {
       testing::ExitedWithCode(0), "");
   EXPECT_EXIT(
       {
-        ::unsetenv(standin::driver_variable);
+        ::unsetenv(kDriverNameVariable);
         standin::end_with_driver("brenn");
         std::_Exit(0);
       },
       testing::ExitedWithCode(0), "");
+  if (!proc_is_own()) GTEST_SKIP() << "/proc is another pid namespace's here: no start to compare";
   EXPECT_EXIT(
       {
         tie(parent, start + 1);
@@ -191,6 +159,69 @@ TEST(DriverTieDeathTest, EndsWhenNoProcessHasTheDriversIdAndStart) {
       },
       testing::KilledBySignal(standin::parent_gone),
       "^brenn: stopped: its driver, process " + std::to_string(parent) + ", is gone\n$");
+}
+
+// Where /proc is not the namespace's whose ids the stand-in and its driver
+// have (a pid namespace made without a /proc of its own), /proc/ID/stat is
+// another process's: the stand-in knows its driver by its pidfd alone, and
+// a driver that lives runs it on, whatever start time it gave.
+TEST(DriverTieDeathTest, RunsOnWhereProcIsAnotherNamespaces) {
+  if (!pid_namespaces_allowed()) GTEST_SKIP() << "no pid namespace may be made here";
+  const int status = in_new_pid_namespace([] {
+    const pid_t driver = ::fork();  // pid 2 of the namespace; in /proc, another process
+    if (driver == 0) {
+      unsigned long long start = 0;
+      read_start_time("/proc/self/stat", start);
+      const pid_t standin = ::fork();
+      if (standin == 0) {
+        tie(::getppid(), start);
+        ::_exit(0);
+      }
+      ::_exit(status_of(standin));
+    }
+    return status_of(driver);
+  });
+  EXPECT_EQ(status, 0);
+}
+
+// With no descriptor free (a run at a low limit of open files) the
+// stand-in can open no pidfd and read no stat file: a driver that lives
+// runs it on, known by its id alone; so it does with a pidfd and no
+// descriptor left to read the stat file with.
+TEST(DriverTieDeathTest, RunsOnWithNoDescriptorToCheckItsTie) {
+  const pid_t parent = ::getpid();  // the death test's child's parent
+  const unsigned long long start = start_time_of(parent);
+  for (const int left : {0, 1}) {
+    EXPECT_EXIT(
+        {
+          take_descriptors(left);
+          tie(parent, start);
+          std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "^$")
+        << left << " descriptors left";
+  }
+}
+
+// Known by its id alone, a driver that ends is gone.
+TEST(DriverTieDeathTest, ADriverKnownByItsIdAloneIsGoneWhenItEnds) {
+  EXPECT_EXIT(
+      {
+        const pid_t driver = ::fork();
+        if (driver == 0) {
+          ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // not left behind by a failure
+          ::pause();
+          std::_Exit(0);
+        }
+        const unsigned long long start = start_time_of(driver);
+        const auto taken = take_descriptors();
+        tie(driver, start);
+        const bool gone_before = standin::driver_gone();
+        ::kill(driver, SIGKILL);
+        status_of(driver);
+        std::_Exit(!gone_before && standin::driver_gone() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "^$");
 }
 
 // A driver that is not the stand-in's parent brings no parent-death signal
