@@ -13,6 +13,22 @@ import xml.etree.ElementTree as ET
 RESULTS = "ctest-results.xml"
 SKIPPED_CASES = "skipped-cases.log"
 LIT_COUNT = re.compile(r"^\s+(\w[\w ]*?)\s*:\s*(\d+)\s*$")
+LIT_NOT_RUN = re.compile(r"^(UNSUPPORTED|SKIPPED): tulvo-(\w+) :: (\S+)")
+TESTS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests")
+
+
+def not_run_line(line):
+    """A test lit did not run, with what its file says it needs and where
+    it does not run: the reason."""
+    found = LIT_NOT_RUN.match(line)
+    if found is None:
+        return line
+    try:
+        with open(os.path.join(TESTS, found.group(2), found.group(3))) as f:
+            why = [w.strip() for w in f if w.startswith(("REQUIRES:", "UNSUPPORTED:"))]
+    except OSError:
+        return line
+    return "%s (%s)" % (found.group(0), "; ".join(why)) if why else line
 
 
 def lit_lines(name, output):
@@ -25,7 +41,8 @@ def lit_lines(name, output):
             if found:
                 counts.append("%s %s" % (found.group(1).lower(), found.group(2)))
     lines = ["  %s: %s" % (name, ", ".join(counts) or "no counts in its output")]
-    lines += ["    " + line for line in output.splitlines() if line.startswith(("UNSUPPORTED:", "SKIPPED:"))]
+    lines += ["    " + not_run_line(line) for line in output.splitlines()
+              if line.startswith(("UNSUPPORTED:", "SKIPPED:"))]
     return lines
 
 

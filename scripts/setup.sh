@@ -22,6 +22,7 @@ packages=(
   "libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a"
   "llvm-14:/usr/lib/llvm-14/bin/llvm-symbolizer"
   "acl:setfacl"
+  "valgrind:valgrind"
 )
 
 need=()

@@ -20,6 +20,8 @@ config.environment = {
                              os.path.dirname(config.filecheck)]),
     "LANG": "C",
     "HOME": config.test_exec_root,
+    # The seconds after which a test takes a run for hung (tests/CMakeLists.txt).
+    "TULVO_TEST_GUARD": config.test_guard,
 }
 # The sanitizer build's settings reach the driver, the stand-ins and the
 # test tools; the test format sends their reports to files of the test's own.
@@ -37,6 +39,13 @@ config.substitutions.append(("%cmake", config.cmake))
 config.substitutions.append(("%build", config.build_root))
 config.substitutions.append(("%testtools", os.path.join(os.path.dirname(config.test_exec_root), "tools")))
 config.substitutions.append(("%inputs", os.path.join(config.test_source_root, "Inputs")))
+# The hang guard of a RUN line ("timeout %guard ..."): lit's shell expands
+# no variables.
+config.substitutions.append(("%guard", config.test_guard))
 
 if shutil.which("gfortran"):
     config.available_features.add("gfortran")
+if shutil.which("valgrind"):
+    config.available_features.add("valgrind")
+if config.sanitized:
+    config.available_features.add("sanitize")

@@ -16,11 +16,16 @@ set(ENV{TMPDIR} ${WORK}/tmp)
 # the sanitizer suite's list says which and why.
 set(ENV{LSAN_OPTIONS} "suppressions=${SUPPRESSIONS}:print_suppressions=0")
 set(dict_option)
+# One input that runs longer than the tests' hang guard counts as hung.
+set(guard 480)
+if(DEFINED ENV{TULVO_TEST_GUARD})
+  set(guard $ENV{TULVO_TEST_GUARD})
+endif()
 if(DICT)
   set(dict_option -dict=${DICT})
 endif()
 execute_process(
-  COMMAND ${FUZZER} ${dict_option} -max_total_time=${SECONDS} -rss_limit_mb=512 -timeout=5 -detect_leaks=0 -seed=1
+  COMMAND ${FUZZER} ${dict_option} -max_total_time=${SECONDS} -rss_limit_mb=512 -timeout=${guard} -detect_leaks=0 -seed=1
     -artifact_prefix=${WORK}/ ${WORK}/corpus
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

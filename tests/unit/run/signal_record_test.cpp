@@ -12,10 +12,9 @@
 #include <cstdlib>
 
 #include "driver/run/signal_record.h"
+#include "test_guard.h"
 
 namespace {
-
-constexpr int kDeadlineMs = 20000;  // a wait that misses the sign runs into it
 
 // Blocks `sig`, makes it pending by `make`, then waits; exits with 0 when
 // the wait ended at once with the signal taken, 1 when it did not.
@@ -25,10 +24,12 @@ template <typename Make> [[noreturn]] void wait_after(int sig, bool child_end, M
   sigaddset(&held, sig);
   sigprocmask(SIG_BLOCK, &held, nullptr);
   make();
+  // A wait that misses the sign runs into the guard.
+  const auto deadline = std::chrono::duration_cast<std::chrono::milliseconds>(test_guard());
   const auto start = std::chrono::steady_clock::now();
-  const int got = poll_taking_signals(nullptr, 0, kDeadlineMs, child_end);
+  const int got = poll_taking_signals(nullptr, 0, static_cast<int>(deadline.count()), child_end);
   const auto took = std::chrono::steady_clock::now() - start;
-  std::_Exit(got == 0 && took < std::chrono::milliseconds(kDeadlineMs) ? 0 : 1);
+  std::_Exit(got == 0 && took < deadline ? 0 : 1);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "driver_tie.hpp"
 #include "response_file.hpp"
 #include "signals.hpp"
+#include "test_guard.h"
 #include "toolkit.hpp"
 #include "util/driver_name.h"
 #include "util/limits_and_namespaces.h"
@@ -236,7 +237,7 @@ TEST(DriverTieDeathTest, EndsWhenADriverThatIsNotItsParentEnds) {
         }
         tie(driver, start_time_of(driver));
         ::kill(driver, SIGKILL);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + test_guard();
         while (std::chrono::steady_clock::now() < deadline) {
           standin::end_if_signalled();
           std::this_thread::sleep_for(std::chrono::milliseconds(5));

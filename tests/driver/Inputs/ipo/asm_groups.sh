@@ -3,7 +3,8 @@
 # as bin/brenn. The whole-program run names three groups, a.o, slow.o and
 # b.o; a group run writes the assembly file it is asked for, except that
 # the group of slow.o writes half of it, waits until the group of a.o has
-# ended (its process id gone from a.pid), and fails.
+# ended (its process id gone from a.pid; at most the tests' hang guard),
+# and fails.
 if [ $# -eq 1 ] && [ "${1#@}" != "$1" ]; then
   file=${1#@}
   set --
@@ -33,7 +34,7 @@ case $files in
   slow.o)
     echo half > "$asm"
     i=0
-    until [ -s a.pid ] && ! kill -0 "$(cat a.pid)" 2>/dev/null || [ $i -ge 600 ]; do
+    until [ -s a.pid ] && ! kill -0 "$(cat a.pid)" 2>/dev/null || [ $i -ge $((${TULVO_TEST_GUARD:-120} * 20)) ]; do
       sleep 0.05
       i=$((i + 1))
     done

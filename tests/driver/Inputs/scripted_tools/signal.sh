@@ -16,8 +16,9 @@ mkdir -p "$dir"
 env --default-signal=INT,QUIT "$@" &
 driver=$!
 ready() { [ "$(cat "$dir"/pid* 2>/dev/null | wc -l)" -ge "$count" ]; }
+# At most the tests' hang guard (in twentieths of a second).
 i=0
-while ! ready && [ $i -lt 1200 ]; do sleep 0.05; i=$((i + 1)); done
+while ! ready && [ $i -lt $((${TULVO_TEST_GUARD:-120} * 20)) ]; do sleep 0.05; i=$((i + 1)); done
 kill -"$sig" $driver
 echo go > "$dir/go"
 wait $driver

@@ -7,10 +7,10 @@ if [ $# -eq 1 ] && [ "${1#@}" != "$1" ]; then
   while IFS= read -r line; do set -- "$@" "$line"; done < "$file"
 fi
 
-# Waits until the file $1 holds something (at most a minute).
+# Waits until the file $1 holds something (at most the tests' hang guard).
 await() {
   i=0
-  while [ ! -s "$1" ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i + 1)); done
+  while [ ! -s "$1" ] && [ $i -lt $((${TULVO_TEST_GUARD:-120} * 20)) ]; do sleep 0.05; i=$((i + 1)); done
 }
 
 what=$1

@@ -24,6 +24,9 @@ ODD = "odd 'q' \"d\" \\b\tt\nn"
 # stand-ins put on a command line, short of the 128 KiB that gcc's drivers
 # take in all (they hand every option to their compilers in one variable).
 PADDING = ["-I/nonexistent/padding-%s-%d" % ("p" * 24, i) for i in range(1600)]
+# How long a run, or a wait for its sign, may take before it counts as
+# hung (the build's tests set it; longer under the sanitizers).
+GUARD = float(os.environ.get("TULVO_TEST_GUARD", "120"))
 
 FAKE_GFORTRAN = """#!%s
 import json, os, signal, sys, time
@@ -38,7 +41,7 @@ os.rename("fake.part", "fake.json")
 if "-o" in words:
     open(words[words.index("-o") + 1], "w").close()
 if os.environ.get("FAKE_WAIT"):
-    time.sleep(60)
+    time.sleep(2 * float(os.environ.get("TULVO_TEST_GUARD", "120")))
 """
 
 
@@ -136,7 +139,7 @@ def fake_gfortran(case):
 
 def wait_for_record(case, p):
     record = os.path.join(case.dir, "fake.json")
-    deadline = time.monotonic() + 60
+    deadline = time.monotonic() + GUARD
     while not os.path.exists(record) and p.poll() is None and time.monotonic() < deadline:
         time.sleep(0.02)
     if not os.path.exists(record):
@@ -182,7 +185,7 @@ def check_signal(work, n, bin_dir, sig):
     if p.poll() is None:
         p.send_signal(sig)
     try:
-        p.wait(timeout=60)
+        p.wait(timeout=GUARD)
     except subprocess.TimeoutExpired:
         p.kill()
         p.wait()

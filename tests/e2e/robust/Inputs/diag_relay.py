@@ -5,8 +5,8 @@ them in TMPDIR:
   tmpfs of 64 KiB, mounted in a mount namespace of the run's own; skipped
   with a word where none can be mounted so): the compile succeeds and the
   file holds every warning;
-- a tool that reports, then works on: the file holds the report while the
-  tool still works;
+- a tool that reports, then works on until the report is seen: the file
+  holds the report while the tool still works;
 - parallel compiles of two sources, each with many warnings: each source's
   warnings stand in the file whole, never interleaved with the other's.
 
@@ -85,13 +85,15 @@ def while_working(work, tulvo):
     diag = os.path.join(d, "x.diag")
     r = runcheck.Run([tulvo, "-diag-file=x.diag", "-c", "a.f90"], d, env)
     seen_early = False
-    end = time.monotonic() + 60
+    end = time.monotonic() + runcheck.GUARD
     while r.p.poll() is None and time.monotonic() < end and not seen_early:
         if runcheck.TALK in file_text(diag):
-            # The shim that talked still works.
+            # The shim that talked still works: it waits for the word that
+            # the report was seen.
             seen_early = runcheck.runs_shim(r.sid, os.path.join(d, "shims", "gfortran"), r"^a\.f90$")
             break
         time.sleep(0.05)
+    runcheck.told_on(env)
     r.wait()
     faults = runcheck.run_faults(what, r, d)
     if r.returncode != 0:

@@ -12,6 +12,7 @@ usage: diag_stall.py WORKDIR TULVO
 """
 import fcntl
 import os
+import select
 import signal
 import struct
 import sys
@@ -24,8 +25,8 @@ ERRORS = 3000  # gfortran's text for them is some 300 KB
 FIRST = 100
 # The reader never reads again while the case runs; a driver still running
 # this long after the signal waits for the file.
-END_WITHIN = 20
-SIGN_WITHIN = 60
+END_WITHIN = runcheck.GUARD
+SIGN_WITHIN = runcheck.GUARD
 FULL = 48 * 1024  # unread in the FIFO: the driver's writes wait
 
 
@@ -45,7 +46,10 @@ def wait_for_full(fd, r):
     got = b""
     end = time.monotonic() + SIGN_WITHIN
     while len(got) < FIRST and time.monotonic() < end and r.p.poll() is None:
-        got += os.read(fd, FIRST - len(got))
+        # The case holds the FIFO open for writing too: a read would wait
+        # for ever once the driver has gone.
+        if select.select([fd], [], [], 0.1)[0]:
+            got += os.read(fd, FIRST - len(got))
     while unread(fd) < FULL and time.monotonic() < end and r.p.poll() is None:
         time.sleep(0.01)
     return len(got) == FIRST and unread(fd) >= FULL

@@ -6,8 +6,8 @@ ended.
 
 usage: driver_killed.py WORKDIR TULVO
 
-A shim of runcheck's first on PATH keeps the helper at work for
-SLOW_SECONDS (runcheck.tool_shims): gfortran under brenn's compile, cpp
+A shim of runcheck's first on PATH keeps the helper at work for as long
+as a case waits for anything (runcheck.tool_shims): gfortran under brenn's compile, cpp
 under cardo's preprocessing, ld under brenn's join of the whole-program
 run. The driver, killed so, removes nothing: its own directory in TMPDIR
 stays, and nothing else may.
@@ -26,7 +26,7 @@ SOURCES = {
     "p.F90": "#define X 1\nsubroutine s\n  i = X\nend subroutine s\n",
 }
 # How long any one step of a case may take before it counts as hung.
-STEP_SECONDS = 30
+STEP_SECONDS = runcheck.GUARD
 
 # tool: the shim that is slow; slow_on: the word that makes it slow.
 Case = collections.namedtuple("Case", "what tool slow_on args")

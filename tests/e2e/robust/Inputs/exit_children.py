@@ -30,10 +30,10 @@ MAIN = "program m\n  call quick\nend program m\n"
 STATEMENTS = 500
 SLOWER = 900
 # How long after the run a tool left running could still write: longer
-# than a slow compile and than a slowed tool. A tool left running is a
-# fault of its own, seen at the run's end whatever the machine's speed;
-# the look afterwards shows what it wrote.
-AFTERWARDS = runcheck.SLOW_SECONDS + 1.0
+# than a slow compile. A tool left running is a fault of its own, seen at
+# the run's end whatever the machine's speed; the look afterwards shows
+# what it wrote.
+AFTERWARDS = 5.0
 
 # sources: name -> text, or the number of statements of a slow one; acts:
 # the shims' variables; may_leave: what a finished job may leave; limited:
@@ -79,7 +79,7 @@ def limit_when_busy(r, what, popen):
     slot) may start no further process: a limit of one, which its own
     process meets. Its jobs keep the limit they started with. The limit is
     set by a process of the driver's user: a process of another may not."""
-    end = time.monotonic() + 60
+    end = time.monotonic() + runcheck.GUARD
     while r.p.poll() is None and time.monotonic() < end:
         if sum(" f951 " in m for m in runcheck.session_members(r.sid)) >= 2:
             subprocess.run(["prlimit", "--pid", str(r.p.pid), "--nproc=1:"], check=True, **popen)

@@ -34,7 +34,7 @@ import runcheck
 # Statements of the source the compiler works on for a while: about 1.4 s.
 STATEMENTS = 500
 # How long any one step of a case may take before it counts as hung.
-STEP_SECONDS = 30
+STEP_SECONDS = runcheck.GUARD
 # How long a Ctrl-Z'd job is watched for work.
 STOPPED_SECONDS = 1.5
 SHELL_SIGNALS = (signal.SIGINT, signal.SIGQUIT, signal.SIGTSTP, signal.SIGTTIN, signal.SIGTTOU)
@@ -165,10 +165,26 @@ class TerminalJob:
         os.write(self.orders, b"x")
         os.waitpid(self.shell, 0)
         runcheck.end_session(self.shell)
-        self.pump(0.1)
+        self.read_to_hang_up()
         for fd in (self.master, self.events, self.orders):
             os.close(fd)
         return left
+
+    def read_to_hang_up(self):
+        """Reads what the terminal still holds: the terminal hangs up once
+        no process of the session holds it and all is read, the sign that
+        the screen is whole however late the last words came through."""
+        end = time.monotonic() + STEP_SECONDS
+        while time.monotonic() < end:
+            if not select.select([self.master], [], [], end - time.monotonic())[0]:
+                break
+            try:
+                got = os.read(self.master, 65536)
+            except OSError:
+                break  # hung up
+            if not got:
+                break
+            self.screen += got
 
     def text(self):
         return self.screen.decode(errors="replace")
@@ -256,7 +272,7 @@ def stop_case(work, tulvo):
     os.write(job.master, b"\x1a")
     if job.event() != "stopped":
         faults.append("%s: the job did not stop" % what)
-    end = time.monotonic() + 2
+    end = time.monotonic() + STEP_SECONDS
     while time.monotonic() < end and not all(stopping(m) for m in job.members()):
         time.sleep(0.01)
     running = [m for m in job.members() if not stopping(m)]

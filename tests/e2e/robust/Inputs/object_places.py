@@ -40,7 +40,7 @@ SOURCES = {
 }
 OLD = b"old\n"
 # A compile that would hang on its output is stopped after this long.
-LIMIT = 60
+LIMIT = runcheck.GUARD
 # The umask of the runs as a user: a new file's mode shows it.
 UMASK = 0o027
 

@@ -117,7 +117,7 @@ def failed_compile(work, tulvo, source, n, case):
         shutil.rmtree(d)
         return ["note: %s: cannot be made here, skipped" % what], 0
     before = runcheck.snapshot(d)
-    r = runcheck.run([tulvo] + args, d, runcheck.driver_env(d), timeout=10)
+    r = runcheck.run([tulvo] + args, d, runcheck.driver_env(d))
     faults = runcheck.run_faults(what, r, d)
     if not r.hung and r.returncode != 1:
         faults.append("%s: status %s, expected 1" % (what, r.returncode))

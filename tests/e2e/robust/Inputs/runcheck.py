@@ -20,6 +20,12 @@ import sys
 import tempfile
 import time
 
+# How long a run, or a wait for a sign, may take before it counts as hung:
+# only a guard against a hang, so generous, longer under the sanitizers
+# (the build's tests set TULVO_TEST_GUARD). A case waits for signs, never
+# for this.
+GUARD = float(os.environ.get("TULVO_TEST_GUARD", "120"))
+
 
 def session_members(sid):
     """The processes still running in session sid, whatever process group a
@@ -84,10 +90,11 @@ def runs_shim(sid, shim, pattern):
     return False
 
 
-def left_running(sid, grace=2.0):
+def left_running(sid, grace=GUARD):
     """The processes of session sid once a run has ended. One that is only
     ending gets up to grace seconds to go: a loaded machine may not have
-    run it since the signal came. Any other is reported at once."""
+    run it since the signal came, and a large process takes a while to
+    release its memory. Any other is reported at once."""
     end = time.monotonic() + grace
     while True:
         found = session_members(sid)
@@ -96,7 +103,7 @@ def left_running(sid, grace=2.0):
         time.sleep(0.01)
 
 
-def gone(sid, seconds=30):
+def gone(sid, seconds=GUARD):
     """What is left of session sid once it has emptied, or after seconds:
     the sign that no process of a run can write any more."""
     end = time.monotonic() + seconds
@@ -161,7 +168,7 @@ class Run:
         self.left = []
         self.out = self.err = ""
 
-    def wait(self, timeout=60, end=True):
+    def wait(self, timeout=GUARD, end=True):
         """Waits for the command's end, at most timeout seconds: a command
         still running then is hung, and its session is killed. left is what
         was still running in the session once the command had ended, killed
@@ -276,7 +283,7 @@ def tail(text, n=400):
     return " | ".join(text.strip().splitlines())[-n:]
 
 
-def run(args, cwd, env, timeout=60, **popen):
+def run(args, cwd, env, timeout=GUARD, **popen):
     return Run(args, cwd, env, **popen).wait(timeout)
 
 
@@ -438,17 +445,17 @@ def changes(before, after):
 # name found further along PATH. The tests of failures have a shim act up:
 # a command with a word that the regular expression $RUNCHECK_CRASH_ON
 # finds ends by a segmentation fault, one that $RUNCHECK_KILL_ON finds by
-# SIGKILL; one with a word that $RUNCHECK_SLOW_ON finds first takes
-# SLOW_SECONDS (and notes in the log's .slept file that it went on after
-# them: slept_out), and one that $RUNCHECK_TALK_ON finds first writes TALK
-# on standard error and then takes SLOW_SECONDS, as a tool that reports
-# while it works.
+# SIGKILL; one with a word that $RUNCHECK_SLOW_ON finds first works for as
+# long as a case waits for anything (GUARD; it notes in the log's .slept
+# file that it went on after that: slept_out), and one that
+# $RUNCHECK_TALK_ON finds first writes TALK on standard error and then
+# works on until the case says it has seen the report (told_on), as a tool
+# that reports while it works.
 TOOL_LOG = "RUNCHECK_TOOL_LOG"
 CRASH_ON = "RUNCHECK_CRASH_ON"
 KILL_ON = "RUNCHECK_KILL_ON"
 SLOW_ON = "RUNCHECK_SLOW_ON"
 TALK_ON = "RUNCHECK_TALK_ON"
-SLOW_SECONDS = 4
 TALK = "runcheck: the tool is at work\n"
 SHIMMED = ("gfortran", "cpp", "as", "ld")
 
@@ -508,19 +515,28 @@ def act_up(words):
     if named(KILL_ON):
         os.kill(os.getpid(), signal.SIGKILL)
     if named(SLOW_ON):
-        time.sleep(SLOW_SECONDS)
+        time.sleep(GUARD)
         with open(os.environ[TOOL_LOG] + ".slept", "a") as f:
             f.write(json.dumps(words) + "\n")
     if named(TALK_ON):
         sys.stderr.write(TALK)
         sys.stderr.flush()
-        time.sleep(SLOW_SECONDS)
+        told = os.environ[TOOL_LOG] + ".told"
+        end = time.monotonic() + GUARD
+        while not os.path.exists(told) and time.monotonic() < end:
+            time.sleep(0.01)
 
 
 def slept_out(env):
-    """Whether a slowed shim of the run with environment env took its whole
-    SLOW_SECONDS and went on, rather than being ended meanwhile."""
+    """Whether a slowed shim of the run with environment env worked on for
+    the whole GUARD, rather than being ended meanwhile."""
     return os.path.exists(env[TOOL_LOG] + ".slept")
+
+
+def told_on(env):
+    """Tells the talking shim of the run with environment env that its
+    report was seen: it ends its work."""
+    open(env[TOOL_LOG] + ".told", "w").close()
 
 
 def tools_run(log):

@@ -32,7 +32,7 @@ PIPED_RUNS = 20
 # tools are still writing when the reader has gone.
 BAD_LINES = 3000
 # After the last signal, a run ends within this or is hung.
-ENDS_WITHIN = 15
+ENDS_WITHIN = runcheck.GUARD
 
 # Sent to the driver alone: an interrupt first means status 2, whatever
 # follows; a hang-up or a quit ends the driver by that signal.
@@ -54,7 +54,7 @@ def output_faults(what, d, name, md5, status):
     return []
 
 
-def wait_for_tool(r, name, seconds=20):
+def wait_for_tool(r, name, seconds=runcheck.GUARD):
     """Whether the tool name runs in the run's session within seconds."""
     end = time.monotonic() + seconds
     while time.monotonic() < end and r.p.poll() is None:

@@ -10,9 +10,9 @@ usage: standin_edges.py WORKDIR TULVO
   a member of the group (umask 002) rebuilds it, written where it is, as
   gfortran does.
 - A symbolic link to a directory named as the object: replaced by it.
-- A stand-in whose start is delayed (bin/brenn a wrapper that sleeps, then
-  runs the real one) with its driver killed meanwhile: every process of
-  the run ends, and no object is written.
+- A stand-in whose start is delayed (bin/brenn a wrapper that waits for
+  the case's word, then runs the real one) with its driver killed
+  meanwhile: every process of the run ends, and no object is written.
 - brenn and cardo run by hand in the background of a shell that ends at
   once: each writes its output, as cpp does.
 - brenn killed by SIGKILL while it copies a large object into place: no
@@ -34,7 +34,7 @@ import runcheck
 SOURCE = "subroutine s\nend subroutine s\n"
 PREPROCESSED = "#define X 1\nsubroutine s\n  i = X\nend subroutine s\n"
 # How long a compile may take before it counts as hung.
-LIMIT = 60
+LIMIT = runcheck.GUARD
 # Ids of users and a group that the cases act as; none needs an entry in
 # the system's tables.
 OWNER, MEMBER, TEAM = 64101, 64102, 64100
@@ -120,35 +120,47 @@ def link_to_directory(work, tulvo):
     return runcheck.leave_if_faulty(d, faults), []
 
 
-def waits_in_wrapper(r):
-    """Whether the wrapper's sleep is seen in the run's session: brenn
-    has not started yet."""
+# A brenn whose start waits: the wrapper says it waits (the file waiting),
+# and runs the real brenn once the case says go (the file go), or after
+# the guard.
+DELAYING_WRAPPER = """#!/bin/sh
+: > waiting
+i=0
+while [ ! -e go ] && [ $i -lt %d ]; do sleep 0.01; i=$((i + 1)); done
+exec %s "$@"
+"""
+
+
+def waits_in_wrapper(r, d):
+    """Whether the wrapper says it waits: brenn has not started yet."""
     end = time.monotonic() + LIMIT
     while r.p.poll() is None and time.monotonic() < end:
-        if any(" sleep " in m for m in runcheck.session_members(r.sid)):
+        if os.path.exists(os.path.join(d, "waiting")):
             return True
         time.sleep(0.01)
     return False
 
 
 def delayed_start(work, tulvo):
-    """The driver killed while its brenn has not yet started."""
+    """The driver killed while its brenn has not yet started; brenn starts
+    once the driver is gone."""
     d = runcheck.case_dir(work, "delayed")
     tools = os.path.join(d, "tools")
     os.mkdir(tools)
     wrapper = os.path.join(tools, "brenn")
     real = os.path.join(os.path.dirname(tulvo), "brenn")
     with open(wrapper, "w") as f:
-        f.write("#!/bin/sh\nsleep 2\nexec %s \"$@\"\n" % real)
+        f.write(DELAYING_WRAPPER % (100 * LIMIT, real))
     os.chmod(wrapper, 0o755)
     source_in(d)
     r = runcheck.Run([tulvo, "-Qlocation,f," + tools, "-c", "a.f90"], d, runcheck.driver_env(d))
     faults = []
-    if not waits_in_wrapper(r):
+    if not waits_in_wrapper(r, d):
         faults.append("delayed start: the wrapper was never seen waiting")
     os.kill(r.p.pid, signal.SIGKILL)
     r.p.wait()
-    # Once the wrapper has slept and run brenn, and all has ended.
+    open(os.path.join(d, "go"), "w").close()
+    # Once the wrapper has run brenn, and all has ended.
     left = runcheck.gone(r.sid, LIMIT)
     runcheck.end_session(r.sid)
     if left:

@@ -34,7 +34,7 @@ import runcheck
 PROGRAM = '#define GREETING "behind a wrapper"\nprogram p\n  print "(a)", GREETING\nend program p\n'
 SOURCE = "subroutine s\nend subroutine s\n"
 # How long a compile may take before it counts as hung.
-LIMIT = 60
+LIMIT = runcheck.GUARD
 # A gfortran that writes a large object at once: brenn then puts it in
 # place for a while.
 LARGE = 64 << 20
@@ -260,7 +260,7 @@ def signalled(pid, sig):
         return False
 
 
-def stopped(pid, seconds=20):
+def stopped(pid, seconds=runcheck.GUARD):
     """Stops pid by SIGSTOP; whether it was seen stopped."""
     if not signalled(pid, signal.SIGSTOP):
         return False
