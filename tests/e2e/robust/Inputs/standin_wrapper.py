@@ -35,10 +35,13 @@ PROGRAM = '#define GREETING "behind a wrapper"\nprogram p\n  print "(a)", GREETI
 SOURCE = "subroutine s\nend subroutine s\n"
 # How long a compile may take before it counts as hung.
 LIMIT = runcheck.GUARD
-# How large an object brenn puts in place.
+# How large an object brenn puts in place; a gfortran that writes one at
+# once (left_behind.py's).
 LARGE = 64 << 20
+LARGE_OBJECT_SHIM = '#!/bin/sh\nwhile [ $# -gt 1 ]; do shift; done\nhead -c %d /dev/zero > "$1"\n' % LARGE
 
 IN_MOVED_TO = 0x80
+IN_CREATE = 0x100
 _libc = ctypes.CDLL(None, use_errno=True)
 
 
@@ -258,6 +261,22 @@ def signalled(pid, sig):
         return True
     except ProcessLookupError:
         return False
+
+
+def stopped(pid, seconds=runcheck.GUARD):
+    """Stops pid by SIGSTOP; whether it was seen stopped."""
+    if not signalled(pid, signal.SIGSTOP):
+        return False
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                if f.read().rsplit(")", 1)[1].split()[0] == "T":
+                    return True
+        except OSError:
+            return False
+        time.sleep(0.001)
+    return False
 
 
 def keeper_killed_alone(work, tulvo):
