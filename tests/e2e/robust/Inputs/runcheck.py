@@ -7,11 +7,13 @@ run started, grandchildren included, can be found after the driver has gone
 so that a run can be shown to have left the user's files as they were.
 """
 import concurrent.futures
+import errno
 import hashlib
 import json
 import os
 import re
 import resource
+import select
 import shutil
 import signal
 import stat
@@ -188,6 +190,52 @@ class Run:
             setattr(self, field, f.read().decode(errors="replace"))
             f.close()
         return self
+
+
+def fifo_object_shim(sign):
+    """A gfortran whose object is a FIFO, named by the symbolic link sign
+    once made: the stand-in that puts the object in place reads it from the
+    case (feed_object), and is held at work, its part made, for as long as
+    the case keeps its end open."""
+    return "#!/bin/sh\nwhile [ $# -gt 1 ]; do shift; done\nmkfifo \"$1\" && ln -s \"$1\" '%s'\n" % sign
+
+
+def feed_object(sign, size, r, deadline):
+    """Writes size bytes into the FIFO of fifo_object_shim once the
+    stand-in of run r has opened it; the write end, left open (the stand-in
+    then waits for more), or None when the stand-in never opened it, or
+    went, before the deadline."""
+    while r.p.poll() is None and time.monotonic() < deadline:
+        try:
+            fd = os.open(sign, os.O_WRONLY | os.O_NONBLOCK | os.O_CLOEXEC)
+            break
+        except OSError as e:
+            if e.errno not in (errno.ENOENT, errno.ENXIO):
+                raise
+        time.sleep(0.01)
+    else:
+        return None
+    if not write_zeros(fd, size, deadline):
+        os.close(fd)
+        return None
+    return fd
+
+
+def write_zeros(fd, size, deadline):
+    """Writes size zero bytes into the non-blocking fd before the deadline;
+    whether it could (its reader may have gone)."""
+    chunk = memoryview(bytes(1 << 20))
+    while size > 0:
+        wait = deadline - time.monotonic()
+        if wait <= 0 or not select.select([], [fd], [], wait)[1]:
+            return False
+        try:
+            size -= os.write(fd, chunk[:min(size, len(chunk))])
+        except BlockingIOError:
+            pass
+        except BrokenPipeError:
+            return False
+    return True
 
 
 def leave_if_faulty(d, faults):

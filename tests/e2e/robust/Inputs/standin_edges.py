@@ -155,9 +155,11 @@ def delayed_start(work, tulvo):
     source_in(d)
     r = runcheck.Run([tulvo, "-Qlocation,f," + tools, "-c", "a.f90"], d, runcheck.driver_env(d))
     faults = []
-    if not waits_in_wrapper(r, d):
-        faults.append("delayed start: the wrapper was never seen waiting")
-    os.kill(r.p.pid, signal.SIGKILL)
+    waited = waits_in_wrapper(r, d)
+    # A driver that has ended (and been reaped by the wait for the sign)
+    # is no longer there to be killed.
+    if r.p.poll() is None:
+        os.kill(r.p.pid, signal.SIGKILL)
     r.p.wait()
     open(os.path.join(d, "go"), "w").close()
     # Once the wrapper has run brenn, and all has ended.
@@ -168,6 +170,10 @@ def delayed_start(work, tulvo):
     if os.path.exists(os.path.join(d, "a.o")):
         faults.append("delayed start: the object was written after the run had ended")
     faults += ["delayed start: left in TMPDIR: %s" % n for n in runcheck.tools_left(d)]
+    r.wait()
+    if not waited:
+        faults.insert(0, "delayed start: the wrapper was never seen waiting (driver status %d): %s"
+                      % (r.returncode, runcheck.tail(r.err)))
     return runcheck.leave_if_faulty(d, faults), []
 
 
@@ -201,21 +207,21 @@ def by_hand(work, tulvo):
     return runcheck.leave_if_faulty(d, faults), []
 
 
-# A gfortran that writes a large object at once: brenn then copies it into
-# place for a while.
-LARGE_OBJECT_SHIM = """#!/bin/sh
-while [ $# -gt 1 ]; do shift; done
-head -c 200000000 /dev/zero > "$1"
-"""
+# How large an object brenn copies into place.
+LARGE = 200000000
 
 
 def killed_while_placing(work, tulvo):
-    """brenn killed by SIGKILL while it puts a large object in place."""
+    """brenn killed by SIGKILL while it puts a large object in place. Its
+    gfortran's object is a FIFO that the case fills, then holds open:
+    brenn, its part made and filled, waits there for the rest, and cannot
+    be done placing when the signal comes."""
     d = runcheck.case_dir(work, "placing")
     shims = os.path.join(d, "shims")
     os.mkdir(shims)
+    fifo = os.path.join(d, "fifo")
     with open(os.path.join(shims, "gfortran"), "w") as f:
-        f.write(LARGE_OBJECT_SHIM)
+        f.write(runcheck.fifo_object_shim(fifo))
     os.chmod(os.path.join(shims, "gfortran"), 0o755)
     source_in(d)
     env = runcheck.driver_env(d)
@@ -223,14 +229,13 @@ def killed_while_placing(work, tulvo):
     brenn = os.path.join(os.path.dirname(tulvo), "brenn")
     r = runcheck.Run([brenn, "-mGLOB_obj_output_file=" + os.path.join(d, "big.o"), "a.f90"], d, env)
     faults = []
-    end = time.monotonic() + LIMIT
-    placing = False
-    while not placing and r.p.poll() is None and time.monotonic() < end:
-        placing = any(n.startswith(".brenn") for n in os.listdir(d))
-    if placing:
+    held = runcheck.feed_object(fifo, LARGE, r, time.monotonic() + LIMIT)
+    if held is not None and any(n.startswith(".brenn") for n in os.listdir(d)):
         os.kill(r.p.pid, signal.SIGKILL)
     else:
         faults.append("killed while placing: brenn was never seen placing the object")
+    if held is not None:
+        os.close(held)
     r.p.wait()
     # The keeper removes what brenn left, a large file among it.
     left = runcheck.gone(r.sid, LIMIT)

@@ -14,16 +14,16 @@ usage: standin_wrapper.py WORKDIR TULVO
   place: nothing in TMPDIR and no process left, the run failed or
   succeeded as the driver saw brenn end.
 - brenn's keeper alone killed by SIGKILL while brenn places a large
-  object (brenn held by SIGSTOP meanwhile, so that the process killed is
-  its keeper): the compile succeeds, the object whole, nothing in TMPDIR.
+  object: the compile succeeds, the object whole, nothing in TMPDIR.
 
-The moments are signs (an inotify watch on the object's directory, a
-process seen stopped), not delays.
+The moments are signs, not delays: gfortran's object is a FIFO that the
+case fills and holds open, so that brenn, its part made, waits placing
+until the case closes it (runcheck.feed_object); an inotify watch on the
+object's directory sees the rename.
 """
 import ctypes
 import os
 import select
-import shutil
 import signal
 import struct
 import sys
@@ -35,8 +35,8 @@ PROGRAM = '#define GREETING "behind a wrapper"\nprogram p\n  print "(a)", GREETI
 SOURCE = "subroutine s\nend subroutine s\n"
 # How long a compile may take before it counts as hung.
 LIMIT = runcheck.GUARD
-# A gfortran that writes a large object at once: brenn then puts it in
-# place for a while.
+# How large an object brenn puts in place; a gfortran that writes one at
+# once (left_behind.py's).
 LARGE = 64 << 20
 LARGE_OBJECT_SHIM = '#!/bin/sh\nwhile [ $# -gt 1 ]; do shift; done\nhead -c %d /dev/zero > "$1"\n' % LARGE
 
@@ -186,53 +186,54 @@ def driver_killed_behind_wrapper(work, tulvo):
 
 def placing_case(work, tulvo, name):
     """A compile whose brenn places a large object, started under a watch
-    of its directory: (directory, run, watch)."""
+    of its directory, gfortran's object a FIFO that the case fills:
+    (directory, run, watch, the FIFO's sign)."""
     d = runcheck.case_dir(work, name)
-    env = shimmed_env(d, LARGE_OBJECT_SHIM)
+    fifo = os.path.join(d, "fifo")
+    env = shimmed_env(d, runcheck.fifo_object_shim(fifo))
     write(os.path.join(d, "a.f90"), SOURCE)
-    watch = Watch(d, IN_CREATE | IN_MOVED_TO)
-    return d, runcheck.Run([tulvo, "-c", "a.f90"], d, env), watch
+    watch = Watch(d, IN_MOVED_TO)
+    return d, runcheck.Run([tulvo, "-c", "a.f90"], d, env), watch, fifo
 
 
-def brenn_placing(r, watch, deadline):
-    """brenn's id once its part beside the object is made; None if never."""
-    while True:
-        event = watch.next(deadline)
-        if event is None:
-            return None
-        mask, name = event
-        if mask & IN_CREATE and name.startswith(".brenn"):
-            found = children(r.p.pid, "brenn")
-            return found[0] if found else None
+def brenn_held(d, r, fifo):
+    """Fills the FIFO brenn reads its object from and keeps it open: brenn,
+    its part made, waits there, placing, until the case closes it. (brenn's
+    id, the FIFO's open end), or None when brenn was never seen so."""
+    held = runcheck.feed_object(fifo, LARGE, r, time.monotonic() + LIMIT)
+    if held is None:
+        return None
+    found = children(r.p.pid, "brenn")
+    if found and any(n.startswith(".brenn") for n in os.listdir(d)):
+        return found[0], held
+    os.close(held)
+    return None
 
 
 def killed_after_rename(work, tulvo):
-    """brenn killed by SIGKILL as soon as the object is in place. A run
-    whose brenn had gone before it could be found placing (a loaded
-    machine) is tried again."""
-    for attempt in range(5):
-        d, r, watch = placing_case(work, tulvo, "renamed%d" % attempt)
-        deadline = time.monotonic() + LIMIT
-        brenn = brenn_placing(r, watch, deadline)
-        if brenn is not None:
-            break
-        watch.close()
-        r.wait(LIMIT)
-        shutil.rmtree(d)
-    else:
-        return runcheck.leave_if_faulty(d, ["killed after the rename: brenn was never seen placing the object"])
+    """brenn killed by SIGKILL as soon as the object is in place: once
+    brenn is found placing, the case lets it end its object and kills it
+    when the rename is seen."""
+    d, r, watch, fifo = placing_case(work, tulvo, "renamed")
+    deadline = time.monotonic() + LIMIT
+    found = brenn_held(d, r, fifo)
     faults = []
     killed = False
-    while not killed:
-        event = watch.next(deadline)
-        if event is None:
-            break
-        if event[0] & IN_MOVED_TO and event[1] == "a.o":
-            signalled(brenn, signal.SIGKILL)
-            killed = True
+    if found is None:
+        faults.append("killed after the rename: brenn was never seen placing the object")
+    else:
+        brenn, held = found
+        os.close(held)
+        while not killed:
+            event = watch.next(deadline)
+            if event is None:
+                break
+            if event[0] & IN_MOVED_TO and event[1] == "a.o":
+                signalled(brenn, signal.SIGKILL)
+                killed = True
+        if not killed:
+            faults.append("killed after the rename: the object was never seen put in place")
     watch.close()
-    if not killed:
-        faults.append("killed after the rename: the object was never seen put in place")
     r.p.wait()
     left = session_ended(r.sid)
     r.wait()
@@ -240,6 +241,8 @@ def killed_after_rename(work, tulvo):
         faults.append("killed after the rename: processes left running: %s" % ", ".join(left))
     faults += ["killed after the rename: left in TMPDIR: %s" % n for n in runcheck.tmp_left(d)]
     faults += ["killed after the rename: %s was left" % n for n in os.listdir(d) if n.startswith(".brenn")]
+    if not killed:
+        return runcheck.leave_if_faulty(d, faults)
     # brenn may have ended before the signal came; the driver's verdict
     # follows how it ended.
     killed_brenn = "terminated by kill signal" in r.err
@@ -276,35 +279,23 @@ def stopped(pid, seconds=runcheck.GUARD):
     return False
 
 
-def kill_keeper(d, brenn):
-    """Kills brenn's keeper while brenn, held stopped, is still placing the
-    object; whether it could. Once placing is over, brenn's only child of
-    its name is no keeper (a sanitized brenn's leak check starts one)."""
-    if brenn is None or not stopped(brenn):
-        return False
-    try:
-        placing = not os.path.exists(os.path.join(d, "a.o")) and any(n.startswith(".brenn") for n in os.listdir(d))
-        keepers = children(brenn, "brenn") if placing else []
-        return bool(keepers) and signalled(keepers[0], signal.SIGKILL)
-    finally:
-        signalled(brenn, signal.SIGCONT)
-
-
 def keeper_killed_alone(work, tulvo):
-    """brenn's keeper alone killed by SIGKILL while brenn places the object.
-    A run whose placing was over before brenn could be stopped (a loaded
-    machine) is tried again."""
-    for attempt in range(5):
-        d, r, watch = placing_case(work, tulvo, "keeper%d" % attempt)
-        brenn = brenn_placing(r, watch, time.monotonic() + LIMIT)
-        watch.close()
-        if kill_keeper(d, brenn):
-            break
-        r.wait(LIMIT)
-        shutil.rmtree(d)
-    else:
-        return runcheck.leave_if_faulty(d, ["keeper killed alone: brenn's keeper was never seen standing by"])
+    """brenn's keeper alone killed by SIGKILL while brenn, held reading the
+    rest of its object, places it; then brenn ends its object."""
+    d, r, watch, fifo = placing_case(work, tulvo, "keeper")
+    watch.close()
+    found = brenn_held(d, r, fifo)
+    killed = False
+    if found is not None:
+        brenn, held = found
+        # Before its object is placed, brenn's only child of its name is
+        # its keeper (a sanitized brenn's leak check starts one at its end).
+        keepers = children(brenn, "brenn")
+        killed = bool(keepers) and signalled(keepers[0], signal.SIGKILL)
+        os.close(held)
     r.wait(LIMIT)
+    if not killed:
+        return runcheck.leave_if_faulty(d, ["keeper killed alone: brenn's keeper was never seen standing by"])
     faults = runcheck.run_faults("keeper killed alone", r, d)
     if r.returncode != 0:
         faults.append("keeper killed alone: status %d: %s" % (r.returncode, runcheck.tail(r.err)))
