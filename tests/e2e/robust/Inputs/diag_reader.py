@@ -32,7 +32,6 @@ import runcheck
 VARIABLES = 1500  # some 200 KB of text, more than a FIFO holds unread
 FIRST = 100
 JOBS = 8
-SIGN_WITHIN = 60
 NOTICE = "tulvo: warning #10058: could not write to file 'x.diag' for diagnostic output: Broken pipe; reverting to stderr\n"
 UNOPENED = "#13008"
 CAUSE = "Too many open files"
@@ -101,7 +100,7 @@ def reader_closes(work, tulvo, n, sources):
     reader = take_and_close(fifo, closed)
     jobs = ["-multiple-processes=%d" % JOBS] if len(sources) > 1 else []
     r = runcheck.run([tulvo, "-diag-file=x.diag", "-warn", "all"] + jobs + ["-c"] + sources, d, runcheck.driver_env(d))
-    reader.join(SIGN_WITHIN)
+    reader.join(runcheck.GUARD)
     faults = runcheck.run_faults(what, r, d)
     if r.returncode != 0:
         faults.append("%s: status %d, where without the file it is 0: %s" % (what, r.returncode, runcheck.tail(r.err)))
@@ -148,7 +147,7 @@ def sigpipe_from_outside(work, tulvo, n):
     with open(err_path, "w") as err:
         r = runcheck.Run([tulvo, "-diag-file=x.diag", "-warn", "all", "-c", "w.f90", "s.f90"], d, env, stderr=err)
         shim = os.path.join(d, "shims", "gfortran")
-        end = time.monotonic() + SIGN_WITHIN
+        end = time.monotonic() + runcheck.GUARD
         # The sign: the notice given, and the slowed compile of s.f90 at work.
         while time.monotonic() < end and r.p.poll() is None and not (
                 "#10058" in file_text(err_path) and runcheck.runs_shim(r.sid, shim, r"s\.f90$")):
@@ -157,7 +156,7 @@ def sigpipe_from_outside(work, tulvo, n):
         if signalled:
             os.kill(r.p.pid, signal.SIGPIPE)
         r.wait()
-    reader.join(SIGN_WITHIN)
+    reader.join(runcheck.GUARD)
     said = file_text(err_path)
     if not signalled:
         return runcheck.leave_if_faulty(d, ["%s: the run ended before the sign (status %d): %s"
@@ -192,7 +191,7 @@ def no_reader(work, tulvo, n, sig):
     warnings_source(d, "w.f90")
     os.mkfifo(os.path.join(d, "x.diag"))
     r = runcheck.Run([tulvo, "-diag-file=x.diag", "-c", "w.f90"], d, runcheck.driver_env(d))
-    end = time.monotonic() + SIGN_WITHIN
+    end = time.monotonic() + runcheck.GUARD
     while time.monotonic() < end and r.p.poll() is None and not waits_in_open(r.p.pid):
         time.sleep(0.01)
     waited = r.p.poll() is None and waits_in_open(r.p.pid)

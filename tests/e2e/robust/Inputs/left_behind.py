@@ -33,8 +33,6 @@ from standin_wrapper import IN_CREATE, IN_MOVED_TO, LARGE, LARGE_OBJECT_SHIM, Wa
     stopped, write
 
 SOURCE = "subroutine s\nend subroutine s\n"
-# How long a compile may take before it counts as hung.
-LIMIT = 60
 # A gfortran that says it is at work, then waits until the case lets it
 # finish, and writes an object.
 WAITING_SHIM = """#!/bin/sh
@@ -99,8 +97,8 @@ def parts_beside(d):
 def after_run(what, d, r, faults):
     """The faults of a run's end: processes left once its session has had
     time to empty, what its TMPDIR holds, parts beside the objects."""
-    r.p.wait(LIMIT)
-    left = runcheck.gone(r.sid, LIMIT)
+    r.p.wait(runcheck.GUARD)
+    left = runcheck.gone(r.sid, runcheck.GUARD)
     runcheck.end_session(r.sid)
     r.wait()
     if left:
@@ -120,7 +118,7 @@ def wrapper_killed_at_work(work, tulvo):
     for name in ("a.f90", "b.f90"):
         write(os.path.join(d, name), SOURCE)
     r = runcheck.Run([copy, "-O2", "-c", "a.f90", "b.f90"], d, env)
-    deadline = time.monotonic() + LIMIT
+    deadline = time.monotonic() + runcheck.GUARD
     faults = []
     while r.p.poll() is None and time.monotonic() < deadline:
         if any(n.startswith("started.") for n in os.listdir(d)):
@@ -195,12 +193,12 @@ def killed_at(work, tulvo, what, name, wrapped, moment, kill):
         d = runcheck.case_dir(work, "%s%d" % (name, attempt))
         driver = stage_copy(d, tulvo) if wrapped else tulvo
         r, watch = placing_run(d, driver)
-        deadline = time.monotonic() + LIMIT
+        deadline = time.monotonic() + runcheck.GUARD
         killed = at_moment(watch, moment, deadline) and kill(r)
         watch.close()
         if killed:
             break
-        r.wait(LIMIT)
+        r.wait(runcheck.GUARD)
         shutil.rmtree(d)
     else:
         return ["%s: never killed at the moment" % what]

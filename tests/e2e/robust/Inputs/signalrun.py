@@ -32,6 +32,9 @@ WORKERS = 4
 # Statements of the generated source: enough that the compiler proper runs
 # for a good part of a compile, so that many signals find it at work.
 HEAVY_STATEMENTS = 120
+# Runs of a row that may end before their first signal, one after another,
+# before the row's run counts as one the signals did not end.
+TRIES = 5
 
 INT, TERM, HUP, QUIT = signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT
 
@@ -128,13 +131,15 @@ def user_file_faults(what, case, before, d, status):
 
 
 def send(r, sig, group):
-    """Sends sig while the run goes on: to the driver, or to its group."""
+    """Sends sig while the run goes on: to the driver, or to its group;
+    whether it was sent."""
     if r.p.poll() is not None:
-        return
+        return False
     if group:
         os.killpg(r.sid, sig)  # the session's leader leads the driver's group
     else:
         r.p.send_signal(sig)
+    return True
 
 
 def stamped(d, skip=()):
@@ -173,18 +178,37 @@ class LookAgain:
 
 
 def signalled_run(tulvo, work, look, case, sequence, n, rng):
-    """Returns (faults, whether the signals ended the run)."""
-    what = "%s %s run %d" % (case.name, sequence.label, n)
-    d = run_dir(work, "%s.%s.%d" % (case.name, sequence.label.replace(" ", "_"), n))
+    """Returns (faults, whether the signals ended the run). A run that
+    ended before its first signal came was sent none: it is a whole run
+    under the load of this moment, and the run is made again with a moment
+    drawn within its time (a loaded machine's pace changes as it goes)."""
+    seconds = case.seconds
+    for attempt in range(TRIES):
+        faults, stopped, took = signalled_attempt(tulvo, work, look, case, sequence, n, rng, attempt, seconds)
+        if took is None or faults:
+            break
+        seconds = took
+    return faults, stopped
+
+
+def signalled_attempt(tulvo, work, look, case, sequence, n, rng, attempt, seconds):
+    """Returns (faults, whether the signals ended the run, None or, when
+    the run ended before its first signal came, how long it took)."""
+    what = "%s %s run %d" % (case.name, sequence.label, n) + (" (try %d)" % (attempt + 1) if attempt else "")
+    d = run_dir(work, "%s.%s.%d" % (case.name, sequence.label.replace(" ", "_"), n)
+                + (".%d" % attempt if attempt else ""))
     before = runcheck.snapshot(d)
+    began = time.monotonic()
     r = runcheck.Run([tulvo] + case.args, d, runcheck.driver_env(d),
                      ignoring=(INT,) if sequence.ignores_int else ())
-    time.sleep(rng.uniform(0.0, 0.8 * case.seconds))
+    time.sleep(rng.uniform(0.0, 0.8 * seconds))
+    sent = False
     for i, sig in enumerate(sequence.signals):
         if i:
             time.sleep(rng.uniform(0.2, 0.5))
-        send(r, sig, sequence.group)
+        sent = send(r, sig, sequence.group) or sent
     r.wait(end=False)
+    took = None if sent else time.monotonic() - began
     faults = runcheck.run_faults(what, r, d, by_signal=True)
     first = sequence.signals[0].value
     if sequence.ignores_int:
@@ -200,7 +224,7 @@ def signalled_run(tulvo, work, look, case, sequence, n, rng):
                       % (what, r.returncode, allowed, runcheck.tail(r.err)))
     faults += user_file_faults(what, case, before, d, r.returncode)
     look.note(what, r, d, bool(faults))
-    return faults, stopped
+    return faults, stopped, took
 
 
 def jobs(cases, table, runs_per_case, rng):

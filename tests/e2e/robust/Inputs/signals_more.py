@@ -64,6 +64,26 @@ def wait_for_tool(r, name, seconds=runcheck.GUARD):
     return False
 
 
+def took_signal(pid, sig):
+    """Whether process pid has taken sig (it is no longer pending) and
+    sleeps again: whatever it does at the signal, before it waits on, it
+    has done. Sending a signal wakes the process it is sent to."""
+    try:
+        with open("/proc/%d/stat" % pid, "rb") as f:
+            state = f.read().decode(errors="replace").rsplit(")", 1)[1].split()[0]
+        with open("/proc/%d/status" % pid) as f:
+            pending = [int(v, 16) for k, v in (line.split(":", 1) for line in f) if k in ("SigPnd", "ShdPnd")]
+    except OSError:
+        return False  # gone: the caller's poll says so
+    return state == "S" and not any(p & 1 << (sig - 1) for p in pending)
+
+
+def compiler_at_work(r):
+    """Whether the compiler proper of the run still runs and is not on its
+    way out."""
+    return any(" f951 " in m and not runcheck.is_ending(m) for m in runcheck.session_members(r.sid))
+
+
 def blocked_source(tulvo, work, second):
     """A compile blocked on a FIFO no one writes: after an interrupt the
     driver waits for the compiler proper; the next signal ends that wait
@@ -77,13 +97,17 @@ def blocked_source(tulvo, work, second):
     if not wait_for_tool(r, "f951"):
         faults.append("%s: the compile never reached the compiler" % what)
     r.p.send_signal(INT)
-    # Nothing may happen: a driver that wrongly ends at the interrupt does
-    # so in far less than this, however loaded the machine.
-    time.sleep(1.0)
+    end = time.monotonic() + runcheck.GUARD
+    while r.p.poll() is None and not took_signal(r.p.pid, INT) and time.monotonic() < end:
+        time.sleep(0.01)
     if r.p.poll() is not None:
         faults.append("%s: the driver ended (status %s) before the compiler proper had"
                       % (what, r.p.returncode))
     else:
+        if not took_signal(r.p.pid, INT):
+            faults.append("%s: the driver never went back to waiting after the interrupt" % what)
+        elif not compiler_at_work(r):
+            faults.append("%s: the compiler proper was stopped by an interrupt sent to the driver" % what)
         r.p.send_signal(second)
     r.wait(ENDS_WITHIN)
     faults += runcheck.run_faults(what, r, d)
@@ -170,11 +194,13 @@ def main():
     faults += ignored_interrupt(tulvo, work, slow.made["slow.o"])
     faults += closed_stderr(tulvo, work, "heavy.f90", 0, cases[0].made["heavy.o"])
     faults += closed_stderr(tulvo, work, "bad.f90", 1, None)
+    # Counted in the summary with the others: a script that fails says why.
+    faults += runcheck.enough_stopped(stopped, sent)
     # The blocked sources, the piped runs, the ignored interrupt, the closed stderr.
     others = 2 + PIPED_RUNS + 1 + 2
     summary = ("%d random runs, %d ended by the signals; %d other runs; %d faults"
                % (sent, stopped, others, len(faults)))
-    return runcheck.finish(faults + runcheck.enough_stopped(stopped, sent), summary)
+    return runcheck.finish(faults, summary)
 
 
 if __name__ == "__main__":

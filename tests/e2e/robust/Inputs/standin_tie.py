@@ -26,7 +26,6 @@ import runcheck
 
 SOURCE = "subroutine s\nend subroutine s\n"
 PROGRAM = "#define GREETING 'tied'\nprogram p\n  print *, GREETING\nend program p\n"
-LIMIT = 60
 GONE = re.compile(r"stopped: its driver, process [0-9]+, is gone")
 # The first process of the namespace runs the driver as its child, as a
 # shell or a job runner does, so that the driver has an id of 2 or more.
@@ -42,7 +41,7 @@ def pid_namespace_command():
     # namespace around it that maps it to itself.
     tried = []
     for words in (["unshare", "-p", "-f"], ["unshare", "-U", "--map-current-user", "-p", "-f"]):
-        done = subprocess.run(words + ["true"], capture_output=True, text=True, timeout=LIMIT)
+        done = subprocess.run(words + ["true"], capture_output=True, text=True, timeout=runcheck.GUARD)
         if done.returncode == 0:
             return words, None
         tried.append(done.stderr.strip().splitlines()[-1] if done.stderr.strip() else "status %d" % done.returncode)
@@ -68,7 +67,7 @@ def in_namespace(work, tulvo, name, words, check):
     d = runcheck.case_dir(work, name)
     source_in(d, "a.f90", SOURCE)
     source_in(d, "m.F90", PROGRAM)
-    r = runcheck.run(unshare + FIRST + [tulvo] + words, d, runcheck.driver_env(d), timeout=LIMIT)
+    r = runcheck.run(unshare + FIRST + [tulvo] + words, d, runcheck.driver_env(d), timeout=runcheck.GUARD)
     what = "%s (%s)" % (name, " ".join(words))
     faults = runcheck.run_faults(what, r, d) + gone_lines(what, r.err)
     if r.returncode != 0:
@@ -86,7 +85,7 @@ def namespace_compile(work, tulvo):
 
 def namespace_link(work, tulvo):
     def runs(d):
-        done = subprocess.run(["./m"], cwd=d, capture_output=True, text=True, timeout=LIMIT)
+        done = subprocess.run(["./m"], cwd=d, capture_output=True, text=True, timeout=runcheck.GUARD)
         if done.returncode != 0 or done.stdout.strip() != "tied":
             return ["namespace link: the program gave status %d and %r" % (done.returncode, done.stdout)]
         return []
@@ -104,7 +103,7 @@ def short_of_descriptors(work, tulvo, n, words):
     source_in(d, "a.f90", SOURCE)
     source_in(d, "m.F90", PROGRAM)
     r = runcheck.Run([tulvo] + words, d, runcheck.driver_env(d),
-                     limits={resource.RLIMIT_NOFILE: n}).wait(LIMIT)
+                     limits={resource.RLIMIT_NOFILE: n}).wait(runcheck.GUARD)
     what = "--nofile %d %s" % (n, " ".join(words))
     faults = runcheck.run_faults(what, r, d) + gone_lines(what, r.err)
     if r.returncode != 0 and "Too many open files" not in r.err:
