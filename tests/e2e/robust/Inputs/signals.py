@@ -42,8 +42,9 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(signalrun.WORKERS) as pool:
         faults, stopped, sent = signalrun.run_table(tulvo, work, look, pool, cases, TABLE, RUNS_PER_CASE, rng)
     faults += look.faults()
+    faults += runcheck.enough_stopped(stopped, sent)
     summary = "%d runs, %d ended by the signal, %d faults" % (sent, stopped, len(faults))
-    return runcheck.finish(faults + runcheck.enough_stopped(stopped, sent), summary)
+    return runcheck.finish(faults, summary)
 
 
 if __name__ == "__main__":

@@ -38,9 +38,10 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(signalrun.WORKERS) as pool:
         faults, stopped, sent = signalrun.run_table(tulvo, work, look, pool, cases, TABLE, RUNS_PER_CASE, rng)
     faults += look.faults()
+    faults += runcheck.enough_stopped(stopped, sent)
     summary = ("%d runs sent an ending signal, %d ended by it; %d runs with SIGINT ignored; %d faults"
                % (sent, stopped, len(cases) * RUNS_PER_CASE, len(faults)))
-    return runcheck.finish(faults + runcheck.enough_stopped(stopped, sent), summary)
+    return runcheck.finish(faults, summary)
 
 
 if __name__ == "__main__":
