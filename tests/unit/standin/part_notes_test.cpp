@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "part_notes.hpp"
+#include "standin/scratch.h"
 #include "util/driver_name.h"
 #include "util/part_note.h"
 
@@ -22,25 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A directory of the test's own, removed with what it holds.
-class Scratch {
+// The test's own directory, with a folder of notes in it.
+class NoteScratch : public Scratch {
  public:
-  Scratch() {
-    std::string templ = (fs::temp_directory_path() / "part_notes_testXXXXXX").string();
-    if (mkdtemp(templ.data()) != nullptr) path_ = templ;
-    fs::create_directory(path_ + "/notes");
-  }
-  Scratch(const Scratch &) = delete;
-  Scratch &operator=(const Scratch &) = delete;
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string &name) const { return path_ + "/" + name; }
-  std::string notes() const { return path_ + "/notes"; }
-
- private:
-  std::string path_;
+  NoteScratch() { fs::create_directory(notes()); }
+  std::string notes() const { return *this / "notes"; }
 };
 
 void make_file(const std::string &path, const std::string &text = "") {
@@ -75,7 +62,7 @@ pid_t ended_process() {
 }  // namespace
 
 TEST(PartNotes, TheDriverRemovesOnlyThePartNoted) {
-  Scratch s;
+  NoteScratch s;
   const pid_t me = getpid();
   // The part noted once made: removed.
   make_file(s / ".brennAAAAAA", "half");
@@ -107,13 +94,13 @@ TEST(PartNotes, TheDriverRemovesOnlyThePartNoted) {
 }
 
 TEST(PartNotes, ARelativePathIsNoNote) {
-  Scratch s;
+  NoteScratch s;
   EXPECT_TRUE(leave_part_note(s.notes(), getpid(), 1, {".brennAAAAAA"}).empty());
   EXPECT_TRUE(names_in(s.notes()).empty());
 }
 
 TEST(PartNotes, OnlyThoseOfEndedMakersWhenAsked) {
-  Scratch s;
+  NoteScratch s;
   make_file(s / ".brennLIVING", "half");
   make_file(s / ".brennENDEDX", "half");
   leave_part_note(s.notes(), getpid(), 1, made_note(s / ".brennLIVING"));
@@ -133,7 +120,7 @@ namespace {
 // made, one note at a time, and forgets it once placed; the note of the
 // part made names it so that the driver removes it. Exits with the number
 // of the first check that failed, 0 when all held.
-[[noreturn]] void notes_a_part(const Scratch &s, bool by_driver) {
+[[noreturn]] void notes_a_part(const NoteScratch &s, bool by_driver) {
   if (by_driver) setenv(kDriverNameVariable, "1:0", 1);
   setenv("TMPDIR", s.notes().c_str(), 1);
   const std::string part = s / ".brennAAAAAA";
@@ -156,7 +143,7 @@ namespace {
 }  // namespace
 
 TEST(PartNotesDeathTest, AStandInRunByADriverNotesItsPartsForIt) {
-  Scratch s;
+  NoteScratch s;
   EXPECT_EXIT(notes_a_part(s, true), testing::ExitedWithCode(0), "");
   EXPECT_EXIT(notes_a_part(s, false), testing::ExitedWithCode(0), "");
 }

@@ -17,31 +17,12 @@
 #include <system_error>
 
 #include "place_output.hpp"
+#include "standin/scratch.h"
 #include "toolkit.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A directory of the test's own, removed with what it holds.
-class Scratch {
- public:
-  Scratch() {
-    std::string templ = (fs::temp_directory_path() / "standin_testXXXXXX").string();
-    if (mkdtemp(templ.data()) != nullptr) path_ = templ;
-  }
-  Scratch(const Scratch &) = delete;
-  Scratch &operator=(const Scratch &) = delete;
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string &name) const { return path_ + "/" + name; }
-  const std::string &path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 std::string text_of(const std::string &path) {
   std::ifstream in(path);
