@@ -264,16 +264,21 @@ def signalled(pid, sig):
 
 
 def stopped(pid, seconds=runcheck.GUARD):
-    """Stops pid by SIGSTOP; whether it was seen stopped."""
+    """Stops pid by SIGSTOP; whether it was seen stopped. A process that
+    has ended (a zombie its stopped parent cannot reap) never stops: it is
+    not waited for."""
     if not signalled(pid, signal.SIGSTOP):
         return False
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         try:
             with open("/proc/%d/stat" % pid) as f:
-                if f.read().rsplit(")", 1)[1].split()[0] == "T":
-                    return True
+                state = f.read().rsplit(")", 1)[1].split()[0]
         except OSError:
+            return False
+        if state == "T":
+            return True
+        if state in ("Z", "X"):
             return False
         time.sleep(0.001)
     return False
