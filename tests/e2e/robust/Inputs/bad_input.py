@@ -126,7 +126,8 @@ def remove_case(d):
 def run_driver(tulvo, d, args, file_size_limit=None):
     env = dict(os.environ, TMPDIR=os.path.join(d, "tmp"), LIBRARY_PATH="")
     limits = {resource.RLIMIT_FSIZE: file_size_limit} if file_size_limit is not None else None
-    return subprocess.run([tulvo] + args, cwd=d, env=env, preexec_fn=runcheck.child_setup(limits=limits),
+    return subprocess.run(runcheck.limited([tulvo] + args, limits), cwd=d, env=env,
+                          preexec_fn=runcheck.child_setup(),
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
 

@@ -66,7 +66,8 @@ def shell(argv, cwd, env, tostop, events, orders):
             for sig in SHELL_SIGNALS:
                 signal.signal(sig, signal.SIG_DFL)
 
-        job = subprocess.Popen(argv, cwd=cwd, env=env, preexec_fn=runcheck.child_setup(then=take_terminal)).pid
+        job = subprocess.Popen(runcheck.limited(argv), cwd=cwd, env=env,
+                               preexec_fn=runcheck.child_setup(then=take_terminal)).pid
         try:
             os.setpgid(job, job)
             os.tcsetpgrp(0, job)

@@ -131,20 +131,32 @@ def end_session(sid):
 TERMINAL_SIGNALS = (signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGTERM)
 
 
-def child_setup(ignoring=(), limits=None, then=None):
-    """The preexec_fn of a case's run: in the child, before its exec, a
-    crash leaves no core in the case; the terminal's signals take their
-    default actions whatever this script inherited, but those of ignoring,
-    which are ignored, as a shell starts a background job; the resource
-    limits of limits (resource.RLIMIT_X -> value) are set; then then() runs.
-    The cases of a script run side by side, so none of this is ever done to
-    the script's own process."""
+# The limits a case gives its run, by prlimit's names for them.
+PRLIMIT_OPTIONS = {resource.RLIMIT_CORE: "--core", resource.RLIMIT_NOFILE: "--nofile",
+                   resource.RLIMIT_FSIZE: "--fsize"}
+PRLIMIT = shutil.which("prlimit") or "/usr/bin/prlimit"
+
+
+def limited(args, limits=None):
+    """The words that run args with no core (a crash leaves none in the
+    case) and the resource limits of limits (resource.RLIMIT_X -> value):
+    prlimit sets them on itself and execs args in the same process, so each
+    run has limits of its own and neither this script's process nor the
+    child between fork and exec ever changes them."""
+    words = [PRLIMIT, "--core=0"]
+    words += ["%s=%d" % (PRLIMIT_OPTIONS[kind], value) for kind, value in (limits or {}).items()]
+    return words + ["--"] + list(args)
+
+
+def child_setup(ignoring=(), then=None):
+    """The preexec_fn of a case's run: in the child, before its exec, the
+    terminal's signals take their default actions whatever this script
+    inherited, but those of ignoring, which are ignored, as a shell starts
+    a background job; then then() runs. The cases of a script run side by
+    side, so none of this is ever done to the script's own process."""
     def setup():
-        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
         for sig in TERMINAL_SIGNALS:
             signal.signal(sig, signal.SIG_IGN if sig in ignoring else signal.SIG_DFL)
-        for kind, value in (limits or {}).items():
-            resource.setrlimit(kind, (value, value))
         if then is not None:
             then()
     return setup
@@ -154,15 +166,15 @@ class Run:
     """A command started in a session of its own, its output going to files
     (a pipe would keep the wait going as long as any helper that inherited
     it runs on), unless the caller gives it others; its child is set up by
-    child_setup with ignoring and limits."""
+    child_setup with ignoring, and runs under limits (limited)."""
 
     def __init__(self, args, cwd, env, stderr=None, stdout=None, ignoring=(), limits=None, **popen):
         self._out = tempfile.TemporaryFile()
         self._err = tempfile.TemporaryFile()
-        self.p = subprocess.Popen(args, cwd=cwd, env=env, start_new_session=True,
+        self.p = subprocess.Popen(limited(args, limits), cwd=cwd, env=env, start_new_session=True,
                                   stdin=subprocess.DEVNULL, stdout=self._out if stdout is None else stdout,
                                   stderr=self._err if stderr is None else stderr,
-                                  preexec_fn=child_setup(ignoring, limits, popen.pop("preexec_fn", None)),
+                                  preexec_fn=child_setup(ignoring, popen.pop("preexec_fn", None)),
                                   **popen)
         self.sid = self.p.pid
         self.returncode = None
@@ -557,7 +569,7 @@ def act_up(words):
         return bool(pattern) and any(re.search(pattern, w) for w in words)
 
     if named(CRASH_ON):
-        # No core: the run's child_setup gave the driver, and so its
+        # No core: the run's limits (limited) gave the driver, and so its
         # tools, none.
         os.kill(os.getpid(), signal.SIGSEGV)
     if named(KILL_ON):

@@ -69,7 +69,7 @@ def terminal_sources(work, sources):
     """work/sources with the sources and a generated heavy.f90 (first of
     the names returned), for the cases of terminal_cases. The runs get the
     default signal actions whatever this script inherited, and a quit
-    dumps no core into a run's directory (runcheck.child_setup)."""
+    dumps no core into a run's directory (runcheck.child_setup, runcheck.limited)."""
     src = os.path.join(work, "sources")
     runcheck.fresh_dir(src)
     names = ["heavy.f90"]
